@@ -1,0 +1,104 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+namespace {
+
+bool ParseCount(const std::string& text, long long& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && out >= 0;
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(text, &used);
+        return used == text.size() && std::isfinite(out) && out >= 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+std::string Options::Usage() {
+    return "usage: railleap [options]\n"
+           "  --help            show this help and exit\n"
+           "  --headless        run without a window, sound device or real clock (1/60 s "
+           "frames)\n"
+           "  --frames N        stop after N frames\n"
+           "  --seconds S       stop after S seconds of game time\n"
+           "  --seed N          fix the random source\n"
+           "  --resources DIR   load resources from DIR instead of the packaged ones\n"
+           "  --data-dir DIR    keep the player's data and the analytics log in DIR\n"
+           "  --script FILE     headless: feed input from FILE (see docs/headless.md)\n"
+           "  --trace FILE      headless: write game events to FILE, one JSON object a line\n"
+           "  --dump PATH       headless: print the tree a template or scene builds, then "
+           "exit\n";
+}
+
+std::optional<Options> Options::Parse(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = "option " + a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            long long n;
+            if (!value(v)) return std::nullopt;
+            if (!ParseCount(v, n)) {
+                error = "--frames needs a whole number of frames, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.frames = n;
+        } else if (a == "--seconds") {
+            double s;
+            if (!value(v)) return std::nullopt;
+            if (!ParseSeconds(v, s)) {
+                error = "--seconds needs a number of seconds, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.seconds = s;
+        } else if (a == "--seed") {
+            long long n;
+            if (!value(v)) return std::nullopt;
+            if (!ParseCount(v, n)) {
+                error = "--seed needs a whole number, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.seed = static_cast<unsigned long long>(n);
+        } else if (a == "--resources" || a == "--data-dir" || a == "--script" || a == "--trace" ||
+                   a == "--dump") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "option " + a + " needs a non-empty value";
+                return std::nullopt;
+            }
+            std::string& field = a == "--resources"  ? o.resources
+                                 : a == "--data-dir" ? o.dataDir
+                                 : a == "--script"   ? o.script
+                                 : a == "--trace"    ? o.trace
+                                                     : o.dump;
+            field = v;
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// The command line of railleap.
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    std::optional<unsigned long long> seed;  // --seed N: fixes the random source
+    std::string resources;                   // --resources DIR: resource root
+    std::string dataDir;                     // --data-dir DIR: store and analytics log
+    std::string script;                      // --script FILE: headless input
+    std::string trace;                       // --trace FILE: game events as JSON lines
+    std::string dump;                        // --dump PATH: print a template's tree and exit
+
+    // Parses argv. On a bad option returns nullopt and puts a one-line message in error.
+    static std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error);
+    static std::string Usage();
+};
+
+}  // namespace app

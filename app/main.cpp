@@ -1,0 +1,34 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "engine/core/HeadlessHost.h"
+#include "engine/core/Scene.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = app::Options::Parse(args, error);
+    if (!options) {
+        std::fprintf(stderr, "railleap: %s\n%s", error.c_str(), app::Options::Usage().c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::printf("%s", app::Options::Usage().c_str());
+        return 0;
+    }
+    if (!options->headless) {
+        std::fprintf(stderr, "railleap: the window is not built yet; run with --headless\n");
+        return 1;
+    }
+    engine::Scene scene;
+    engine::HeadlessHost host(scene);
+    if (options->frames)
+        host.RunFrames(*options->frames);
+    else if (options->seconds)
+        host.RunSeconds(*options->seconds);
+    else
+        host.RunFrames(60 * 60);
+    return 0;
+}

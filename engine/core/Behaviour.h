@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+// A component with an enabled flag and the per-frame callbacks. See Scene for their order.
+class Behaviour : public Component {
+  public:
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool value);
+    // Enabled, awake, in an active hierarchy of a scene and not being destroyed.
+    bool isActiveAndEnabled() const { return _runs; }
+    bool hasStarted() const { return _started; }
+
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+
+  protected:
+    void HierarchyActiveChanged() override;
+    bool IsBehaviour() const override { return true; }
+
+  private:
+    friend class Scene;
+    friend class GameObject;
+    // Recomputes _runs and sends OnEnable/OnDisable when it flips.
+    void Refresh();
+    bool _enabled = true;
+    bool _runs = false;
+    bool _started = false;
+    bool _inStartQueue = false;
+    bool _disableOnDestroy = false;  // was running when marked for destruction
+    int _updateSlot = -1;            // index in the scene's behaviour list
+};
+
+}  // namespace engine

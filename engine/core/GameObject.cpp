@@ -1,0 +1,80 @@
+#include "engine/core/GameObject.h"
+
+#include <cassert>
+
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string n) : name(std::move(n)) {
+    auto t = std::make_unique<Transform>();
+    _transform = t.get();
+    t->_gameObject = this;
+    _components.push_back(std::move(t));
+}
+
+// Children and components die with their owner; the object table forgets each of them.
+GameObject::~GameObject() {
+    _children.clear();
+    while (_components.size() > 1)
+        _components.pop_back();
+    _components.clear();
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->_gameObject = this;
+    _components.push_back(std::move(c));
+    if (_scene) {
+        _scene->Register(*raw);
+        _scene->WakeComponent(*raw);
+    }
+    return raw;
+}
+
+GameObject* GameObject::AddChild(std::unique_ptr<GameObject> child) {
+    GameObject* raw = child.get();
+    if (_scene) return _scene->Adopt(std::move(child), this, true);
+    raw->_parent = this;
+    _children.push_back(std::move(child));
+    raw->UpdateActiveInHierarchy(_activeInHierarchy);
+    return raw;
+}
+
+void GameObject::SetActive(bool value) {
+    if (_activeSelf == value) return;
+    _activeSelf = value;
+    UpdateActiveInHierarchy(_parent ? _parent->_activeInHierarchy : true);
+}
+
+void GameObject::UpdateActiveInHierarchy(bool parentActive) {
+    bool now = parentActive && _activeSelf;
+    if (now == _activeInHierarchy) return;
+    _activeInHierarchy = now;
+    // Indexes, not iterators: callbacks may add components or children.
+    for (size_t i = 0; i < _components.size(); ++i) {
+        Component& c = *_components[i];
+        if (now && _scene && !c._awake && !c._destroying) {
+            _scene->WakeComponent(c);
+        } else {
+            c.HierarchyActiveChanged();
+        }
+    }
+    for (size_t i = 0; i < _children.size(); ++i)
+        _children[i]->UpdateActiveInHierarchy(_activeInHierarchy);
+}
+
+void GameObject::SetSceneRecursive(Scene* scene) {
+    _scene = scene;
+    for (auto& c : _components)
+        scene->Register(*c);
+    for (auto& child : _children)
+        child->SetSceneRecursive(scene);
+}
+
+std::string GameObject::path() const {
+    if (!_parent) return name;
+    return _parent->path() + "/" + name;
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+
+namespace engine {
+
+class Scene;
+
+// Runs a scene's frame loop with no window: every frame is exactly 1/60 s.
+class HeadlessHost {
+  public:
+    static constexpr float kFrameTime = 1.0f / 60.0f;
+
+    explicit HeadlessHost(Scene& scene) : _scene(scene) {}
+
+    // Called before each frame with the frame's index (from 0) and the time the frame will
+    // reach; hosts feed input here.
+    std::function<void(long long frame, double time)> beforeFrame;
+
+    void RequestStop() { _stop = true; }
+    bool stopRequested() const { return _stop; }
+
+    // Runs up to maxFrames frames (negative: until stopped). Returns the frames run.
+    long long RunFrames(long long maxFrames);
+    // Runs the frames that fit in `seconds` of simulated time.
+    long long RunSeconds(double seconds);
+
+  private:
+    Scene& _scene;
+    bool _stop = false;
+    long long _frame = 0;
+};
+
+}  // namespace engine

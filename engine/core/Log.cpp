@@ -1,0 +1,44 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+
+namespace engine {
+namespace {
+Log::Sink& sink() {
+    static Log::Sink s;
+    return s;
+}
+int& errors() {
+    static int n = 0;
+    return n;
+}
+void Emit(std::string_view prefix, std::string_view message) {
+    if (sink()) {
+        sink()(message);
+        return;
+    }
+    std::fprintf(stderr, "railleap: %.*s%.*s\n", static_cast<int>(prefix.size()), prefix.data(),
+                 static_cast<int>(message.size()), message.data());
+}
+}  // namespace
+
+void Log::Error(std::string_view message) {
+    ++errors();
+    Emit("error: ", message);
+}
+
+void Log::Warning(std::string_view message) {
+    Emit("", message);
+}
+
+Log::Sink Log::SetSink(Sink s) {
+    Sink old = std::move(sink());
+    sink() = std::move(s);
+    return old;
+}
+
+int Log::errorCount() {
+    return errors();
+}
+
+}  // namespace engine

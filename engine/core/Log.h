@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Errors from outside input and from game code that the frame loop caught. They go to
+// stderr unless a sink is set (tests set one to check and silence them).
+class Log {
+  public:
+    using Sink = std::function<void(std::string_view message)>;
+    static void Error(std::string_view message);
+    static void Warning(std::string_view message);
+    // Returns the previous sink; an empty sink means stderr.
+    static Sink SetSink(Sink sink);
+    static int errorCount();
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#include "engine/core/Object.h"
+
+#include <cassert>
+
+namespace engine {
+namespace {
+
+struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 0;
+};
+
+// Main thread only, like everything in the scene.
+struct Table {
+    std::vector<Slot> slots;
+    std::vector<uint32_t> freeList;
+    size_t live = 0;
+};
+
+Table& table() {
+    static Table t;
+    return t;
+}
+
+}  // namespace
+
+Object::Object() {
+    Table& t = table();
+    uint32_t index;
+    if (!t.freeList.empty()) {
+        index = t.freeList.back();
+        t.freeList.pop_back();
+    } else {
+        index = static_cast<uint32_t>(t.slots.size());
+        t.slots.push_back({});
+    }
+    Slot& s = t.slots[index];
+    s.generation = s.generation + 1 == 0 ? 1 : s.generation + 1;
+    s.object = this;
+    _id = {index, s.generation};
+    ++t.live;
+}
+
+Object::~Object() {
+    Table& t = table();
+    Slot& s = t.slots[_id.index];
+    assert(s.object == this);
+    s.object = nullptr;
+    t.freeList.push_back(_id.index);
+    --t.live;
+}
+
+Object* Object::Resolve(ObjectId id) {
+    if (id.IsEmpty()) return nullptr;
+    const Table& t = table();
+    if (id.index >= t.slots.size()) return nullptr;
+    const Slot& s = t.slots[id.index];
+    return s.generation == id.generation ? s.object : nullptr;
+}
+
+size_t Object::LiveCount() {
+    return table().live;
+}
+
+}  // namespace engine

@@ -1,0 +1,364 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+
+std::vector<Scene*>& activeStack() {
+    static std::vector<Scene*> stack;
+    return stack;
+}
+
+template <class F>
+void ForEachObject(GameObject& go, F&& f) {
+    f(go);
+    for (size_t i = 0; i < go.children().size(); ++i)
+        ForEachObject(*go.children()[i], f);
+}
+
+}  // namespace
+
+Scene::Scene() {
+    Time::Reset();
+    Input::Reset();
+    activeStack().push_back(this);
+}
+
+Scene::~Scene() {
+    // Every object gets its OnDisable and OnDestroy; systems outlive the objects so that
+    // components can still unregister from them.
+    for (auto& root : _roots)
+        Destroy(root.get());
+    for (int guard = 0; guard < 16 && !_pendingDestroy.empty(); ++guard)
+        FlushDestroys();
+    _roots.clear();
+    _systems.clear();
+    auto& stack = activeStack();
+    stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
+}
+
+Scene* Scene::Active() {
+    auto& stack = activeStack();
+    return stack.empty() ? nullptr : stack.back();
+}
+
+GameObject* Scene::CreateGameObject(std::string name, GameObject* parent) {
+    return Adopt(std::make_unique<GameObject>(std::move(name)), parent, true);
+}
+
+GameObject* Scene::Adopt(std::unique_ptr<GameObject> root, GameObject* parent, bool wake) {
+    assert(root && !root->_scene && !root->_parent);
+    GameObject* raw = root.get();
+    if (parent) {
+        assert(parent->_scene == this);
+        raw->_parent = parent;
+        parent->_children.push_back(std::move(root));
+    } else {
+        _roots.push_back(std::move(root));
+    }
+    raw->SetSceneRecursive(this);
+    // Work out the active flags without callbacks; waking sends them.
+    bool parentActive = parent ? parent->_activeInHierarchy : true;
+    ForEachObject(*raw, [&](GameObject& go) {
+        bool up =
+            go._parent && go._parent != parent ? go._parent->_activeInHierarchy : parentActive;
+        go._activeInHierarchy = up && go._activeSelf;
+    });
+    if (wake) Wake(*raw);
+    return raw;
+}
+
+void Scene::Wake(GameObject& root) {
+    if (!root._activeInHierarchy) return;
+    ObjectId id = root.id();
+    for (size_t i = 0; i < root._components.size(); ++i) {
+        WakeComponent(*root._components[i]);
+        if (!Object::Resolve(id)) return;
+    }
+    for (size_t i = 0; i < root._children.size(); ++i)
+        Wake(*root._children[i]);
+}
+
+void Scene::WakeComponent(Component& c) {
+    GameObject& go = *c._gameObject;
+    if (go._scene != this || !go._activeInHierarchy || c._destroying) return;
+    if (!c._awake) {
+        c._awake = true;
+        c.Awake();
+    }
+    if (c.IsBehaviour()) static_cast<Behaviour&>(c).Refresh();
+}
+
+void Scene::Register(Component& c) {
+    if (!c.IsBehaviour()) return;
+    auto& b = static_cast<Behaviour&>(c);
+    if (b._updateSlot >= 0) return;
+    b._updateSlot = static_cast<int>(_behaviours.size());
+    _behaviours.push_back(&b);
+    ++_behaviourCount;
+}
+
+void Scene::Unregister(Component& c) {
+    if (!c.IsBehaviour()) return;
+    auto& b = static_cast<Behaviour&>(c);
+    if (b._updateSlot < 0) return;
+    _behaviours[b._updateSlot] = nullptr;
+    b._updateSlot = -1;
+    _behavioursHaveHoles = true;
+    --_behaviourCount;
+}
+
+void Scene::QueueStart(Behaviour& b) {
+    b._inStartQueue = true;
+    _startQueue.push_back(b.id());
+}
+
+void Scene::StartPass() {
+    // Behaviours queued while this pass runs start at the next pass.
+    _startWalk.swap(_startQueue);
+    _startQueue.clear();
+    for (ObjectId id : _startWalk) {
+        auto* b = static_cast<Behaviour*>(Object::Resolve(id));
+        if (!b) continue;
+        b->_inStartQueue = false;
+        if (b->_started || !b->_runs) continue;  // requeued when it runs again
+        b->_started = true;
+        b->Start();
+    }
+    _startWalk.clear();
+}
+
+void Scene::RunFixedSteps(float dt) {
+    _fixedAccumulator += dt;
+    const float frameDelta = Time::deltaTime;
+    while (_fixedAccumulator + 1e-7 >= Time::fixedDeltaTime) {
+        _fixedAccumulator -= Time::fixedDeltaTime;
+        Time::deltaTime = Time::fixedDeltaTime;
+        const size_t n = _behaviours.size();
+        for (size_t i = 0; i < n; ++i) {
+            Behaviour* b = _behaviours[i];
+            if (b && b->_runs && b->_started) b->FixedUpdate();
+        }
+        for (size_t i = 0; i < _systems.size(); ++i)
+            _systems[i].system->FixedStep(Time::fixedDeltaTime);
+    }
+    Time::deltaTime = frameDelta;
+}
+
+void Scene::Tick(float dt) {
+    // 1. Clock.
+    Time::deltaTime = dt;
+    Time::time += dt;
+    ++Time::frameCount;
+    // 2. Input.
+    Input::BeginFrame();
+    // 3. Start pass.
+    StartPass();
+    // 4. Fixed steps.
+    RunFixedSteps(dt);
+    // 5. Start pass again, then Update. Behaviours created during the walk wait for their
+    // Start at the next pass.
+    StartPass();
+    {
+        const size_t n = _behaviours.size();
+        for (size_t i = 0; i < n; ++i) {
+            Behaviour* b = _behaviours[i];
+            if (b && b->_runs && b->_started) b->Update();
+        }
+    }
+    // 6. Value animations; 7. timed sequences and delayed calls.
+    for (size_t i = 0; i < _systems.size(); ++i)
+        _systems[i].system->AnimationStep();
+    for (size_t i = 0; i < _systems.size(); ++i)
+        _systems[i].system->SequenceStep();
+    // 8. LateUpdate, then cameras.
+    {
+        const size_t n = _behaviours.size();
+        for (size_t i = 0; i < n; ++i) {
+            Behaviour* b = _behaviours[i];
+            if (b && b->_runs && b->_started) b->LateUpdate();
+        }
+    }
+    for (size_t i = 0; i < _systems.size(); ++i)
+        _systems[i].system->CameraStep();
+    // 9. Pending destructions.
+    if (!_delayedDestroy.empty()) {
+        size_t keep = 0;
+        for (size_t i = 0; i < _delayedDestroy.size(); ++i) {
+            DelayedDestroy d = _delayedDestroy[i];
+            if (Time::time >= d.due - 1e-6) {
+                if (Object* o = Object::Resolve(d.id)) Destroy(o);
+            } else {
+                _delayedDestroy[keep++] = d;
+            }
+        }
+        _delayedDestroy.resize(keep);
+    }
+    for (int guard = 0; guard < 16 && !_pendingDestroy.empty(); ++guard)
+        FlushDestroys();
+    if (_behavioursHaveHoles) {
+        size_t out = 0;
+        for (Behaviour* b : _behaviours)
+            if (b) {
+                b->_updateSlot = static_cast<int>(out);
+                _behaviours[out++] = b;
+            }
+        _behaviours.resize(out);
+        _behavioursHaveHoles = false;
+    }
+    for (size_t i = 0; i < _systems.size(); ++i)
+        _systems[i].system->EndOfFrame();
+    // 10. Render.
+    for (size_t i = 0; i < _systems.size(); ++i)
+        _systems[i].system->Render();
+}
+
+void Scene::MarkDestroying(GameObject& go) {
+    go._destroying = true;
+    for (auto& c : go._components) {
+        c->_destroying = true;
+        if (c->IsBehaviour()) {
+            auto& b = static_cast<Behaviour&>(*c);
+            if (b._runs) {
+                b._runs = false;  // no callbacks from now on; OnDisable comes when it dies
+                b._disableOnDestroy = true;
+            }
+        }
+    }
+    for (auto& child : go._children)
+        MarkDestroying(*child);
+}
+
+void Scene::Destroy(Object* object) {
+    if (!object) return;
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        if (go->_scene != this || go->_destroying) return;
+        MarkDestroying(*go);
+        _pendingDestroy.push_back(go->id());
+        return;
+    }
+    auto* c = dynamic_cast<Component*>(object);
+    if (!c || c->_destroying || dynamic_cast<Transform*>(c)) return;
+    if (c->_gameObject->_scene != this) return;
+    c->_destroying = true;
+    if (c->IsBehaviour()) {
+        auto& b = static_cast<Behaviour&>(*c);
+        if (b._runs) {
+            b._runs = false;
+            b._disableOnDestroy = true;
+        }
+    }
+    _pendingDestroy.push_back(c->id());
+}
+
+void Scene::Destroy(Object* object, float seconds) {
+    if (!object) return;
+    if (seconds <= 0.0f) {
+        Destroy(object);
+        return;
+    }
+    _delayedDestroy.push_back({object->id(), Time::time + seconds});
+}
+
+std::unique_ptr<GameObject> Scene::Detach(GameObject& go) {
+    for (auto it = _roots.begin(); it != _roots.end(); ++it)
+        if (it->get() == &go) {
+            auto owned = std::move(*it);
+            _roots.erase(it);
+            return owned;
+        }
+    return nullptr;
+}
+
+void Scene::FlushDestroys() {
+    _destroyWalk.swap(_pendingDestroy);
+    _pendingDestroy.clear();
+    for (ObjectId id : _destroyWalk)
+        if (Object* o = Object::Resolve(id)) DestroyNow(o);
+    _destroyWalk.clear();
+}
+
+void Scene::DestroyNow(Object* object) {
+    auto finish = [this](Component& c) {
+        if (c.IsBehaviour()) {
+            auto& b = static_cast<Behaviour&>(c);
+            if (b._disableOnDestroy) {
+                b._disableOnDestroy = false;
+                b.OnDisable();
+            }
+        }
+        if (c._awake) c.OnDestroy();
+    };
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        ObjectId id = go->id();
+        ForEachObject(*go, [&](GameObject& o) {
+            for (size_t i = 0; i < o._components.size(); ++i)
+                finish(*o._components[i]);
+        });
+        if (!Object::Resolve(id)) return;
+        ForEachObject(*go, [&](GameObject& o) {
+            for (auto& c : o._components)
+                Unregister(*c);
+        });
+        std::unique_ptr<GameObject> owned;
+        if (go->_parent) {
+            auto& list = go->_parent->_children;
+            for (auto it = list.begin(); it != list.end(); ++it)
+                if (it->get() == go) {
+                    owned = std::move(*it);
+                    list.erase(it);
+                    break;
+                }
+        } else {
+            owned = Detach(*go);
+        }
+        return;  // owned dies here, with its children and components
+    }
+    auto* c = static_cast<Component*>(object);
+    finish(*c);
+    Unregister(*c);
+    auto& list = c->_gameObject->_components;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == c) {
+            list.erase(it);
+            break;
+        }
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+    GameObject* found = nullptr;
+    for (auto& root : _roots) {
+        ForEachObject(*root, [&](GameObject& go) {
+            if (!found && go._activeInHierarchy && !go._destroying && go.tag == tag) found = &go;
+        });
+        if (found) break;
+    }
+    return found;
+}
+
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto& root : _roots)
+        ForEachObject(*root, [&](GameObject& go) {
+            if (go._activeInHierarchy && !go._destroying && go.tag == tag) out.push_back(&go);
+        });
+    return out;
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+    GameObject* found = nullptr;
+    for (auto& root : _roots) {
+        ForEachObject(*root, [&](GameObject& go) {
+            if (!found && go._activeInHierarchy && !go._destroying && go.name == name) found = &go;
+        });
+        if (found) break;
+    }
+    return found;
+}
+
+}  // namespace engine

@@ -21,6 +21,7 @@ void Behaviour::Refresh() {
         _enabled && isAwake() && !isDestroying() && go.scene() != nullptr && go.activeInHierarchy();
     if (runs == _runs) return;
     _runs = runs;
+    _ticking = runs && _started;
     if (runs) {
         if (!_started && !_inStartQueue) go.scene()->QueueStart(*this);
         OnEnable();

@@ -31,6 +31,7 @@ class Behaviour : public Component {
     void Refresh();
     bool _enabled = true;
     bool _runs = false;
+    bool _ticking = false;  // runs and started: gets the per-frame callbacks
     bool _started = false;
     bool _inStartQueue = false;
     bool _disableOnDestroy = false;  // was running when marked for destruction

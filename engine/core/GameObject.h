@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
 namespace engine {

@@ -128,6 +128,7 @@ void Scene::StartPass() {
         b->_inStartQueue = false;
         if (b->_started || !b->_runs) continue;  // requeued when it runs again
         b->_started = true;
+        b->_ticking = true;
         b->Start();
     }
     _startWalk.clear();
@@ -142,7 +143,7 @@ void Scene::RunFixedSteps(float dt) {
         const size_t n = _behaviours.size();
         for (size_t i = 0; i < n; ++i) {
             Behaviour* b = _behaviours[i];
-            if (b && b->_runs && b->_started) b->FixedUpdate();
+            if (b && b->_ticking) b->FixedUpdate();
         }
         for (size_t i = 0; i < _systems.size(); ++i)
             _systems[i].system->FixedStep(Time::fixedDeltaTime);
@@ -168,7 +169,7 @@ void Scene::Tick(float dt) {
         const size_t n = _behaviours.size();
         for (size_t i = 0; i < n; ++i) {
             Behaviour* b = _behaviours[i];
-            if (b && b->_runs && b->_started) b->Update();
+            if (b && b->_ticking) b->Update();
         }
     }
     // 6. Value animations; 7. timed sequences and delayed calls.
@@ -181,7 +182,7 @@ void Scene::Tick(float dt) {
         const size_t n = _behaviours.size();
         for (size_t i = 0; i < n; ++i) {
             Behaviour* b = _behaviours[i];
-            if (b && b->_runs && b->_started) b->LateUpdate();
+            if (b && b->_ticking) b->LateUpdate();
         }
     }
     for (size_t i = 0; i < _systems.size(); ++i)
@@ -225,7 +226,7 @@ void Scene::MarkDestroying(GameObject& go) {
         if (c->IsBehaviour()) {
             auto& b = static_cast<Behaviour&>(*c);
             if (b._runs) {
-                b._runs = false;  // no callbacks from now on; OnDisable comes when it dies
+                b._runs = b._ticking = false;  // silent now; OnDisable comes when it dies
                 b._disableOnDestroy = true;
             }
         }
@@ -249,7 +250,7 @@ void Scene::Destroy(Object* object) {
     if (c->IsBehaviour()) {
         auto& b = static_cast<Behaviour&>(*c);
         if (b._runs) {
-            b._runs = false;
+            b._runs = b._ticking = false;
             b._disableOnDestroy = true;
         }
     }

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <cstdio>
+#include <string>
+
+#include "app/Options.h"
+
+namespace {
+
+std::optional<app::Options> Parse(std::vector<std::string> args, std::string* error = nullptr) {
+    std::string e;
+    auto o = app::Options::Parse(args, e);
+    if (error) *error = e;
+    return o;
+}
+
+TEST(OptionsTest, ParsesTheHeadlessRunOptions) {
+    auto o = Parse({"--headless", "--frames", "10", "--seed", "7", "--data-dir", "/tmp/x",
+                    "--script", "s.txt", "--trace", "t.jsonl", "--resources", "res"});
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->frames, 10);
+    EXPECT_EQ(o->seed, 7u);
+    EXPECT_EQ(o->dataDir, "/tmp/x");
+    EXPECT_EQ(o->script, "s.txt");
+    EXPECT_EQ(o->trace, "t.jsonl");
+    EXPECT_EQ(o->resources, "res");
+    auto s = Parse({"--seconds", "2.5"});
+    ASSERT_TRUE(s);
+    EXPECT_DOUBLE_EQ(*s->seconds, 2.5);
+}
+
+TEST(OptionsTest, RejectsBadOptionsWithAOneLineMessage) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--bogus"},          {"--frames"},        {"--frames", "ten"}, {"--frames", "-1"},
+        {"--seconds", "nan"}, {"--seconds", "1s"}, {"--seed", "x"},     {"--script", ""}};
+    for (auto& args : bad) {
+        std::string error;
+        EXPECT_FALSE(Parse(args, &error)) << args[0];
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+int RunGame(const std::string& args, std::string* out = nullptr) {
+    std::string cmd = std::string(RAILLEAP_BINARY) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buf[512];
+    std::string text;
+    while (size_t n = fread(buf, 1, sizeof buf, p))
+        text.append(buf, n);
+    int status = pclose(p);
+    if (out) *out = text;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(CommandLineTest, HelpUnknownOptionAndAShortHeadlessRun) {
+    std::string out;
+    EXPECT_EQ(RunGame("--help", &out), 0);
+    EXPECT_NE(out.find("--headless"), std::string::npos);
+    EXPECT_EQ(RunGame("--no-such-option", &out), 2);
+    EXPECT_EQ(out.rfind("railleap: unknown option '--no-such-option'\n", 0), 0u) << out;
+    EXPECT_NE(out.find("usage:"), std::string::npos);
+    EXPECT_EQ(RunGame("--headless --frames 10"), 0);
+}
+
+}  // namespace

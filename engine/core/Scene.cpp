@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -13,6 +14,25 @@ std::vector<Scene*>& activeStack() {
     static std::vector<Scene*> stack;
     return stack;
 }
+
+// An error escaping a callback ends that callback only: it is reported and the frame goes
+// on, as the game expects of a missing resource.
+void ReportCallbackError(const char* callback, const Component& c) {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Error(std::string(callback) + " of " + c.gameObject().path() + ": " + e.what());
+    } catch (...) {
+        Log::Error(std::string(callback) + " of " + c.gameObject().path() + ": unknown error");
+    }
+}
+
+#define RAILLEAP_GUARDED(CALLBACK, COMPONENT, CALL) \
+    try {                                           \
+        CALL;                                       \
+    } catch (...) {                                 \
+        ReportCallbackError(CALLBACK, COMPONENT);   \
+    }
 
 template <class F>
 void ForEachObject(GameObject& go, F&& f) {
@@ -89,7 +109,7 @@ void Scene::WakeComponent(Component& c) {
     if (go._scene != this || !go._activeInHierarchy || c._destroying) return;
     if (!c._awake) {
         c._awake = true;
-        c.Awake();
+        RAILLEAP_GUARDED("Awake", c, c.Awake());
     }
     if (c.IsBehaviour()) static_cast<Behaviour&>(c).Refresh();
 }
@@ -129,7 +149,7 @@ void Scene::StartPass() {
         if (b->_started || !b->_runs) continue;  // requeued when it runs again
         b->_started = true;
         b->_ticking = true;
-        b->Start();
+        RAILLEAP_GUARDED("Start", *b, b->Start());
     }
     _startWalk.clear();
 }
@@ -143,7 +163,7 @@ void Scene::RunFixedSteps(float dt) {
         const size_t n = _behaviours.size();
         for (size_t i = 0; i < n; ++i) {
             Behaviour* b = _behaviours[i];
-            if (b && b->_ticking) b->FixedUpdate();
+            if (b && b->_ticking) RAILLEAP_GUARDED("FixedUpdate", *b, b->FixedUpdate());
         }
         for (size_t i = 0; i < _systems.size(); ++i)
             _systems[i].system->FixedStep(Time::fixedDeltaTime);
@@ -169,7 +189,7 @@ void Scene::Tick(float dt) {
         const size_t n = _behaviours.size();
         for (size_t i = 0; i < n; ++i) {
             Behaviour* b = _behaviours[i];
-            if (b && b->_ticking) b->Update();
+            if (b && b->_ticking) RAILLEAP_GUARDED("Update", *b, b->Update());
         }
     }
     // 6. Value animations; 7. timed sequences and delayed calls.
@@ -182,7 +202,7 @@ void Scene::Tick(float dt) {
         const size_t n = _behaviours.size();
         for (size_t i = 0; i < n; ++i) {
             Behaviour* b = _behaviours[i];
-            if (b && b->_ticking) b->LateUpdate();
+            if (b && b->_ticking) RAILLEAP_GUARDED("LateUpdate", *b, b->LateUpdate());
         }
     }
     for (size_t i = 0; i < _systems.size(); ++i)
@@ -290,10 +310,10 @@ void Scene::DestroyNow(Object* object) {
             auto& b = static_cast<Behaviour&>(c);
             if (b._disableOnDestroy) {
                 b._disableOnDestroy = false;
-                b.OnDisable();
+                RAILLEAP_GUARDED("OnDisable", c, b.OnDisable());
             }
         }
-        if (c._awake) c.OnDestroy();
+        if (c._awake) RAILLEAP_GUARDED("OnDestroy", c, c.OnDestroy());
     };
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         ObjectId id = go->id();

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "support/Recorder.h"
@@ -244,6 +245,31 @@ TEST_F(SceneTest, SceneEndGivesEveryObjectItsOnDestroy) {
         Calls().clear();
     }
     EXPECT_EQ(Calls(), (std::vector<std::string>{"x.OnDisable", "x.OnDestroy"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SceneErrors, AnErrorInACallbackEndsThatCallbackOnly) {
+    struct Thrower : Behaviour {
+        void Update() override { throw std::runtime_error("...no file found"); }
+    };
+    struct Counter : Behaviour {
+        int n = 0;
+        void Update() override { ++n; }
+    };
+    Scene scene;
+    scene.CreateGameObject("bad")->AddComponent<Thrower>();
+    auto* c = scene.CreateGameObject("good")->AddComponent<Counter>();
+    std::vector<std::string> errors;
+    auto old = engine::Log::SetSink([&](std::string_view m) { errors.emplace_back(m); });
+    scene.Tick(kFrame);
+    scene.Tick(kFrame);
+    engine::Log::SetSink(old);
+    EXPECT_EQ(c->n, 2);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "Update of bad: ...no file found");
 }
 
 }  // namespace

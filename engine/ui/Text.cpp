@@ -1,0 +1,14 @@
+#include "engine/ui/Text.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+namespace engine {
+
+void Text::Describe(SchemaBuilder<Text>& s) {
+    s.Field<&Text::text>("text");
+    s.Field<&Text::color>("color");
+}
+
+RAILLEAP_COMPONENT(Text);
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Color.h"
+#include "engine/core/Schema.h"
+
+namespace engine {
+
+// A text label. The UI layer lays it out and draws it; game code sets `text` and `color`.
+class Text : public Behaviour {
+  public:
+    std::string text;
+    Color color = Color::White();
+
+    static void Describe(SchemaBuilder<Text>& s);
+};
+
+}  // namespace engine

@@ -14,8 +14,7 @@ void AnimationManager::Start() {
 }
 
 void AnimationManager::OnDestroy() {
-    // The registry must never point at a manager that is gone.
-    if (RootManager::animManager == this) RootManager::animManager = nullptr;
+    RootManager::Release(RootManager::animManager, this);
 }
 
 bool AnimationManager::Holds(const std::optional<int>& tag, uint64_t serial) const {

@@ -26,6 +26,13 @@ class RootManager {
 
     // Empties every slot; a new game scene (or a test) starts from here.
     static void Clear();
+
+    // A manager that goes away empties its slot, if the slot still names it, so that no
+    // slot ever points at a destroyed manager.
+    template <class T>
+    static void Release(T*& slot, const T* manager) {
+        if (slot == manager) slot = nullptr;
+    }
 };
 
 }  // namespace game

@@ -1,0 +1,14 @@
+#include "game/core/LevelSettings.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+namespace game {
+
+void LevelSettings::Describe(engine::SchemaBuilder<LevelSettings>& s) {
+    s.Field<&LevelSettings::deathCount>("deathCount");
+    s.Field<&LevelSettings::howManyText>("howManyText");
+}
+
+RAILLEAP_COMPONENT(LevelSettings);
+
+}  // namespace game

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Schema.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+// Sits on the root of a level template and tells the gameplay manager how many deaths the
+// level allows and which label counts the people still waiting (its parent is the
+// counter's holder).
+class LevelSettings : public engine::Behaviour {
+  public:
+    int deathCount = 1;
+    engine::Ref<engine::Text> howManyText;
+
+    static void Describe(engine::SchemaBuilder<LevelSettings>& s);
+};
+
+}  // namespace game

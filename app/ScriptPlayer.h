@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <glm/vec2.hpp>
+#include <optional>
+#include <string>
+
+#include "app/Script.h"
+
+namespace app {
+
+// Feeds a script's commands to the engine's input, each before the first frame whose time
+// reaches the command's time. Holds press at the screen's centre.
+class ScriptPlayer {
+  public:
+    // Finds the centre, in pixels, of the UI object at a path under the canvas; nullopt
+    // when there is no such object at that moment.
+    using Locator = std::function<std::optional<glm::vec2>(const std::string& path)>;
+
+    static constexpr glm::vec2 kScreenCentre{360.0f, 640.0f};
+
+    ScriptPlayer(Script script, Locator locate)
+        : _script(std::move(script)), _locate(std::move(locate)) {}
+
+    // Feeds every command due by frameTime (seconds).
+    void Feed(double frameTime);
+    bool finished() const { return _next >= _script.commands.size(); }
+
+  private:
+    void Run(const ScriptCommand& c);
+    Script _script;
+    Locator _locate;
+    size_t _next = 0;
+};
+
+}  // namespace app

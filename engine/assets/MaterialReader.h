@@ -1,0 +1,18 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/render/Material.h"
+
+namespace engine {
+
+// Materials in JSON: {"shader": "...", "colors": {"_Color": [r, g, b, a]},
+// "floats": {"_Glossiness": 0.5}}.
+class MaterialReader {
+  public:
+    // Throws LoadError naming file and the property at fault.
+    static Material Read(const nlohmann::json& doc, const std::string& file);
+};
+
+}  // namespace engine

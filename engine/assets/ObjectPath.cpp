@@ -1,0 +1,99 @@
+#include "engine/assets/ObjectPath.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace engine {
+namespace {
+
+template <class List>
+std::string SegmentIn(const GameObject& go, const List& siblings) {
+    int index = 0;
+    for (auto& s : siblings) {
+        if (&*s == &go) break;
+        if (s->name == go.name) ++index;
+    }
+    return ObjectPath::Segment(go.name, index);
+}
+
+// Splits "Name[3]" into "Name" and 3; a plain name has index 0.
+std::pair<std::string, size_t> ParseSegment(const std::string& segment) {
+    if (!segment.empty() && segment.back() == ']') {
+        size_t open = segment.rfind('[');
+        std::string digits =
+            open == std::string::npos ? "" : segment.substr(open + 1, segment.size() - open - 2);
+        if (!digits.empty() && digits.size() < 10 &&
+            std::all_of(digits.begin(), digits.end(),
+                        [](unsigned char c) { return std::isdigit(c); }))
+            return {segment.substr(0, open), std::stoul(digits)};
+    }
+    return {segment, 0};
+}
+
+template <class List>
+GameObject* Pick(const List& candidates, const std::string& segment) {
+    auto [name, index] = ParseSegment(segment);
+    for (auto& c : candidates)
+        if (c->name == name && index-- == 0) return &*c;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string ObjectPath::Segment(const std::string& name, int sameNamedBefore) {
+    // The index is also written when the name alone would read as something else.
+    bool plain = sameNamedBefore == 0 && !name.empty() && name != "." && name.back() != ']';
+    return plain ? name : name + "[" + std::to_string(sameNamedBefore) + "]";
+}
+
+std::string ObjectPath::Segment(const GameObject& go,
+                                const std::vector<std::unique_ptr<GameObject>>& siblings) {
+    return SegmentIn(go, siblings);
+}
+
+std::string ObjectPath::Describe(const GameObject& go) {
+    if (!go.parent()) return go.name;
+    return Describe(*go.parent()) + "/" + Segment(go, go.parent()->children());
+}
+
+std::string ObjectPath::Of(const GameObject& target, const std::vector<const GameObject*>& tops,
+                           bool asTemplate) {
+    std::vector<const GameObject*> chain;
+    const GameObject* top = &target;
+    for (; top; top = top->parent()) {
+        if (std::find(tops.begin(), tops.end(), top) != tops.end()) break;
+        chain.push_back(top);
+    }
+    if (!top) return "";
+    std::string path;
+    if (asTemplate) {
+        if (chain.empty()) return ".";
+    } else {
+        path = SegmentIn(*top, tops);
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!path.empty()) path += "/";
+        path += Segment(**it, (*it)->parent()->children());
+    }
+    return path;
+}
+
+GameObject* ObjectPath::Resolve(const std::string& path, const std::vector<GameObject*>& tops,
+                                bool asTemplate) {
+    if (asTemplate && path == ".") return tops.empty() ? nullptr : tops.front();
+    if (path.empty() || tops.empty()) return nullptr;
+    GameObject* at = nullptr;
+    size_t start = 0;
+    while (true) {
+        size_t end = path.find('/', start);
+        std::string segment = path.substr(start, end == std::string::npos ? end : end - start);
+        if (!at && !asTemplate)
+            at = Pick(tops, segment);
+        else
+            at = Pick((at ? at : tops.front())->children(), segment);
+        if (!at || end == std::string::npos) return at;
+        start = end + 1;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+// Paths that name objects inside one data file. In a template, "." is the root and
+// "Queue/Person" a descendant of it; in a scene, the first segment names a top-level object.
+// A segment is an object's name, followed by "[i]" when it is the i-th (from 0) of several
+// siblings with that name ("Person[2]").
+class ObjectPath {
+  public:
+    // The segment for an object called name with sameNamedBefore earlier siblings so called.
+    static std::string Segment(const std::string& name, int sameNamedBefore);
+    // The segment that names go among its siblings (go must be one of them).
+    static std::string Segment(const GameObject& go,
+                               const std::vector<std::unique_ptr<GameObject>>& siblings);
+    // The path of go from the top of its hierarchy, root segment included: for messages.
+    static std::string Describe(const GameObject& go);
+
+    // The path that names target in a file whose top-level objects are tops, or "" when
+    // target is not in the file. asTemplate: tops holds the one root, written ".".
+    static std::string Of(const GameObject& target, const std::vector<const GameObject*>& tops,
+                          bool asTemplate);
+    // The object a path names, or nullptr.
+    static GameObject* Resolve(const std::string& path, const std::vector<GameObject*>& tops,
+                               bool asTemplate);
+};
+
+}  // namespace engine

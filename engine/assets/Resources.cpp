@@ -1,0 +1,291 @@
+#include "engine/assets/Resources.h"
+
+#include <algorithm>
+#include <cassert>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+#include "engine/assets/AudioDecoder.h"
+#include "engine/assets/ImageDecoder.h"
+#include "engine/assets/JsonDocument.h"
+#include "engine/assets/LoadError.h"
+#include "engine/assets/MaterialReader.h"
+#include "engine/assets/ObjectReader.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+struct Cache {
+    std::optional<fs::path> root;
+    std::map<std::pair<AssetKind, std::string>, std::shared_ptr<const void>> assets;
+    std::set<std::string> templatesInProgress;
+};
+
+// Never destroyed: cached templates are objects, and the object table may be gone by the
+// time static destructors would reach this.
+Cache& cache() {
+    static Cache* c = new Cache;
+    return *c;
+}
+
+std::vector<std::string_view> Extensions(AssetKind kind) {
+    switch (kind) {
+        case AssetKind::Template:
+        case AssetKind::Scene:
+        case AssetKind::Material:
+            return {".json"};
+        case AssetKind::Sprite:
+            return {".png"};
+        case AssetKind::AudioClip:
+            return {".wav", ".ogg"};
+        case AssetKind::Text:
+            return {".txt"};
+    }
+    return {};
+}
+
+bool Inside(const fs::path& canonicalRoot, const fs::path& p) {
+    std::error_code ec;
+    fs::path c = fs::canonical(p, ec);
+    if (ec) return false;
+    auto [r, q] = std::mismatch(canonicalRoot.begin(), canonicalRoot.end(), c.begin(), c.end());
+    return r == canonicalRoot.end();
+}
+
+template <class T>
+std::shared_ptr<const T> Cached(AssetKind kind, std::string_view path) {
+    auto& assets = cache().assets;
+    auto it = assets.find({kind, std::string(path)});
+    return it == assets.end() ? nullptr : std::static_pointer_cast<const T>(it->second);
+}
+
+template <class T>
+std::shared_ptr<const T> Store(AssetKind kind, std::string_view path, std::shared_ptr<T> asset) {
+    cache().assets[{kind, std::string(path)}] = asset;
+    return asset;
+}
+
+}  // namespace
+
+const char* AssetKindName(AssetKind kind) {
+    switch (kind) {
+        case AssetKind::Template:
+            return "template";
+        case AssetKind::Scene:
+            return "scene";
+        case AssetKind::Material:
+            return "material";
+        case AssetKind::Sprite:
+            return "picture";
+        case AssetKind::AudioClip:
+            return "sound clip";
+        case AssetKind::Text:
+            return "text";
+    }
+    return "?";
+}
+
+bool Resources::SetRoot(const fs::path& dir) {
+    std::error_code ec;
+    if (dir.empty()) {
+        ClearCache();
+        cache().root.reset();
+        return true;
+    }
+    if (!fs::is_directory(dir, ec)) return false;
+    ClearCache();
+    cache().root = fs::absolute(dir, ec);
+    return true;
+}
+
+fs::path Resources::Root() {
+    if (!cache().root) cache().root = DefaultRoot();
+    return *cache().root;
+}
+
+fs::path Resources::DefaultRoot() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (fs::path candidate : {exe.parent_path() / "resources",
+                                   exe.parent_path().parent_path() / "share/railleap/resources"})
+            if (fs::is_directory(candidate, ec)) return candidate;
+    }
+#ifdef RAILLEAP_SOURCE_DIR
+    return fs::path(RAILLEAP_SOURCE_DIR) / "resources";
+#else
+    return fs::absolute("resources", ec);
+#endif
+}
+
+bool Resources::IsValidPath(std::string_view path) {
+    if (path.empty() || path.front() == '/') return false;
+    if (path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos)
+        return false;
+    size_t start = 0;
+    while (true) {
+        size_t end = path.find('/', start);
+        std::string_view segment = path.substr(start, end - start);
+        if (segment.empty() || segment == "." || segment == "..") return false;
+        if (end == std::string_view::npos) return true;
+        start = end + 1;
+    }
+}
+
+std::optional<fs::path> Resources::Locate(std::string_view path, std::string_view extension) {
+    if (!IsValidPath(path)) return std::nullopt;
+    fs::path root = Root();
+    fs::path file = root / (std::string(path) + std::string(extension));
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return std::nullopt;
+    fs::path canonicalRoot = fs::canonical(root, ec);
+    if (ec || !Inside(canonicalRoot, file)) return std::nullopt;
+    return file;
+}
+
+std::optional<AssetKind> Resources::JsonKind(std::string_view path) {
+    auto file = Locate(path, ".json");
+    if (!file) return std::nullopt;
+    std::string name = std::string(path) + ".json";
+    return JsonDocument::KindOf(JsonDocument::Parse(ReadBytes(*file, name), name));
+}
+
+std::string Resources::ReadBytes(const fs::path& file, const std::string& name) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    if (in) s << in.rdbuf();
+    if (!in || in.bad()) throw LoadError(name, "", "", "cannot be read");
+    return std::move(s).str();
+}
+
+std::string Resources::FileName(std::string_view path, AssetKind kind) {
+    std::string p(path);
+    for (auto ext : Extensions(kind))
+        if (Locate(path, ext)) return p + std::string(ext);
+    return p + std::string(Extensions(kind).front());
+}
+
+std::shared_ptr<const GameObject> Resources::LoadTemplate(std::string_view path) {
+    if (auto hit = Cached<GameObject>(AssetKind::Template, path)) return hit;
+    std::string name = FileName(path, AssetKind::Template);
+    auto& inProgress = cache().templatesInProgress;
+    if (inProgress.count(std::string(path)))
+        throw LoadError(name, "", "", "refers back to itself through template references");
+    auto doc = JsonDocument::Read(path, AssetKind::Template);
+    if (!doc) return nullptr;
+    inProgress.insert(std::string(path));
+    struct Done {
+        std::string path;
+        ~Done() { cache().templatesInProgress.erase(path); }
+    } done{std::string(path)};
+    std::shared_ptr<GameObject> tree = ObjectReader::ReadTemplate(*doc, name);
+    return Store(AssetKind::Template, path, std::move(tree));
+}
+
+std::shared_ptr<const Material> Resources::LoadMaterial(std::string_view path) {
+    if (auto hit = Cached<Material>(AssetKind::Material, path)) return hit;
+    auto doc = JsonDocument::Read(path, AssetKind::Material);
+    if (!doc) return nullptr;
+    auto material =
+        std::make_shared<Material>(MaterialReader::Read(*doc, FileName(path, AssetKind::Material)));
+    material->name = std::string(path);
+    return Store(AssetKind::Material, path, std::move(material));
+}
+
+std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view path) {
+    if (auto hit = Cached<Sprite>(AssetKind::Sprite, path)) return hit;
+    auto file = Locate(path, ".png");
+    if (!file) return nullptr;
+    std::string name = std::string(path) + ".png";
+    auto sprite = std::make_shared<Sprite>();
+    try {
+        *sprite = ImageDecoder::DecodePng(ReadBytes(*file, name));
+    } catch (const ImageDecoder::Error& e) {
+        throw LoadError(name, "", "", e.what());
+    }
+    sprite->name = std::string(path);
+    return Store(AssetKind::Sprite, path, std::move(sprite));
+}
+
+std::shared_ptr<const AudioClip> Resources::LoadAudioClip(std::string_view path) {
+    if (auto hit = Cached<AudioClip>(AssetKind::AudioClip, path)) return hit;
+    for (auto ext : Extensions(AssetKind::AudioClip)) {
+        auto file = Locate(path, ext);
+        if (!file) continue;
+        std::string name = std::string(path) + std::string(ext);
+        auto clip = std::make_shared<AudioClip>();
+        try {
+            std::string bytes = ReadBytes(*file, name);
+            *clip = ext == ".wav" ? AudioDecoder::DecodeWav(bytes) : AudioDecoder::DecodeOgg(bytes);
+        } catch (const AudioDecoder::Error& e) {
+            throw LoadError(name, "", "", e.what());
+        }
+        clip->name = std::string(path);
+        return Store(AssetKind::AudioClip, path, std::move(clip));
+    }
+    return nullptr;
+}
+
+std::shared_ptr<const TextAsset> Resources::LoadText(std::string_view path) {
+    if (auto hit = Cached<TextAsset>(AssetKind::Text, path)) return hit;
+    auto file = Locate(path, ".txt");
+    if (!file) return nullptr;
+    auto text = std::make_shared<TextAsset>();
+    text->name = std::string(path);
+    text->text = ReadBytes(*file, std::string(path) + ".txt");
+    if (text->text.rfind("\xEF\xBB\xBF", 0) == 0) text->text.erase(0, 3);
+    return Store(AssetKind::Text, path, std::move(text));
+}
+
+std::optional<std::vector<std::string>> Resources::List(std::string_view folder, AssetKind kind) {
+    if (!IsValidPath(folder)) return std::nullopt;
+    std::error_code ec;
+    fs::path root = Root();
+    fs::path dir = root / std::string(folder);
+    fs::path canonicalRoot = fs::canonical(root, ec);
+    if (ec || !fs::is_directory(dir, ec) || !Inside(canonicalRoot, dir)) return std::nullopt;
+    std::set<std::string> paths;  // sorted, and a clip stored as .wav and .ogg counts once
+    auto extensions = Extensions(kind);
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string ext = it->path().extension().string();
+        if (std::find(extensions.begin(), extensions.end(), ext) == extensions.end()) continue;
+        std::string path = std::string(folder) + "/" + it->path().stem().string();
+        if (!Locate(path, ext)) continue;
+        if (ext == ".json" && JsonKind(path) != kind) continue;
+        paths.insert(path);
+    }
+    return std::vector<std::string>(paths.begin(), paths.end());
+}
+
+std::optional<std::vector<std::shared_ptr<const GameObject>>> Resources::LoadAllTemplates(
+    std::string_view folder) {
+    auto paths = List(folder, AssetKind::Template);
+    if (!paths) return std::nullopt;
+    std::vector<std::shared_ptr<const GameObject>> out;
+    for (auto& p : *paths)
+        if (auto t = LoadTemplate(p)) out.push_back(std::move(t));
+    return out;
+}
+
+std::optional<std::vector<std::shared_ptr<const Sprite>>> Resources::LoadAllSprites(
+    std::string_view folder) {
+    auto paths = List(folder, AssetKind::Sprite);
+    if (!paths) return std::nullopt;
+    std::vector<std::shared_ptr<const Sprite>> out;
+    for (auto& p : *paths)
+        if (auto s = LoadSprite(p)) out.push_back(std::move(s));
+    return out;
+}
+
+void Resources::ClearCache() {
+    assert(cache().templatesInProgress.empty() && "cache cleared while a template loads");
+    cache().assets.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/AudioClip.h"
+#include "engine/assets/Sprite.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+// What a resource path can name. JSON files hold templates, scenes and materials (told
+// apart by their top-level keys); pictures are .png, sound clips .wav or .ogg, texts .txt.
+enum class AssetKind { Template, Scene, Material, Sprite, AudioClip, Text };
+
+const char* AssetKindName(AssetKind kind);  // "template", "sound clip"...
+
+// The packaged resources: one root folder, lookup by resource path and kind, and a cache.
+//
+// A resource path is relative, "/"-separated and without extension ("Prefabs/UI/X"). A path
+// that is empty, absolute, has an empty, "." or ".." segment, a backslash or a NUL, or whose
+// file resolves (through symlinks) outside the root, is missing like a path with no file.
+// So is a file of another kind than the one asked for.
+//
+// Load functions return nullptr when the resource is missing and throw LoadError when it is
+// there but malformed. Loaded assets are cached and shared until the root changes or
+// ClearCache; the returned pointers stay valid as long as they are held.
+class Resources {
+  public:
+    // Uses dir as the root from now on and empties the cache. Returns false (and keeps the old
+    // root) when dir is not a folder. An empty dir goes back to DefaultRoot().
+    static bool SetRoot(const std::filesystem::path& dir);
+    // The root in use: the one set, else DefaultRoot().
+    static std::filesystem::path Root();
+    // "resources" beside the executable for an installed game, else the source tree's.
+    static std::filesystem::path DefaultRoot();
+
+    static bool IsValidPath(std::string_view path);
+    // The file of a resource path with this extension (".png"), when it is inside the root.
+    static std::optional<std::filesystem::path> Locate(std::string_view path,
+                                                       std::string_view extension);
+    // What a JSON resource holds, without building it; nullopt when there is no JSON file.
+    static std::optional<AssetKind> JsonKind(std::string_view path);
+    // The bytes of a located file; throws LoadError naming name when it cannot be read.
+    static std::string ReadBytes(const std::filesystem::path& file, const std::string& name);
+
+    // A parentless, scene-less tree, parsed once. Clone it with Instantiate.
+    static std::shared_ptr<const GameObject> LoadTemplate(std::string_view path);
+    static std::shared_ptr<const Material> LoadMaterial(std::string_view path);
+    static std::shared_ptr<const Sprite> LoadSprite(std::string_view path);
+    static std::shared_ptr<const AudioClip> LoadAudioClip(std::string_view path);
+    static std::shared_ptr<const TextAsset> LoadText(std::string_view path);
+
+    // Every asset of a kind directly in folder, sorted by file name; nullopt when folder is
+    // missing (an existing empty folder gives an empty list). Throws LoadError like the
+    // single loads.
+    static std::optional<std::vector<std::shared_ptr<const GameObject>>> LoadAllTemplates(
+        std::string_view folder);
+    static std::optional<std::vector<std::shared_ptr<const Sprite>>> LoadAllSprites(
+        std::string_view folder);
+
+    // The resource paths of every asset of a kind directly in folder, sorted; nullopt when
+    // the folder is missing.
+    static std::optional<std::vector<std::string>> List(std::string_view folder, AssetKind kind);
+
+    // The root-relative file name of a resource for error messages ("Prefabs/UI/X.json").
+    static std::string FileName(std::string_view path, AssetKind kind);
+
+    static void ClearCache();
+};
+
+}  // namespace engine

@@ -12,7 +12,8 @@ namespace engine {
 RAILLEAP_COMPONENT(AudioSource);
 
 void AudioSource::Describe(SchemaBuilder<AudioSource>& s) {
-    s.Field<&AudioSource::_volume>("volume")
+    s.Field<&AudioSource::_clip>("clip")
+        .Field<&AudioSource::_volume>("volume")
         .Field<&AudioSource::_pitch>("pitch")
         .Field<&AudioSource::_loop>("loop")
         .Field<&AudioSource::playOnAwake>("playOnAwake");
@@ -50,13 +51,13 @@ void AudioSource::SetLoop(bool loop) {
 
 void AudioSource::Play() {
     AudioEngine::Stop(_voice);
-    _voice = AudioEngine::Play(_clip, Settings(1.0f, _loop));
+    _voice = AudioEngine::Play(_clip.shared(), Settings(1.0f, _loop));
 }
 
 void AudioSource::PlayOneShot(Clip clip, float volumeScale) {
     std::erase_if(_oneShots, [](const OneShot& o) { return !AudioEngine::IsPlaying(o.voice); });
     const float scale = std::max(volumeScale, 0.0f);
-    if (AudioVoice v = AudioEngine::Play(std::move(clip), Settings(scale, false)))
+    if (AudioVoice v = AudioEngine::Play(clip.shared(), Settings(scale, false)))
         _oneShots.push_back({v, scale});
 }
 

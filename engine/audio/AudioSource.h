@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/assets/Asset.h"
 #include "engine/assets/AudioClip.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Behaviour.h"
@@ -15,7 +16,7 @@ namespace engine {
 // everything the channel is sounding. Disabling or destroying the channel stops it.
 class AudioSource : public Behaviour {
   public:
-    using Clip = std::shared_ptr<const AudioClip>;
+    using Clip = Asset<AudioClip>;
 
     bool playOnAwake = false;  // Play when woken, if a clip is set
 

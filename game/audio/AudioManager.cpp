@@ -72,6 +72,10 @@ void AudioManager::Start() {
     LoadManagers();
 }
 
+void AudioManager::OnDestroy() {
+    RootManager::Release(RootManager::audioManager, this);
+}
+
 void AudioManager::PlaySfx(const std::string& clipName, float pitch, bool fadeIn,
                            float fadeInDuration) {
     SfxClipsClass* entry = Lookup(SfxSources, clipName);

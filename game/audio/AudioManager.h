@@ -45,6 +45,7 @@ class AudioManager : public DuoBehaviour {
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
     static void Describe(engine::SchemaBuilder<AudioManager>& s);
 

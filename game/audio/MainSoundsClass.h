@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
+#include "engine/assets/Asset.h"
 #include "engine/assets/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Ref.h"
@@ -13,7 +13,7 @@ namespace game {
 // One music track of the audio manager's table.
 struct MainSoundsClass {
     std::string clipName = "Music Name";
-    std::shared_ptr<const engine::AudioClip> soundClip;
+    engine::Asset<engine::AudioClip> soundClip;
     float clipVolume = 1.0f;  // full volume of the track
     // Its own playback channel, given by the manager when it wakes (runtime only).
     engine::Ref<engine::AudioSource> mySource;

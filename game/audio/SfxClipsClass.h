@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
+#include "engine/assets/Asset.h"
 #include "engine/assets/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Ref.h"
@@ -13,7 +13,7 @@ namespace game {
 // One sound effect of the audio manager's table, played by its name.
 struct SfxClipsClass {
     std::string clipName = "SFX Name";
-    std::shared_ptr<const engine::AudioClip> audioClip;
+    engine::Asset<engine::AudioClip> audioClip;
     float clipVolume = 1.0f;      // 0 to 1
     bool randomizePitch = false;  // each play at a random pitch within 1 +- randomizeRange
     bool usingPitch = false;      // each play at the caller's pitch

@@ -1,8 +1,10 @@
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
+#include "engine/assets/DumpCommand.h"
 #include "engine/core/HeadlessHost.h"
 #include "engine/core/Scene.h"
 
@@ -22,6 +24,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "railleap: the window is not built yet; run with --headless\n");
         return 1;
     }
+    if (!options->dump.empty())
+        return engine::DumpCommand::Run(options->dump, options->resources, std::cout, std::cerr);
     engine::Scene scene;
     engine::HeadlessHost host(scene);
     if (options->frames)

@@ -2,8 +2,10 @@
 
 #include <cassert>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/assets/FileNotFoundError.h"
 #include "engine/assets/Resources.h"
@@ -69,6 +71,17 @@ class Asset {
             throw FileNotFoundError(path, "no " + std::string(AssetKindName(AssetTraits<T>::kind)) +
                                               " at resource path \"" + path + "\"");
         return Asset(path, std::move(asset));
+    }
+
+    // Every asset of T's kind directly in folder, sorted by name; nullopt when the folder is
+    // missing. Throws LoadError like Load.
+    static std::optional<std::vector<Asset>> LoadAll(std::string_view folder) {
+        auto paths = Resources::List(folder, AssetTraits<T>::kind);
+        if (!paths) return std::nullopt;
+        std::vector<Asset> out;
+        for (auto& p : *paths)
+            if (auto asset = AssetTraits<T>::Load(p)) out.emplace_back(p, std::move(asset));
+        return out;
     }
 
     const std::string& path() const { return _path; }

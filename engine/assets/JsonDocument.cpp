@@ -1,5 +1,7 @@
 #include "engine/assets/JsonDocument.h"
 
+#include <algorithm>
+
 #include "engine/assets/LoadError.h"
 
 namespace engine {
@@ -26,8 +28,46 @@ std::optional<nlohmann::json> JsonDocument::Read(std::string_view path, AssetKin
     return doc;
 }
 
+namespace {
+
+std::string Scalar(const nlohmann::ordered_json& j) {
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+// Like the library's pretty printer, but lists of plain values stay on one line, so a
+// position reads [0.0, 1.5, 0.0].
+void Pretty(const nlohmann::ordered_json& j, int indent, std::string& out) {
+    bool flat = j.is_array() &&
+                std::none_of(j.begin(), j.end(), [](const auto& e) { return e.is_structured(); });
+    if (!j.is_structured() || j.empty() || flat) {
+        if (!j.is_array()) {
+            out += j.is_object() ? "{}" : Scalar(j);
+            return;
+        }
+        out += "[";
+        for (size_t i = 0; i < j.size(); ++i)
+            out += (i ? ", " : "") + Scalar(j[i]);
+        out += "]";
+        return;
+    }
+    const std::string pad(indent + 2, ' ');
+    out += j.is_object() ? "{\n" : "[\n";
+    bool first = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        out += (first ? "" : ",\n") + pad;
+        first = false;
+        if (j.is_object()) out += Scalar(it.key()) + ": ";
+        Pretty(*it, indent + 2, out);
+    }
+    out += "\n" + std::string(indent, ' ') + (j.is_object() ? "}" : "]");
+}
+
+}  // namespace
+
 std::string JsonDocument::Write(const nlohmann::ordered_json& doc) {
-    return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    std::string out;
+    Pretty(doc, 0, out);
+    return out + "\n";
 }
 
 AssetKind JsonDocument::KindOf(const nlohmann::json& doc) {

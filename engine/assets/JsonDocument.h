@@ -17,7 +17,8 @@ class JsonDocument {
     // The JSON of the resource at path when it holds kind; nullopt when it is missing or holds
     // another kind. Throws LoadError when it cannot be read or parsed.
     static std::optional<nlohmann::json> Read(std::string_view path, AssetKind kind);
-    // Pretty text, two-space indent; invalid UTF-8 in names set by code is replaced.
+    // Pretty text, two-space indent, short lists on one line; invalid UTF-8 in names set by
+    // code is replaced.
     static std::string Write(const nlohmann::ordered_json& doc);
     // What a JSON resource holds: a material has "shader", a scene "roots", else a template.
     static AssetKind KindOf(const nlohmann::json& doc);

@@ -263,26 +263,6 @@ std::optional<std::vector<std::string>> Resources::List(std::string_view folder,
     return std::vector<std::string>(paths.begin(), paths.end());
 }
 
-std::optional<std::vector<std::shared_ptr<const GameObject>>> Resources::LoadAllTemplates(
-    std::string_view folder) {
-    auto paths = List(folder, AssetKind::Template);
-    if (!paths) return std::nullopt;
-    std::vector<std::shared_ptr<const GameObject>> out;
-    for (auto& p : *paths)
-        if (auto t = LoadTemplate(p)) out.push_back(std::move(t));
-    return out;
-}
-
-std::optional<std::vector<std::shared_ptr<const Sprite>>> Resources::LoadAllSprites(
-    std::string_view folder) {
-    auto paths = List(folder, AssetKind::Sprite);
-    if (!paths) return std::nullopt;
-    std::vector<std::shared_ptr<const Sprite>> out;
-    for (auto& p : *paths)
-        if (auto s = LoadSprite(p)) out.push_back(std::move(s));
-    return out;
-}
-
 void Resources::ClearCache() {
     assert(cache().templatesInProgress.empty() && "cache cleared while a template loads");
     cache().assets.clear();

@@ -57,16 +57,9 @@ class Resources {
     static std::shared_ptr<const AudioClip> LoadAudioClip(std::string_view path);
     static std::shared_ptr<const TextAsset> LoadText(std::string_view path);
 
-    // Every asset of a kind directly in folder, sorted by file name; nullopt when folder is
-    // missing (an existing empty folder gives an empty list). Throws LoadError like the
-    // single loads.
-    static std::optional<std::vector<std::shared_ptr<const GameObject>>> LoadAllTemplates(
-        std::string_view folder);
-    static std::optional<std::vector<std::shared_ptr<const Sprite>>> LoadAllSprites(
-        std::string_view folder);
-
-    // The resource paths of every asset of a kind directly in folder, sorted; nullopt when
-    // the folder is missing.
+    // The resource paths of every asset of a kind directly in folder, sorted by name; nullopt
+    // when the folder is missing (an existing empty folder gives an empty list). Asset<T>::
+    // LoadAll loads them.
     static std::optional<std::vector<std::string>> List(std::string_view folder, AssetKind kind);
 
     // The root-relative file name of a resource for error messages ("Prefabs/UI/X.json").

@@ -1,0 +1,222 @@
+#include "engine/assets/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/assets/Asset.h"
+#include "engine/assets/AssetProbe.h"
+#include "engine/assets/LoadError.h"
+#include "engine/assets/SceneLoader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Resources;
+
+class ResourcesTest : public asset_test::FixtureRootTest {};
+
+// A scratch resource root with a sibling folder outside it.
+class ScratchRootTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        _base = fs::temp_directory_path() /
+                ("railleap_assets_" +
+                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(_base);
+        fs::create_directories(root());
+        fs::create_directories(outside());
+        ASSERT_TRUE(Resources::SetRoot(root()));
+    }
+    void TearDown() override {
+        Resources::SetRoot({});
+        fs::remove_all(_base);
+    }
+    fs::path root() const { return _base / "root"; }
+    fs::path outside() const { return _base / "outside"; }
+    static void Write(const fs::path& file, const std::string& text) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
+
+  private:
+    fs::path _base;
+};
+
+TEST_F(ResourcesTest, UnsafePathsAreMissingEvenWhenAFileIsThere) {
+    ASSERT_TRUE(Resources::LoadTemplate("Prefabs/UI/X"));
+    const std::string unsafe[] = {
+        "",
+        "/etc/passwd",
+        "../x",
+        "../root/Prefabs/UI/X",  // leaves the root and comes back: still not a resource path
+        "Prefabs/../Prefabs/UI/X",
+        "Prefabs\\UI\\X",
+        "Prefabs//UI/X",
+        "./Prefabs/UI/X",
+        "Prefabs/UI/X/",
+        std::string("Prefabs/UI/X\0.json", 18),
+        (fs::path(asset_test::FixtureRoot()) / "Prefabs/UI/X").string(),
+    };
+    for (const auto& p : unsafe) {
+        SCOPED_TRACE(p);
+        EXPECT_FALSE(Resources::IsValidPath(p));
+        EXPECT_FALSE(Resources::LoadTemplate(p));
+        EXPECT_FALSE(Resources::LoadText(p));
+        EXPECT_FALSE(Resources::List(p, engine::AssetKind::Template));
+    }
+}
+
+TEST_F(ResourcesTest, AKindThatIsNotAtThePathIsMissing) {
+    EXPECT_FALSE(Resources::LoadMaterial("Prefabs/UI/X"));
+    EXPECT_FALSE(Resources::LoadTemplate("Materials/Red"));
+    EXPECT_FALSE(Resources::LoadTemplate("Prefabs/Scene"));
+    EXPECT_FALSE(Resources::LoadSprite("Sounds/Beep"));
+    EXPECT_FALSE(Resources::LoadAudioClip("Canvas/levelCurrent"));
+    EXPECT_FALSE(Resources::LoadText("Prefabs/UI/X"));
+    engine::Scene scene;
+    EXPECT_THROW(engine::SceneLoader::Load(scene, "Prefabs/UI/X"), engine::FileNotFoundError);
+    // The right kind at each of those paths loads.
+    EXPECT_TRUE(Resources::LoadMaterial("Materials/Red"));
+    EXPECT_TRUE(Resources::LoadSprite("Canvas/levelCurrent"));
+    EXPECT_TRUE(Resources::LoadAudioClip("Sounds/Beep"));
+}
+
+TEST_F(ResourcesTest, AssetsAreDecodedAndCachedUntilTheRootChanges) {
+    auto clip = Resources::LoadAudioClip("Sounds/Beep");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name, "Sounds/Beep");
+    EXPECT_EQ(clip->sampleRate, 22050);
+    EXPECT_EQ(clip->channels, 1);
+    EXPECT_EQ(clip->samples, (std::vector<float>{0.0f, 0.5f, -0.5f, 32767 / 32768.0f}));
+
+    auto sprite = Resources::LoadSprite("Canvas/levelCurrent");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->width, 3);
+    EXPECT_EQ(sprite->height, 2);
+    EXPECT_EQ(sprite->pixels.size(), 24u);
+    EXPECT_EQ(std::vector<uint8_t>(sprite->pixels.begin(), sprite->pixels.begin() + 4),
+              (std::vector<uint8_t>{10, 20, 30, 40}));
+
+    auto material = Resources::LoadMaterial("Materials/Red");
+    ASSERT_TRUE(material);
+    EXPECT_EQ(material->shader, "Standard");
+    EXPECT_EQ(material->GetColor("_Color"), engine::Color::Red());
+    EXPECT_EQ(material->GetFloat("_Glossiness"), 0.25f);
+
+    auto text = Resources::LoadText("Util/EnemyNames");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, "Ann\nBo\n");
+
+    auto hat = Resources::LoadTemplate("Prefabs/Shop/Hats/Cap");
+    EXPECT_EQ(Resources::LoadTemplate("Prefabs/Shop/Hats/Cap"), hat);
+    EXPECT_EQ(Resources::LoadAudioClip("Sounds/Beep"), clip);
+    ASSERT_TRUE(Resources::SetRoot(asset_test::FixtureRoot()));
+    EXPECT_NE(Resources::LoadTemplate("Prefabs/Shop/Hats/Cap"), hat);
+    EXPECT_FALSE(Resources::SetRoot(asset_test::FixtureRoot() + "/Util/EnemyNames.txt"));
+}
+
+TEST_F(ResourcesTest, FolderLoadsReturnOneKindSortedByName) {
+    auto flags = engine::Asset<engine::Sprite>::LoadAll("Canvas/Flags");
+    ASSERT_TRUE(flags);
+    ASSERT_EQ(flags->size(), 2u);
+    EXPECT_EQ((*flags)[0].path(), "Canvas/Flags/a_red");
+    EXPECT_EQ((*flags)[1]->width, 2);
+    // The material beside the hats is not a template.
+    auto hats = engine::Asset<engine::GameObject>::LoadAll("Prefabs/Shop/Hats");
+    ASSERT_TRUE(hats);
+    ASSERT_EQ(hats->size(), 2u);
+    EXPECT_EQ((*hats)[0]->name, "Cap");
+    EXPECT_EQ((*hats)[1].path(), "Prefabs/Shop/Hats/Crown");
+    EXPECT_EQ(Resources::List("Prefabs/Shop/Hats", engine::AssetKind::Material),
+              std::vector<std::string>{"Prefabs/Shop/Hats/Shiny"});
+    EXPECT_FALSE(engine::Asset<engine::Sprite>::LoadAll("Canvas/Nope"));
+    EXPECT_FALSE(engine::Asset<engine::Sprite>::LoadAll("Canvas/levelCurrent"));  // a file
+}
+
+TEST_F(ResourcesTest, UndecodableFilesAreLoadErrorsNamingTheFile) {
+    try {
+        Resources::LoadSprite("Canvas/Broken");
+        ADD_FAILURE() << "no error";
+    } catch (const engine::LoadError& e) {
+        EXPECT_EQ(e.file(), "Canvas/Broken.png");
+        EXPECT_NE(std::string(e.what()).find("not a PNG"), std::string::npos);
+    }
+}
+
+TEST_F(ResourcesTest, AssetHandlesThrowFileNotFoundNamingWhatIsMissing) {
+    auto clip = engine::Asset<engine::AudioClip>::Load("Sounds/Beep");
+    EXPECT_EQ(clip.path(), "Sounds/Beep");
+    EXPECT_EQ(clip.get(), Resources::LoadAudioClip("Sounds/Beep").get());
+    try {
+        engine::Asset<engine::AudioClip>::Load("Sounds/Nope");
+        ADD_FAILURE() << "no error";
+    } catch (const engine::FileNotFoundError& e) {
+        EXPECT_EQ(e.path(), "Sounds/Nope");
+        EXPECT_STREQ(e.what(), "no sound clip at resource path \"Sounds/Nope\"");
+    }
+}
+
+TEST_F(ScratchRootTest, SymlinksOutOfTheRootAreMissingAndInsideItAreFollowed) {
+    Write(outside() / "Secret.txt", "secret");
+    Write(outside() / "Hats/Stolen.json", R"({"name": "Stolen"})");
+    Write(root() / "Real/Kept.txt", "kept");
+    fs::create_symlink(outside() / "Secret.txt", root() / "Leak.txt");
+    fs::create_symlink(outside() / "Hats", root() / "Hats");
+    fs::create_symlink(root() / "Real", root() / "Alias");
+    EXPECT_FALSE(Resources::LoadText("Leak"));
+    EXPECT_FALSE(Resources::LoadTemplate("Hats/Stolen"));
+    EXPECT_FALSE(engine::Asset<engine::GameObject>::LoadAll("Hats"));
+    ASSERT_TRUE(Resources::LoadText("Alias/Kept"));
+    EXPECT_EQ(Resources::LoadText("Alias/Kept")->text, "kept");
+}
+
+TEST_F(ScratchRootTest, EmptyFolderGivesAnEmptyListAndTextLosesItsByteOrderMark) {
+    fs::create_directories(root() / "Canvas/Flags");
+    auto flags = engine::Asset<engine::Sprite>::LoadAll("Canvas/Flags");
+    ASSERT_TRUE(flags);
+    EXPECT_TRUE(flags->empty());
+    Write(root() / "Util/Names.txt", "\xEF\xBB\xBFZoe\n");
+    EXPECT_EQ(Resources::LoadText("Util/Names")->text, "Zoe\n");
+}
+
+TEST_F(ScratchRootTest, TemplatesThatReferToThemselvesAreLoadErrors) {
+    Write(root() / "A.json",
+          R"({"name": "A", "components": [{"type": "AssetProbe", "player": "B"}]})");
+    Write(root() / "B.json",
+          R"({"name": "B", "components": [{"type": "AssetProbe", "player": "A"}]})");
+    EXPECT_THROW(Resources::LoadTemplate("A"), engine::LoadError);
+    // Nothing stays half-loaded: after fixing the file, both load.
+    Write(root() / "B.json", R"({"name": "B"})");
+    ASSERT_TRUE(Resources::LoadTemplate("A"));
+    EXPECT_EQ(Resources::LoadTemplate("A")->GetComponent<asset_test::AssetProbe>()->player->name,
+              "B");
+}
+
+TEST_F(ScratchRootTest, MalformedMaterialsNameTheProperty) {
+    struct Case {
+        const char* json;
+        const char* field;
+    } cases[] = {
+        {R"({"shader": 3})", "shader"},
+        {R"({"shader": "S", "colors": {"_Color": [1, 0]}})", "colors._Color"},
+        {R"({"shader": "S", "floats": {"_Glossiness": "high"}})", "floats._Glossiness"},
+        {R"({"shader": "S", "floats": [1]})", "floats"},
+        {R"({"shader": "S", "texture": "a"})", "texture"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        Write(root() / "M.json", c.json);
+        Resources::ClearCache();
+        try {
+            Resources::LoadMaterial("M");
+            ADD_FAILURE() << "no error";
+        } catch (const engine::LoadError& e) {
+            EXPECT_EQ(e.file(), "M.json");
+            EXPECT_EQ(e.field(), c.field);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/store/KeyValueStore.h"
+
+namespace engine {
+
+// The player's store on disk: one SQLite file in WAL mode. Every set and delete is one
+// committed statement, so an entry survives the game being killed the moment the call
+// returns (a power cut may still take back the last few commits).
+//
+// A file that is not a SQLite database, or fails its integrity check, is moved aside to
+// "<path>.corrupt-<UTC time>" (never deleted) at open, and a fresh store starts, with a
+// one-line message. A write that fails (disk full) keeps the value in memory for the rest of
+// the run, is reported once, and is written again after the next write that succeeds.
+class SqliteStore final : public KeyValueStore {
+  public:
+    // Returns nullptr, with a one-line reason in `error`, when the file cannot be opened or
+    // created at all (an unwritable folder, a read-only file, another process holding it).
+    static std::unique_ptr<SqliteStore> Open(const std::string& path, std::string& error);
+    ~SqliteStore() override;
+
+    bool Has(std::string_view key) const override;
+    int GetInt(std::string_view key, int defaultValue = 0) const override;
+    std::string GetText(std::string_view key, std::string_view defaultValue = {}) const override;
+    void SetInt(std::string_view key, int value) override;
+    void SetText(std::string_view key, std::string_view value) override;
+    void Delete(std::string_view key) override;
+
+    const std::string& path() const;
+    // Entries whose write failed and that live only in memory for now.
+    size_t unsavedCount() const;
+
+  private:
+    struct Impl;
+    explicit SqliteStore(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace engine

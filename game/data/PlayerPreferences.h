@@ -1,0 +1,98 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/store/KeyValueStore.h"
+#include "game/shop/ShopItem.h"
+
+namespace game {
+
+// The player's data kept between runs: level, coins, owned and worn items, the item being
+// unlocked, settings and counters. The one object is created on the first Instance() and
+// lives until the process ends. Nothing else in the game touches the store. Every read goes
+// to the store, except the coin balance, which is read once at creation.
+//
+// Items are stored as "<uid>-<type>" (the hat with uid 7 is "7-0") and lists of them joined
+// by "," ("0-0,0-1"). Reading skips, with a warning, any piece the game never writes.
+class PlayerPreferences {
+  public:
+    static constexpr std::string_view COIN = "coin";
+    static constexpr std::string_view LEVEL = "level";
+    static constexpr std::string_view WIN_COUNT = "win_count";
+    static constexpr std::string_view LOSE_COUNT = "lose_count";
+    static constexpr std::string_view LAUNCH_COUNT = "launch_count";
+    static constexpr std::string_view PLAYER_NAME = "player_name";
+    static constexpr std::string_view UNLOCK_ITEM = "unlock_item_uid";
+    static constexpr std::string_view UNLOCK_ITEM_PROGRESS = "unlock_item_progress";
+    static constexpr std::string_view ITEMS = "items";
+    static constexpr std::string_view ACTIVE_ITEMS = "active_items";
+    static constexpr std::string_view SOUND_MUTED = "sound_muted";
+    static constexpr std::string_view HAPTIC_MUTED = "haptic_muted";
+
+    // Gives the store for the object to come; call it before the first Instance(). Without
+    // it the object keeps its data in memory only.
+    static void UseStore(std::shared_ptr<engine::KeyValueStore> store);
+    // The one object, created (and the launch counted) on the first call.
+    static PlayerPreferences& Instance();
+    // Ends the object as the end of the process would, keeping the store: the next
+    // Instance() is a new launch. For tests; references to the old object dangle.
+    static void DropInstance();
+
+    // A starting-balance override; -1 means none. Only read at creation, where it is -1.
+    int INITIAL_COIN = -1;
+
+    int coins() const { return _coins; }
+    int launchCount() const { return _launchCount; }
+    int GetCoins() const { return _coins; }
+
+    // The coin operations store the balance before they return. The balance stops at the
+    // 32-bit limits rather than wrapping round.
+    void UpdateCoins(int count);
+    void AddCoin(int count);      // count may be negative; no floor
+    void ConsumeCoin(int count);  // stops at 0
+
+    void UpdatePlayerName(std::string_view newName);
+    std::string GetPlayerName() const;
+
+    int GetLevel() const;  // counts from 1
+    void IncreaseLevel();
+    int GetWinCount() const;
+    void IncreaseWinCount();
+    int GetLoseCount() const;
+    void IncreaseLoseCount();
+
+    // Lists come back as fresh copies, in stored order, duplicates kept, with no scene object.
+    void SaveItems(const std::vector<ShopItem>& items);
+    std::vector<ShopItem> GetSavedItems() const;
+    void SaveActiveItems(const std::vector<ShopItem>& items);
+    std::vector<ShopItem> GetSavedActiveItems() const;
+
+    std::optional<ShopItem> GetUnlockItem() const;
+    void SaveUnlockItem(const std::optional<ShopItem>& item);
+    int GetUnlockItemProgress() const;  // percent
+    void SaveUnlockItemProgress(int progress);
+
+    // Muted exactly when the stored value is 1.
+    void SaveSoundState(bool isMuted);
+    bool IsSoundMuted() const;
+    void SaveHapticState(bool isMuted);
+    bool IsHapticMuted() const;
+
+  private:
+    explicit PlayerPreferences(std::shared_ptr<engine::KeyValueStore> store);
+
+    void StoreCoins(long long balance);
+    void Increase(std::string_view key, int defaultValue);
+    void SaveList(std::string_view key, const std::vector<ShopItem>& items);
+    std::vector<ShopItem> ReadList(std::string_view key) const;
+
+    std::shared_ptr<engine::KeyValueStore> _store;
+    int _coins = 0;
+    int _launchCount = 0;
+};
+
+}  // namespace game

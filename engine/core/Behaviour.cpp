@@ -16,6 +16,7 @@ void Behaviour::HierarchyActiveChanged() {
 }
 
 void Behaviour::Refresh() {
+    if (!hasGameObject()) return;  // not attached yet: the flag alone is set
     const GameObject& go = gameObject();
     bool runs =
         _enabled && isAwake() && !isDestroying() && go.scene() != nullptr && go.activeInHierarchy();

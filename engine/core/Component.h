@@ -27,6 +27,7 @@ class Component : public Object {
     ~Component() override;
 
     GameObject& gameObject() const { return *_gameObject; }
+    bool hasGameObject() const { return _gameObject != nullptr; }
     Transform& transform() const;
     const std::string& name() const;
     const std::string& tag() const;

@@ -29,10 +29,9 @@ std::unique_ptr<GameObject> CloneTree(const GameObject& src, CloneMap& map,
         if (!type)
             throw std::logic_error("cannot copy " + src.path() +
                                    ": one of its components has no registered type");
-        std::unique_ptr<Component> copy = type->create();
+        Component* raw = dst->AddComponent(type->create());
         if (auto* b = dynamic_cast<const Behaviour*>(&c))
-            static_cast<Behaviour*>(copy.get())->SetEnabled(b->enabled());
-        Component* raw = dst->AddComponent(std::move(copy));
+            static_cast<Behaviour*>(raw)->SetEnabled(b->enabled());
         map[&c] = raw;
         pairs.emplace_back(&c, raw);
     }

@@ -153,3 +153,18 @@ TEST(ComponentRegistryTest, DescribesFieldsWithTheirKinds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InstantiateTest, DisabledBehavioursStayDisabledInTheCopy) {
+    engine::Scene scene;
+    auto original = std::make_unique<engine::GameObject>("t");
+    original->AddComponent<clone_test::Linker>()->SetEnabled(false);
+    engine::GameObject* copy = engine::Instantiate(*original);
+    auto* l = copy->GetComponent<clone_test::Linker>();
+    EXPECT_FALSE(l->enabled());
+    scene.Tick(1.0f / 60.0f);
+    EXPECT_FALSE(l->hasStarted());
+}
+
+}  // namespace

@@ -10,7 +10,7 @@ Buffer Pluck(double hz, double seconds, double brightness) {
     Buffer b = Osc(Wave::Saw, seconds, Constant(hz), amp);
     MixInto(b, Osc(Wave::Square, seconds, Constant(hz * 1.003), amp), 0, 0.4f);
     const double top = std::min(hz * 8.0 * brightness, 9000.0);
-    Filter(b, FilterMode::LowPass, Glide(top, hz * 1.5, seconds * 0.25), 0.9);
+    Filter(b, FilterMode::LowPass, Glide(top, hz * (1.5 + 2.0 * brightness), seconds * 0.35), 0.9);
     Gain(b, 0.5f);
     return b;
 }
@@ -42,7 +42,7 @@ Buffer Keys(double hz, double seconds) {
 Buffer Bass(double hz, double seconds) {
     auto amp = Envelope(0.006, seconds * 0.8, seconds, 0.03);
     Buffer b = Osc(Wave::Triangle, seconds, Constant(hz), amp);
-    MixInto(b, Osc(Wave::Sine, seconds, Constant(hz * 0.5), amp), 0, 0.6f);
+    MixInto(b, Osc(Wave::Sine, seconds, Constant(hz * 0.5), amp), 0, 0.35f);
     MixInto(b, Osc(Wave::Saw, seconds, Constant(hz), amp), 0, 0.15f);
     Filter(b, FilterMode::LowPass, Glide(hz * 6.0, hz * 2.5, 0.08), 0.8);
     return b;

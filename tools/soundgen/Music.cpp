@@ -41,8 +41,8 @@ Buffer MainGameLoop() {
     Loop drums(120.0, kBars * 4), bass(120.0, kBars * 4), music(120.0, kBars * 4);
     // C G Am F, then C G F G turning back to the top.
     const Chord chords[kBars] = {
-        {48, {60, 64, 67, 72}}, {43, {59, 62, 67, 71}}, {45, {60, 64, 69, 72}},
-        {41, {60, 65, 69, 72}}, {48, {60, 64, 67, 72}}, {43, {59, 62, 67, 71}},
+        {36, {60, 64, 67, 72}}, {43, {59, 62, 67, 71}}, {45, {60, 64, 69, 72}},
+        {41, {60, 65, 69, 72}}, {36, {60, 64, 67, 72}}, {43, {59, 62, 67, 71}},
         {41, {60, 65, 69, 72}}, {43, {59, 62, 67, 74}},
     };
     // The tune enters in the second half.
@@ -58,31 +58,32 @@ Buffer MainGameLoop() {
     for (int bar = 0; bar < kBars; ++bar) {
         const double at = bar * 4.0;
         const Chord& c = chords[bar];
-        drums.Add(Kick(), at, 0.9f);
-        drums.Add(Kick(0.6f), at + 2, 0.85f);
+        drums.Add(Kick(), at, 0.6f);
+        drums.Add(Kick(0.6f), at + 2, 0.55f);
         if (bar % 2) drums.Add(Kick(0.5f), at + 3.5, 0.5f);
         drums.Add(Clap(200 + bar), at + 1, 0.45f);
         drums.Add(Clap(300 + bar), at + 3, 0.45f);
         for (int e = 0; e < 8; ++e)
-            drums.Add(Hat(400 + bar * 8 + e), at + e * 0.5, e % 2 ? 0.22f : 0.1f);
+            drums.Add(Hat(400 + bar * 8 + e), at + e * 0.5, e % 2 ? 0.3f : 0.14f);
         for (int e = 0; e < 8; ++e)
-            bass.Add(Bass(MidiToHz(c.root + 12 + bassLine[e]), b * 0.45), at + e * 0.5, 0.5f);
+            bass.Add(Bass(MidiToHz(c.root + 12 + bassLine[e]), b * 0.45), at + e * 0.5, 0.38f);
         for (int e = 0; e < 8; ++e)
-            music.Add(Pluck(MidiToHz(c.tones[arp[e]] + 12), b * 0.6, 0.7), at + e * 0.5,
-                      e % 2 ? 0.14f : 0.18f);
+            music.Add(Pluck(MidiToHz(c.tones[arp[e]] + 12), b * 0.6, 1.3), at + e * 0.5,
+                      e % 2 ? 0.16f : 0.2f);
         for (int t = 0; t < 3; ++t)
             music.Add(Pad(MidiToHz(c.tones[t]), b * 4.0), at, 0.07f);
         if (bar >= 4)
             for (const Note& n : tune[bar - 4]) {
-                music.Add(Pluck(MidiToHz(n.midi), b * n.beats * 0.95, 1.4), at + n.beat, 0.3f);
-                music.Add(Bell(MidiToHz(n.midi + 12), b * n.beats * 0.9), at + n.beat, 0.06f);
+                music.Add(Pluck(MidiToHz(n.midi), b * n.beats * 0.95, 1.6), at + n.beat, 0.36f);
+                music.Add(Bell(MidiToHz(n.midi + 12), b * n.beats * 0.9), at + n.beat, 0.1f);
             }
     }
     Reverb(music.buffer(), 0.3f, 0.045, 0.72, true);
     Loop mix(120.0, kBars * 4);
-    mix.Add(drums, 1.0f);
-    mix.Add(bass, 1.0f);
-    mix.Add(music, 1.0f);
+    // The tune and chords lead; the kick's weight is mostly below what a phone plays.
+    mix.Add(drums, 0.7f);
+    mix.Add(bass, 0.8f);
+    mix.Add(music, 2.2f);
     Saturate(mix.buffer(), 1.2f);
     return mix.buffer();
 }

@@ -1,0 +1,54 @@
+// What sound costs a frame: mixing layered voices through the loopback mixer (the same
+// OpenAL Soft mixer the device uses), and starting a one-shot on a channel.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/assets/Asset.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
+
+namespace {
+
+engine::Asset<engine::AudioClip> Tone(double seconds) {
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->samples.resize(static_cast<size_t>(seconds * clip->sampleRate));
+    for (size_t i = 0; i < clip->samples.size(); ++i)
+        clip->samples[i] = 0.1f * static_cast<float>(std::sin(i * 0.05));
+    return {"bench/tone", clip};
+}
+
+// One 60 fps frame of mix with this many voices sounding.
+void BM_MixOneFrame(benchmark::State& state) {
+    engine::AudioEngine::Init(engine::AudioBackendKind::Loopback);
+    engine::Scene scene;
+    auto* source = scene.CreateGameObject("s")->AddComponent<engine::AudioSource>();
+    const auto clip = Tone(60.0);
+    for (int i = 0; i < state.range(0); ++i)
+        source->PlayOneShot(clip);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::AudioEngine::Render(engine::AudioEngine::kMixRate / 60));
+    source->Stop();
+    engine::AudioEngine::Shutdown();
+}
+BENCHMARK(BM_MixOneFrame)->Arg(1)->Arg(8)->Arg(32);
+
+// Starting a layered effect whose clip is already on the mixer.
+void BM_PlayOneShot(benchmark::State& state) {
+    engine::AudioEngine::Init(engine::AudioBackendKind::Loopback);
+    engine::Scene scene;
+    auto* source = scene.CreateGameObject("s")->AddComponent<engine::AudioSource>();
+    const auto clip = Tone(0.3);
+    for (auto _ : state)
+        source->PlayOneShot(clip);
+    source->Stop();
+    engine::AudioEngine::Shutdown();
+}
+BENCHMARK(BM_PlayOneShot);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -112,6 +112,7 @@ struct SqliteStore::Impl {
     std::map<std::string, std::optional<StoredValue>, std::less<>> unsaved;
     bool writeFailureReported = false;
     bool readFailureReported = false;
+    std::string lastError;  // why the last write failed
 
     ~Impl() { Close(); }
 
@@ -237,7 +238,7 @@ struct SqliteStore::Impl {
                 rc = BindText(stmt, 2, std::get<std::string>(*value));
         }
         if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-        lastError = rc == SQLITE_DONE ? std::string() : Describe(db, rc);
+        if (rc != SQLITE_DONE) lastError = Describe(db, rc);
         Release(stmt);
         return rc;
     }
@@ -263,8 +264,6 @@ struct SqliteStore::Impl {
             it = unsaved.erase(it);
         }
     }
-
-    std::string lastError;
 };
 
 SqliteStore::SqliteStore(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}

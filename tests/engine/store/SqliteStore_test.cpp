@@ -8,13 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "StoreTestSupport.h"
@@ -66,6 +67,21 @@ std::string ReadFile(const std::string& path) {
 
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// "prefs.sqlite.corrupt-" and a UTC time such as 20261223T090000Z.
+bool IsMovedAsideName(std::string_view name) {
+    constexpr std::string_view prefix = "prefs.sqlite.corrupt-";
+    constexpr std::string_view shape = "########T######Z";  // '#' is a digit
+    if (!name.starts_with(prefix)) return false;
+    name.remove_prefix(prefix.size());
+    if (name.size() != shape.size()) return false;
+    for (size_t i = 0; i < shape.size(); ++i) {
+        bool ok = shape[i] == '#' ? std::isdigit(static_cast<unsigned char>(name[i])) != 0
+                                  : name[i] == shape[i];
+        if (!ok) return false;
+    }
+    return true;
 }
 
 // The damaged files moved aside, without the logs that went with them.
@@ -196,9 +212,7 @@ TEST(SqliteStoreTest, DamagedFilesAreMovedAsideAndAFreshStoreStarts) {
 
         auto moved = MovedAside(dir);
         ASSERT_EQ(moved.size(), 1u);
-        EXPECT_TRUE(std::regex_match(moved[0].filename().string(),
-                                     std::regex(R"(prefs\.sqlite\.corrupt-\d{8}T\d{6}Z)")))
-            << moved[0];
+        EXPECT_TRUE(IsMovedAsideName(moved[0].filename().string())) << moved[0];
         EXPECT_TRUE(ReadFile(moved[0]) == original) << "the damaged file was changed";
         // Its log goes with it, under the same new name.
         if (hadLog) {

@@ -1,0 +1,292 @@
+#include "engine/motion/Tween.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/motion/TweenPool.h"
+#include "engine/motion/Tweens.h"
+
+namespace engine {
+namespace {
+
+using Q = MotionValue<glm::quat>;
+
+// Accessors of transform channels; the animation hands them the live transform.
+glm::vec4 Pack3(glm::vec3 v) {
+    return glm::vec4(v, 0.0f);
+}
+Transform& AsTransform(Object* o) {
+    return *static_cast<Transform*>(o);
+}
+
+ValueGetter PositionGetter(bool local) {
+    if (local) return [](Object* o) { return Pack3(AsTransform(o).localPosition); };
+    return [](Object* o) { return Pack3(AsTransform(o).position()); };
+}
+ValueSetter PositionSetter(bool local) {
+    if (local)
+        return [](Object* o, const glm::vec4& v) { AsTransform(o).localPosition = glm::vec3(v); };
+    return [](Object* o, const glm::vec4& v) { AsTransform(o).SetPosition(glm::vec3(v)); };
+}
+
+// One axis of the local or world position, or of the local scale.
+enum class Channel { Position, LocalPosition, Scale };
+
+template <Channel C, int Axis>
+Tween AxisTween(Transform& t, float to, float duration) {
+    auto get = [](Transform& tr) {
+        if constexpr (C == Channel::Position) return tr.position()[Axis];
+        if constexpr (C == Channel::LocalPosition) return tr.localPosition[Axis];
+        if constexpr (C == Channel::Scale) return tr.localScale[Axis];
+    };
+    auto set = [](Transform& tr, float v) {
+        if constexpr (C == Channel::Position) {
+            glm::vec3 p = tr.position();
+            p[Axis] = v;
+            tr.SetPosition(p);
+        }
+        if constexpr (C == Channel::LocalPosition) tr.localPosition[Axis] = v;
+        if constexpr (C == Channel::Scale) tr.localScale[Axis] = v;
+    };
+    return Tween::To(t, get, set, to, duration);
+}
+
+}  // namespace
+
+Tweens& Tween::SystemFor(const Component& target) {
+    return Tweens::For(target);
+}
+Tweens& Tween::SystemFor(const GameObject& target) {
+    return Tweens::For(target);
+}
+Tweens& Tween::ActiveSystem() {
+    return Tweens::ForActiveScene();
+}
+
+Tween Tween::HandleOf(Tweens& system, uint32_t index) {
+    return Tween(system.serial(), index, system.pool().node(index).generation);
+}
+
+Tween Tween::MakeValue(Tweens& system, Object* target, bool rotation, const glm::vec4& to,
+                       float duration, ValueGetter get, ValueSetter set) {
+    TweenPool& pool = system.pool();
+    const uint32_t i = pool.Create(rotation ? TweenKind::Rotation : TweenKind::Value, target);
+    TweenNode& n = pool.node(i);
+    n.to = to;
+    n.duration = duration;
+    n.set = std::move(set);
+    pool.extra(i).get = std::move(get);
+    return HandleOf(system, i);
+}
+
+Tween Tween::MakeCounter(Tweens& system, Object* target, long long from, long long to,
+                         float duration, bool thousands, TextSetter setText) {
+    TweenPool& pool = system.pool();
+    const uint32_t i = pool.Create(TweenKind::Counter, target);
+    pool.node(i).duration = duration;
+    TweenExtra& x = pool.extra(i);
+    x.countFrom = from;
+    x.countTo = to;
+    x.thousands = thousands;
+    x.setText = std::move(setText);
+    return HandleOf(system, i);
+}
+
+// ---- transforms ---------------------------------------------------------------------
+
+Tween Tween::Move(Transform& t, glm::vec3 to, float duration) {
+    return MakeValue(Tweens::For(t), &t, false, Pack3(to), duration, PositionGetter(false),
+                     PositionSetter(false));
+}
+Tween Tween::LocalMove(Transform& t, glm::vec3 to, float duration) {
+    return MakeValue(Tweens::For(t), &t, false, Pack3(to), duration, PositionGetter(true),
+                     PositionSetter(true));
+}
+Tween Tween::MoveX(Transform& t, float to, float duration) {
+    return AxisTween<Channel::Position, 0>(t, to, duration);
+}
+Tween Tween::MoveY(Transform& t, float to, float duration) {
+    return AxisTween<Channel::Position, 1>(t, to, duration);
+}
+Tween Tween::MoveZ(Transform& t, float to, float duration) {
+    return AxisTween<Channel::Position, 2>(t, to, duration);
+}
+Tween Tween::LocalMoveX(Transform& t, float to, float duration) {
+    return AxisTween<Channel::LocalPosition, 0>(t, to, duration);
+}
+Tween Tween::LocalMoveY(Transform& t, float to, float duration) {
+    return AxisTween<Channel::LocalPosition, 1>(t, to, duration);
+}
+Tween Tween::LocalMoveZ(Transform& t, float to, float duration) {
+    return AxisTween<Channel::LocalPosition, 2>(t, to, duration);
+}
+Tween Tween::ScaleX(Transform& t, float to, float duration) {
+    return AxisTween<Channel::Scale, 0>(t, to, duration);
+}
+Tween Tween::ScaleY(Transform& t, float to, float duration) {
+    return AxisTween<Channel::Scale, 1>(t, to, duration);
+}
+Tween Tween::ScaleZ(Transform& t, float to, float duration) {
+    return AxisTween<Channel::Scale, 2>(t, to, duration);
+}
+
+Tween Tween::Scale(Transform& t, glm::vec3 to, float duration) {
+    return To(
+        t, [](Transform& tr) { return tr.localScale; },
+        [](Transform& tr, glm::vec3 v) { tr.localScale = v; }, to, duration);
+}
+Tween Tween::Scale(Transform& t, float to, float duration) {
+    return Scale(t, glm::vec3(to), duration);
+}
+
+Tween Tween::Rotate(Transform& t, glm::vec3 eulerDegrees, float duration) {
+    return To(
+        t, [](Transform& tr) { return tr.rotation(); },
+        [](Transform& tr, glm::quat q) { tr.SetRotation(q); }, Transform::FromEuler(eulerDegrees),
+        duration);
+}
+Tween Tween::LocalRotate(Transform& t, glm::vec3 eulerDegrees, float duration) {
+    return To(
+        t, [](Transform& tr) { return tr.localRotation; },
+        [](Transform& tr, glm::quat q) { tr.localRotation = q; },
+        Transform::FromEuler(eulerDegrees), duration);
+}
+Tween Tween::LocalRotateBy(Transform& t, glm::vec3 eulerDegrees, float duration) {
+    // Euler angles move in a straight line from where they stand, so a turn of -360 on z
+    // goes all the way round instead of staying put.
+    return To(
+               t, [](Transform& tr) { return tr.localEulerAngles(); },
+               [](Transform& tr, glm::vec3 e) { tr.SetLocalEulerAngles(e); }, eulerDegrees,
+               duration)
+        .SetRelative();
+}
+
+// ---- arcs, paths, shakes ------------------------------------------------------------
+
+namespace {
+
+// An animation of the transform's position (local or world) or local rotation, written
+// by the step from the node's own data.
+uint32_t CreateOnTransform(TweenPool& pool, TweenKind kind, Transform& t, bool local,
+                           float duration) {
+    const uint32_t i = pool.Create(kind, &t);
+    TweenNode& n = pool.node(i);
+    n.duration = duration;
+    if (kind == TweenKind::ShakeRotation) {
+        n.set = [](Object* o, const glm::vec4& v) { AsTransform(o).localRotation = Q::Unpack(v); };
+        pool.extra(i).get = [](Object* o) { return Q::Pack(AsTransform(o).localRotation); };
+    } else {
+        n.set = PositionSetter(local);
+        pool.extra(i).get = PositionGetter(local);
+    }
+    return i;
+}
+
+}  // namespace
+
+Tween Tween::MakeJump(Transform& t, bool local, glm::vec3 to, float height, int jumps,
+                      float duration) {
+    Tweens& system = Tweens::For(t);
+    const uint32_t i = CreateOnTransform(system.pool(), TweenKind::Jump, t, local, duration);
+    TweenNode& n = system.pool().node(i);
+    n.to = Pack3(to);
+    n.height = height;
+    n.jumps = std::max(1, jumps);
+    return HandleOf(system, i);
+}
+
+Tween Tween::MakePath(Transform& t, bool local, std::span<const glm::vec3> points, float duration,
+                      int subdivisions) {
+    Tweens& system = Tweens::For(t);
+    const uint32_t i = CreateOnTransform(system.pool(), TweenKind::Path, t, local, duration);
+    TweenExtra& x = system.pool().extra(i);
+    x.pathPoints.assign(points.begin(), points.end());
+    x.subdivisions = std::max(1, subdivisions);
+    return HandleOf(system, i);
+}
+
+Tween Tween::MakeShake(Transform& t, bool rotation, float duration, glm::vec3 strength,
+                       ShakeOptions options) {
+    Tweens& system = Tweens::For(t);
+    const uint32_t i = CreateOnTransform(
+        system.pool(), rotation ? TweenKind::ShakeRotation : TweenKind::ShakePosition, t, true,
+        duration);
+    if (options.snapping && !rotation) system.pool().node(i).flags |= TweenNode::Snapping;
+    ShakeWave& wave = system.pool().extra(i).shake;
+    wave = ShakeWave{};
+    wave.strength = strength;
+    wave.duration = std::max(0.0f, duration);
+    wave.vibrato = std::max(1, options.vibrato);
+    wave.randomness = options.randomness;
+    wave.fadeOut = options.fadeOut;
+    wave.seed = Random::NextRaw();
+    return HandleOf(system, i);
+}
+
+Tween Tween::Jump(Transform& t, glm::vec3 to, float height, int jumps, float duration) {
+    return MakeJump(t, false, to, height, jumps, duration);
+}
+Tween Tween::LocalJump(Transform& t, glm::vec3 to, float height, int jumps, float duration) {
+    return MakeJump(t, true, to, height, jumps, duration);
+}
+Tween Tween::Path(Transform& t, std::span<const glm::vec3> points, float duration,
+                  int subdivisions) {
+    return MakePath(t, false, points, duration, subdivisions);
+}
+Tween Tween::LocalPath(Transform& t, std::span<const glm::vec3> points, float duration,
+                       int subdivisions) {
+    return MakePath(t, true, points, duration, subdivisions);
+}
+Tween Tween::ShakePosition(Transform& t, float duration, glm::vec3 strength, ShakeOptions options) {
+    return MakeShake(t, false, duration, strength, options);
+}
+Tween Tween::ShakeRotation(Transform& t, float duration, glm::vec3 strength, ShakeOptions options) {
+    return MakeShake(t, true, duration, strength, options);
+}
+
+// ---- by target and id ---------------------------------------------------------------
+
+namespace {
+
+int ForTarget(const Object& target, TweenPool::Action action) {
+    int count = 0;
+    // By index: a callback may end a scene's system (rare) while we go.
+    const auto& systems = Tweens::All();
+    for (size_t k = 0; k < systems.size(); ++k)
+        count += systems[k]->pool().ForTarget(target.id(), action);
+    return count;
+}
+
+int ForId(std::string_view id, TweenPool::Action action) {
+    int count = 0;
+    const auto& systems = Tweens::All();
+    for (size_t k = 0; k < systems.size(); ++k)
+        count += systems[k]->pool().ForId(id, action);
+    return count;
+}
+
+}  // namespace
+
+int Tween::Kill(const Object& target, bool complete) {
+    return ForTarget(target,
+                     complete ? TweenPool::Action::KillCompleting : TweenPool::Action::Kill);
+}
+int Tween::Kill(std::string_view id, bool complete) {
+    return ForId(id, complete ? TweenPool::Action::KillCompleting : TweenPool::Action::Kill);
+}
+int Tween::Complete(const Object& target) {
+    return ForTarget(target, TweenPool::Action::Complete);
+}
+int Tween::Complete(std::string_view id) {
+    return ForId(id, TweenPool::Action::Complete);
+}
+int Tween::Restart(const Object& target) {
+    return ForTarget(target, TweenPool::Action::Restart);
+}
+int Tween::Restart(std::string_view id) {
+    return ForId(id, TweenPool::Action::Restart);
+}
+
+}  // namespace engine

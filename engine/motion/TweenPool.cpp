@@ -1,0 +1,649 @@
+#include "engine/motion/TweenPool.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <exception>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/motion/MotionValue.h"
+
+namespace engine {
+namespace {
+
+using Flag = TweenNode::Flag;
+
+// Where local time t (delay removed) falls: which loop, how far into it, and whether the
+// last loop has been reached. Boundaries use the tolerance of Time::Reached, so a loop ends
+// in the same frame as a timed wait of the same length.
+struct LoopPoint {
+    int loop = 0;
+    double phase = 0.0;
+    bool ended = false;
+};
+
+LoopPoint Locate(double t, double length, int loops) {
+    if (length <= 0.0) return {0, 0.0, true};
+    if (loops >= 0 && Time::Reached(t, length * loops)) return {loops - 1, length, true};
+    double k = std::floor((t + 1e-6) / length);
+    if (loops >= 0) k = std::min(k, static_cast<double>(loops - 1));
+    k = std::max(k, 0.0);
+    return {static_cast<int>(k), std::clamp(t - k * length, 0.0, length), false};
+}
+
+bool Forward(const TweenNode& n, int loop) {
+    return n.loopType == LoopType::Restart || loop % 2 == 0;
+}
+
+// Loops a node completes in all: one for a pass of no length.
+int FinalLoops(const TweenNode& n, double length) {
+    return length > 0.0 && n.loops > 0 ? n.loops : 1;
+}
+
+glm::vec4 Lerp(const glm::vec4& a, const glm::vec4& b, float t) {
+    return a * (1.0f - t) + b * t;  // exact at both ends
+}
+
+std::string_view FormatCount(long long value, bool thousands, char (&out)[32]) {
+    char digits[24];
+    int n = 0;
+    unsigned long long v = value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                     : static_cast<unsigned long long>(value);
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    int len = 0;
+    if (value < 0) out[len++] = '-';
+    for (int k = n - 1; k >= 0; --k) {
+        out[len++] = digits[k];
+        if (thousands && k > 0 && k % 3 == 0) out[len++] = ',';
+    }
+    return {out, static_cast<size_t>(len)};
+}
+
+void Report(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("an animation callback stopped: ") + e.what());
+    } catch (...) {
+        Log::Error("an animation callback stopped: unknown error");
+    }
+}
+
+}  // namespace
+
+TweenPool::~TweenPool() = default;
+
+uint32_t TweenPool::Create(TweenKind kind, Object* target) {
+    uint32_t i;
+    if (!_free.empty()) {
+        i = _free.back();
+        _free.pop_back();
+    } else {
+        if ((_size >> kShift) == _nodes.size()) {
+            _nodes.push_back(std::make_unique<TweenNode[]>(kMask + 1));
+            _extras.push_back(std::make_unique<TweenExtra[]>(kMask + 1));
+        }
+        i = _size++;
+    }
+    TweenNode& n = node(i);
+    n.flags = Flag::InUse;
+    n.kind = kind;
+    const bool ownTiming = kind == TweenKind::Jump || kind == TweenKind::ShakePosition ||
+                           kind == TweenKind::ShakeRotation;
+    n.ease = ownTiming ? Ease::Linear : kDefaultEase;
+    if (target) {
+        n.target = target->id();
+        n.flags |= Flag::HasTarget;
+    }
+    n.startTime = Time::time;
+    _running.push_back({i, n.generation});
+    return i;
+}
+
+TweenHandle TweenPool::HandleOf(uint32_t index) {
+    return TweenHandle(_serial, index, node(index).generation);
+}
+
+TweenNode* TweenPool::Find(uint32_t index, uint32_t generation) {
+    if (index >= _size) return nullptr;
+    TweenNode& n = node(index);
+    return n.generation == generation && (n.flags & Flag::InUse) ? &n : nullptr;
+}
+
+bool TweenPool::IsAlive(uint32_t index) {
+    for (uint32_t i = index; i != kNone; i = node(i).parent)
+        if (node(i).flags & Flag::Dead) return false;
+    return true;
+}
+
+size_t TweenPool::runningCount() {
+    size_t count = 0;
+    for (const Found& f : _running) {
+        const TweenNode& n = node(f.index);
+        if (n.generation == f.generation && !(n.flags & (Flag::Dead | Flag::Child))) ++count;
+    }
+    return count;
+}
+
+// ---- stepping -------------------------------------------------------------------------
+
+void TweenPool::Step() {
+    // Walk what was running when the step began; animations made meanwhile land in
+    // _running and follow the survivors, keeping the order of creation.
+    _walk.swap(_running);
+    size_t keep = 0;
+    for (size_t k = 0; k < _walk.size(); ++k) {
+        const Found f = _walk[k];
+        TweenNode& n = node(f.index);
+        if (n.generation != f.generation || (n.flags & Flag::Child)) continue;
+        const bool alive =
+            !(n.flags & Flag::Dead) && StepGuarded(f.index, Time::time - n.startTime);
+        if (alive)
+            _walk[keep++] = f;
+        else
+            Release(f.index);
+    }
+    _walk.resize(keep);
+    _walk.insert(_walk.end(), _running.begin(), _running.end());
+    _running.clear();
+    _running.swap(_walk);
+}
+
+bool TweenPool::StepGuarded(uint32_t i, double t) {
+    TweenNode& n = node(i);
+    n.flags |= Flag::Busy;
+    bool alive = n.kind == TweenKind::Sequence ? StepSequence(i, t) : StepLeaf(i, t);
+    n.flags &= ~Flag::Busy;
+    if (n.flags & Flag::PendingRestart) {
+        n.flags &= ~Flag::PendingRestart;
+        if (!(n.flags & Flag::Dead)) {
+            RestartNow(i);
+            alive = true;
+        }
+    }
+    if (n.flags & Flag::PendingComplete) {
+        n.flags &= ~Flag::PendingComplete;
+        if (alive && !(n.flags & Flag::Dead)) CompleteNow(i);
+        alive = false;
+    }
+    if (!alive && !(n.flags & Flag::Child)) n.flags |= Flag::Dead;
+    return alive;
+}
+
+bool TweenPool::Resolve(uint32_t i, Object*& target) {
+    TweenNode& n = node(i);
+    target = nullptr;
+    if (!(n.flags & Flag::HasTarget)) return true;
+    target = Object::Resolve(n.target);
+    if (target) return true;
+    n.flags |= Flag::Dead;  // the target died: end without a word
+    return false;
+}
+
+bool TweenPool::StepLeaf(uint32_t i, double t) {
+    TweenNode& n = node(i);
+    if (n.flags & Flag::Dead) return false;
+    n.time = t;
+    if (!Time::Reached(t, n.delay)) return true;
+    Object* target;
+    if (!Resolve(i, target)) return false;
+    if (!(n.flags & Flag::Started)) Begin(i, target);
+    const double length = n.duration > 0.0f ? n.duration : 0.0;
+    const LoopPoint at = Locate(t - n.delay, length, n.loops);
+    const double f = length > 0.0 ? at.phase / length : 1.0;
+    n.fraction = static_cast<float>(f);
+    Apply(i, target, EaseAt(n.ease, static_cast<float>(Forward(n, at.loop) ? f : 1.0 - f)));
+    if (!Fire(i, TweenHandle::Event::Update)) return false;
+    const int reached = at.ended ? FinalLoops(n, length) : at.loop;
+    while (n.completedLoops < reached) {
+        ++n.completedLoops;
+        if (!Fire(i, TweenHandle::Event::LoopComplete)) return false;
+    }
+    return at.ended ? Finish(i) : true;
+}
+
+bool TweenPool::StepSequence(uint32_t i, double t) {
+    TweenNode& n = node(i);
+    TweenExtra& x = extra(i);
+    if (n.flags & Flag::Dead) return false;
+    n.time = t;
+    if (!Time::Reached(t, n.delay)) return true;
+    n.flags |= Flag::Started;
+    const double length = LoopLength(i);
+    n.duration = static_cast<float>(length);
+    const LoopPoint at = Locate(t - n.delay, length, n.loops);
+    const int reached = at.ended ? FinalLoops(n, length) : at.loop;
+    // Finish every loop the time has passed, in order, then play into the current one.
+    while (n.completedLoops < reached) {
+        if (Forward(n, n.completedLoops)) {
+            if (!PlayForwards(i, length)) return false;
+        } else {
+            SeekSequence(i, 0.0);
+            if (n.flags & Flag::Dead) return false;
+        }
+        ++n.completedLoops;
+        if (!Fire(i, TweenHandle::Event::LoopComplete)) return false;
+        if (at.ended && n.completedLoops >= reached) break;
+        const bool forwards = Forward(n, n.completedLoops);
+        for (size_t k = x.parts.size(); k-- > 0;)
+            if (x.parts[k].node != kNone) Rewind(x.parts[k].node, n.loopType == LoopType::Restart);
+        x.seqTime = forwards ? 0.0 : length;
+    }
+    if (!at.ended) {
+        if (Forward(n, at.loop)) {
+            if (!PlayForwards(i, at.phase)) return false;
+        } else {
+            SeekSequence(i, length - at.phase);
+            if (n.flags & Flag::Dead) return false;
+        }
+    }
+    n.fraction = length > 0.0 ? static_cast<float>(at.phase / length) : 1.0f;
+    if (!Fire(i, TweenHandle::Event::Update)) return false;
+    return at.ended ? Finish(i) : true;
+}
+
+bool TweenPool::Finish(uint32_t i) {
+    node(i).flags |= Flag::Done;
+    Fire(i, TweenHandle::Event::Complete);
+    return false;
+}
+
+bool TweenPool::PlayForwards(uint32_t i, double tau) {
+    // By index: a callback may add parts or make animations while we walk.
+    for (size_t k = 0; k < extra(i).parts.size(); ++k) {
+        const SequenceEntry e = extra(i).parts[k];
+        if (!Time::Reached(tau, e.start)) break;
+        if (e.node == kNone) continue;
+        if (node(e.node).flags & (Flag::Done | Flag::Dead)) continue;
+        StepGuarded(e.node, std::max(0.0, tau - e.start));
+        if (node(i).flags & Flag::Dead) return false;
+    }
+    extra(i).seqTime = tau;
+    return true;
+}
+
+void TweenPool::SeekSequence(uint32_t i, double tau) {
+    const double previous = extra(i).seqTime;
+    const size_t count = extra(i).parts.size();
+    if (tau < previous) {
+        // Backwards: parts passed that start after tau return to their start values, the
+        // latest first; then the parts under tau take their values, in order.
+        for (size_t k = count; k-- > 0;) {
+            const SequenceEntry e = extra(i).parts[k];
+            if (e.node == kNone || e.start > previous || e.start <= tau) continue;
+            Seek(e.node, 0.0);
+        }
+        for (size_t k = 0; k < count; ++k) {
+            const SequenceEntry e = extra(i).parts[k];
+            if (e.start > tau) break;
+            if (e.node == kNone || e.start + Span(e.node) < tau) continue;
+            Seek(e.node, tau - e.start);
+        }
+    } else {
+        for (size_t k = 0; k < count; ++k) {
+            const SequenceEntry e = extra(i).parts[k];
+            if (e.start > tau) break;
+            if (e.node == kNone || e.start + Span(e.node) < previous) continue;
+            Seek(e.node, tau - e.start);
+        }
+    }
+    extra(i).seqTime = tau;
+}
+
+void TweenPool::Seek(uint32_t i, double t) {
+    TweenNode& n = node(i);
+    if (n.flags & Flag::Dead) return;
+    const double local = std::max(0.0, t - n.delay);
+    if (n.kind == TweenKind::Sequence) {
+        const double length = LoopLength(i);
+        const LoopPoint at = Locate(local, length, std::max(n.loops, 1));
+        SeekSequence(i, Forward(n, at.loop) ? at.phase : length - at.phase);
+        return;
+    }
+    Object* target;
+    if (!Resolve(i, target)) return;
+    if (!(n.flags & Flag::Started)) {
+        if (!Time::Reached(t, n.delay)) return;
+        Begin(i, target);
+    }
+    const double length = n.duration > 0.0f ? n.duration : 0.0;
+    const LoopPoint at = Locate(local, length, std::max(n.loops, 1));
+    const double f = length > 0.0 ? at.phase / length : 1.0;
+    n.fraction = static_cast<float>(f);
+    Apply(i, target, EaseAt(n.ease, static_cast<float>(Forward(n, at.loop) ? f : 1.0 - f)));
+    Fire(i, TweenHandle::Event::Update);
+}
+
+void TweenPool::Rewind(uint32_t i, bool values) {
+    TweenNode& n = node(i);
+    if (n.kind == TweenKind::Sequence) {
+        TweenExtra& x = extra(i);
+        for (size_t k = x.parts.size(); k-- > 0;)
+            if (x.parts[k].node != kNone) Rewind(x.parts[k].node, values);
+        if (values) x.seqTime = 0.0;
+    } else if (values && (n.flags & Flag::Started) && !(n.flags & Flag::Dead)) {
+        Object* target;
+        if (Resolve(i, target)) Apply(i, target, 0.0f);
+    }
+    n.flags &= ~Flag::Done;
+    n.completedLoops = 0;
+    n.time = 0.0;
+    n.fraction = 0.0f;
+}
+
+void TweenPool::CompleteNow(uint32_t i) {
+    TweenNode& n = node(i);
+    if (n.flags & Flag::Dead) return;
+    if (n.loops < 0) n.loops = n.completedLoops + 1;  // an endless loop ends with this one
+    const double end = std::max(0.0f, n.delay) + LoopLength(i) * std::max(1, n.loops);
+    n.flags |= Flag::Busy;
+    if (n.kind == TweenKind::Sequence)
+        StepSequence(i, end);
+    else
+        StepLeaf(i, end);
+    n.flags &= ~(Flag::Busy | Flag::PendingComplete | Flag::PendingRestart);
+    n.flags |= Flag::Dead;
+}
+
+void TweenPool::RestartNow(uint32_t i) {
+    TweenNode& n = node(i);
+    if (n.flags & Flag::Dead) return;
+    Rewind(i, true);
+    if (!(n.flags & Flag::Child)) n.startTime = Time::time;
+}
+
+void TweenPool::Begin(uint32_t i, Object* target) {
+    TweenNode& n = node(i);
+    TweenExtra& x = extra(i);
+    n.flags |= Flag::Started;
+    switch (n.kind) {
+        case TweenKind::Value:
+            if (!(n.flags & Flag::HasFrom)) n.from = x.get(target);
+            if (n.flags & Flag::Relative) n.to += n.from;
+            break;
+        case TweenKind::Rotation:
+            if (!(n.flags & Flag::HasFrom)) n.from = x.get(target);
+            break;
+        case TweenKind::Jump:
+        case TweenKind::ShakePosition:
+        case TweenKind::ShakeRotation:
+            n.from = x.get(target);
+            break;
+        case TweenKind::Path:
+            x.path.Build(glm::vec3(x.get(target)), x.pathPoints, x.subdivisions);
+            break;
+        default:
+            break;
+    }
+}
+
+void TweenPool::Apply(uint32_t i, Object* target, float e) {
+    TweenNode& n = node(i);
+    switch (n.kind) {
+        case TweenKind::Value:
+            n.set(target, Lerp(n.from, n.to, e));
+            break;
+        case TweenKind::Rotation: {
+            using Q = MotionValue<glm::quat>;
+            const glm::vec4 q = e <= 0.0f ? n.from
+                                : e >= 1.0f
+                                    ? n.to
+                                    : Q::Pack(glm::slerp(Q::Unpack(n.from), Q::Unpack(n.to), e));
+            n.set(target, q);
+            break;
+        }
+        case TweenKind::Jump: {
+            glm::vec4 p = Lerp(n.from, n.to, e);
+            const float arcs = e * static_cast<float>(std::max(1, n.jumps));
+            const float u = arcs - std::floor(arcs);
+            p.y += n.height * 4.0f * u * (1.0f - u);
+            n.set(target, p);
+            break;
+        }
+        case TweenKind::Path:
+            n.set(target, glm::vec4(extra(i).path.At(e), 0.0f));
+            break;
+        case TweenKind::ShakePosition: {
+            TweenExtra& x = extra(i);
+            glm::vec4 p = n.from + glm::vec4(x.shake.At(e * x.shake.duration), 0.0f);
+            if (n.flags & Flag::Snapping) p = glm::round(p);
+            n.set(target, p);
+            break;
+        }
+        case TweenKind::ShakeRotation: {
+            using Q = MotionValue<glm::quat>;
+            TweenExtra& x = extra(i);
+            const glm::vec3 offset = x.shake.At(e * x.shake.duration);
+            n.set(target, Q::Pack(Q::Unpack(n.from) * Transform::FromEuler(offset)));
+            break;
+        }
+        case TweenKind::Counter: {
+            TweenExtra& x = extra(i);
+            const double value =
+                static_cast<double>(x.countFrom) + static_cast<double>(x.countTo - x.countFrom) * e;
+            const long long shown = e >= 1.0f ? x.countTo : std::llround(value);
+            if (x.countWritten && shown == x.countShown) break;
+            char text[32];
+            x.countShown = shown;
+            x.countWritten = true;
+            x.setText(target, FormatCount(shown, x.thousands, text));
+            break;
+        }
+        case TweenKind::Sequence:
+        case TweenKind::Callback:
+            break;
+    }
+}
+
+bool TweenPool::Fire(uint32_t i, TweenHandle::Event event) {
+    TweenNode& n = node(i);
+    const uint16_t bit = event == TweenHandle::Event::Update         ? Flag::HasUpdate
+                         : event == TweenHandle::Event::LoopComplete ? Flag::HasLoop
+                                                                     : Flag::HasComplete;
+    if (n.flags & bit) {
+        TweenExtra& x = extra(i);
+        TweenCallback& slot = event == TweenHandle::Event::Update         ? x.onUpdate
+                              : event == TweenHandle::Event::LoopComplete ? x.onLoopComplete
+                                                                          : x.onComplete;
+        // Held aside while it runs, so that a callback may replace itself.
+        TweenCallback call = std::move(slot);
+        try {
+            call(HandleOf(i));
+        } catch (...) {
+            Report(std::current_exception());
+        }
+        if (!slot) slot = std::move(call);
+    }
+    return !(n.flags & Flag::Dead);
+}
+
+void TweenPool::Release(uint32_t i) {
+    TweenNode& n = node(i);
+    TweenExtra& x = extra(i);
+    for (const SequenceEntry& e : x.parts)
+        if (e.node != kNone) Release(e.node);
+    // Buffers keep their capacity, so a warm pool makes animations without allocating.
+    x.get.Reset();
+    x.setText.Reset();
+    x.onUpdate.Reset();
+    x.onLoopComplete.Reset();
+    x.onComplete.Reset();
+    x.id = 0;
+    x.countWritten = false;
+    x.pathPoints.clear();
+    x.parts.clear();
+    x.lastStart = 0.0;
+    x.seqTime = 0.0;
+    const uint32_t generation = n.generation + 1 == 0 ? 1 : n.generation + 1;
+    n = TweenNode{};
+    n.generation = generation;
+    _free.push_back(i);
+}
+
+// ---- control --------------------------------------------------------------------------
+
+void TweenPool::Kill(uint32_t i, bool complete) {
+    TweenNode& n = node(i);
+    if (n.flags & Flag::Dead) return;
+    if (complete)
+        Complete(i);
+    else
+        n.flags |= Flag::Dead;
+}
+
+void TweenPool::Complete(uint32_t i) {
+    TweenNode& n = node(i);
+    if (n.flags & Flag::Dead) return;
+    if (n.flags & Flag::Busy)
+        n.flags |= Flag::PendingComplete;
+    else
+        CompleteNow(i);
+}
+
+void TweenPool::Restart(uint32_t i) {
+    TweenNode& n = node(i);
+    if (n.flags & Flag::Dead) return;
+    if (n.flags & Flag::Busy)
+        n.flags |= Flag::PendingRestart;
+    else
+        RestartNow(i);
+}
+
+void TweenPool::SetFrom(uint32_t i, const glm::vec4& packed, bool eulerDegrees) {
+    TweenNode& n = node(i);
+    assert((n.kind == TweenKind::Value || n.kind == TweenKind::Rotation) &&
+           "only plain and rotation animations take a start value");
+    glm::vec4 from = packed;
+    if (n.kind == TweenKind::Rotation && eulerDegrees)
+        from = MotionValue<glm::quat>::Pack(Transform::FromEuler(glm::vec3(packed)));
+    n.from = from;
+    n.flags |= Flag::HasFrom;
+    Object* target;
+    if (Resolve(i, target)) n.set(target, from);
+}
+
+// ---- sequences ------------------------------------------------------------------------
+
+double TweenPool::LoopLength(uint32_t i) {
+    TweenNode& n = node(i);
+    if (n.kind != TweenKind::Sequence) return n.duration > 0.0f ? n.duration : 0.0;
+    double length = 0.0;
+    for (const SequenceEntry& e : extra(i).parts)
+        length = std::max(length, e.start + (e.node == kNone ? e.span : Span(e.node)));
+    return length;
+}
+
+double TweenPool::Span(uint32_t i) {
+    const TweenNode& n = node(i);
+    return std::max(0.0f, n.delay) + LoopLength(i) * std::max(1, n.loops);
+}
+
+void TweenPool::InsertPart(uint32_t sequence, SequenceEntry entry) {
+    auto& parts = extra(sequence).parts;
+    auto at = std::upper_bound(parts.begin(), parts.end(), entry.start,
+                               [](double s, const SequenceEntry& e) { return s < e.start; });
+    parts.insert(at, entry);
+}
+
+void TweenPool::Adopt(uint32_t sequence, uint32_t part) {
+    TweenNode& p = node(part);
+    assert(part != sequence && !(p.flags & Flag::Child) && "already in a sequence");
+    assert(!(p.flags & Flag::Started) && p.time == 0.0 &&
+           "a part must join its sequence in the frame it was made");
+    assert(p.loops >= 0 && "a part of a sequence cannot loop endlessly");
+    if (p.loops < 0) p.loops = 1;
+    p.flags |= Flag::Child;
+    p.parent = sequence;
+}
+
+void TweenPool::Append(uint32_t sequence, uint32_t part) {
+    Adopt(sequence, part);
+    const double at = LoopLength(sequence);
+    InsertPart(sequence, {part, at, 0.0});
+    extra(sequence).lastStart = at;
+}
+
+void TweenPool::Join(uint32_t sequence, uint32_t part) {
+    Adopt(sequence, part);
+    const double at = extra(sequence).lastStart;
+    InsertPart(sequence, {part, at, 0.0});
+}
+
+void TweenPool::Insert(uint32_t sequence, double at, uint32_t part) {
+    Adopt(sequence, part);
+    at = std::max(0.0, at);
+    InsertPart(sequence, {part, at, 0.0});
+    extra(sequence).lastStart = at;
+}
+
+void TweenPool::AppendInterval(uint32_t sequence, double seconds) {
+    InsertPart(sequence, {kNone, LoopLength(sequence), std::max(0.0, seconds)});
+}
+
+// ---- by target and id -----------------------------------------------------------------
+
+template <class Match>
+int TweenPool::ForEach(Match match, Action action) {
+    // Collect first: acting runs callbacks, which may make or end animations.
+    if (_scratchDepth == _scratch.size()) _scratch.emplace_back();
+    std::vector<Found>& found = _scratch[_scratchDepth++];
+    found.clear();
+    for (uint32_t i = 0; i < _size; ++i) {
+        const TweenNode& n = node(i);
+        if ((n.flags & Flag::InUse) && IsAlive(i) && match(i)) found.push_back({i, n.generation});
+    }
+    int count = 0;
+    for (size_t k = 0; k < found.size(); ++k) {
+        const Found f = found[k];
+        if (node(f.index).generation != f.generation || !IsAlive(f.index)) continue;
+        ++count;
+        switch (action) {
+            case Action::Kill:
+                Kill(f.index, false);
+                break;
+            case Action::KillCompleting:
+                Kill(f.index, true);
+                break;
+            case Action::Complete:
+                Complete(f.index);
+                break;
+            case Action::Restart:
+                Restart(f.index);
+                break;
+        }
+    }
+    --_scratchDepth;
+    return count;
+}
+
+int TweenPool::ForTarget(ObjectId target, Action action) {
+    return ForEach(
+        [&](uint32_t i) {
+            const TweenNode& n = node(i);
+            return (n.flags & Flag::HasTarget) && n.target == target;
+        },
+        action);
+}
+
+int TweenPool::ForId(std::string_view id, Action action) {
+    auto it = _ids.find(id);
+    if (it == _ids.end()) return 0;
+    const uint32_t token = it->second;
+    return ForEach([&](uint32_t i) { return extra(i).id == token; }, action);
+}
+
+uint32_t TweenPool::InternId(std::string_view id) {
+    auto it = _ids.find(id);
+    if (it != _ids.end()) return it->second;
+    const uint32_t token = static_cast<uint32_t>(_ids.size()) + 1;
+    _ids.emplace(std::string(id), token);
+    return token;
+}
+
+}  // namespace engine

@@ -1,0 +1,197 @@
+#pragma once
+
+// Internal to engine/motion: the storage and stepping of a scene's animations. Game code
+// uses Tween and Sequence.
+
+#include <deque>
+#include <glm/vec4.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/motion/CatmullRomPath.h"
+#include "engine/motion/ShakeWave.h"
+#include "engine/motion/TweenHandle.h"
+
+namespace engine {
+
+using ValueGetter = SmallFunction<glm::vec4(Object* target), 16>;
+using ValueSetter = SmallFunction<void(Object* target, const glm::vec4& value), 16>;
+using TextSetter = SmallFunction<void(Object* target, std::string_view text), 16>;
+
+enum class TweenKind : uint8_t {
+    Value,     // lerp from -> to
+    Rotation,  // slerp between quaternions
+    Jump,      // lerp with arcs in y
+    Path,      // along a CatmullRomPath
+    ShakePosition,
+    ShakeRotation,
+    Counter,  // whole numbers written as text
+    Sequence,
+    Callback,  // a sequence's callback: nothing but its completion
+};
+
+// What a step touches, kept together; the rest lives in TweenExtra.
+struct TweenNode {
+    enum Flag : uint16_t {
+        InUse = 1 << 0,
+        Started = 1 << 1,  // start values read
+        Done = 1 << 2,     // reached its end (for a sequence's part: in this loop)
+        Dead = 1 << 3,     // killed or ended: the handle reads dead
+        Child = 1 << 4,    // owned by a sequence
+        Busy = 1 << 5,     // being stepped
+        PendingComplete = 1 << 6,
+        PendingRestart = 1 << 7,
+        HasFrom = 1 << 8,
+        Relative = 1 << 9,
+        HasTarget = 1 << 10,
+        Snapping = 1 << 11,
+        HasUpdate = 1 << 12,
+        HasLoop = 1 << 13,
+        HasComplete = 1 << 14,
+    };
+    uint32_t generation = 1;
+    uint16_t flags = 0;
+    TweenKind kind = TweenKind::Value;
+    Ease ease = kDefaultEase;
+    LoopType loopType = LoopType::Restart;
+    ObjectId target;
+    int32_t loops = 1;  // < 0: endless
+    int32_t completedLoops = 0;
+    double startTime = 0.0;  // for top-level animations: frame time of local time 0
+    double time = 0.0;       // local time last reached, delay included
+    float delay = 0.0f;
+    float duration = 0.0f;
+    float fraction = 0.0f;  // of the current loop
+    float height = 0.0f;    // jump arcs
+    int32_t jumps = 1;
+    uint32_t parent = UINT32_MAX;
+    ValueSetter set;
+    glm::vec4 from{0.0f}, to{0.0f};
+};
+
+struct SequenceEntry {
+    uint32_t node = UINT32_MAX;  // none for an interval
+    double start = 0.0;
+    double span = 0.0;  // intervals only; parts report their own
+};
+
+struct TweenExtra {
+    ValueGetter get;
+    TextSetter setText;
+    TweenCallback onUpdate, onLoopComplete, onComplete;
+    uint32_t id = 0;  // interned; 0 for none
+    // counters
+    long long countFrom = 0, countTo = 0, countShown = 0;
+    bool thousands = false;
+    bool countWritten = false;
+    // shakes and paths
+    ShakeWave shake;
+    std::vector<glm::vec3> pathPoints;
+    int subdivisions = 10;
+    CatmullRomPath path;
+    // sequences, their parts in order of start
+    std::vector<SequenceEntry> parts;
+    double lastStart = 0.0;
+    double seqTime = 0.0;  // time inside the current loop last reached
+};
+
+class TweenPool {
+  public:
+    static constexpr uint32_t kNone = UINT32_MAX;
+
+    explicit TweenPool(uint32_t serial) : _serial(serial) {}
+    ~TweenPool();
+    TweenPool(const TweenPool&) = delete;
+    TweenPool& operator=(const TweenPool&) = delete;
+
+    // A new top-level animation at local time 0 now, on target (may be null).
+    uint32_t Create(TweenKind kind, Object* target);
+    TweenHandle HandleOf(uint32_t index);
+    TweenNode& node(uint32_t i) { return _nodes[i >> kShift][i & kMask]; }
+    TweenExtra& extra(uint32_t i) { return _extras[i >> kShift][i & kMask]; }
+    // The live node behind a handle of this pool, or null.
+    TweenNode* Find(uint32_t index, uint32_t generation);
+    bool IsAlive(uint32_t index);
+
+    // Advances every top-level animation to the current frame time.
+    void Step();
+
+    void Kill(uint32_t i, bool complete);
+    void Complete(uint32_t i);
+    void Restart(uint32_t i);
+    void SetFrom(uint32_t i, const glm::vec4& packed, bool eulerDegrees);
+
+    // Sequences.
+    void Append(uint32_t sequence, uint32_t part);
+    void Join(uint32_t sequence, uint32_t part);
+    void Insert(uint32_t sequence, double at, uint32_t part);
+    void AppendInterval(uint32_t sequence, double seconds);
+    // One loop of a node without its delay: a sequence's parts, or its duration.
+    double LoopLength(uint32_t i);
+
+    // Acting on every live animation with this target or id; return how many.
+    enum class Action { Kill, KillCompleting, Complete, Restart };
+    int ForTarget(ObjectId target, Action action);
+    int ForId(std::string_view id, Action action);
+
+    uint32_t InternId(std::string_view id);
+    size_t runningCount();
+
+  private:
+    static constexpr uint32_t kShift = 8, kMask = (1u << kShift) - 1;
+
+    struct Found {
+        uint32_t index, generation;
+    };
+    template <class Match>
+    int ForEach(Match match, Action action);
+    void Act(uint32_t i, Action action);
+
+    // Steps with re-entry guarded: a Complete or Restart asked for from the node's own
+    // callbacks waits until its step is over. Returns false once the node has ended.
+    bool StepGuarded(uint32_t i, double t);
+    bool StepLeaf(uint32_t i, double t);
+    bool StepSequence(uint32_t i, double t);
+    // Marks the end and runs OnComplete; returns false, as a step that ended does.
+    bool Finish(uint32_t i);
+    // A sequence's parts moved forwards to time tau, with their callbacks.
+    bool PlayForwards(uint32_t i, double tau);
+    // Values only (plus OnUpdate), at local time t, in either direction.
+    void Seek(uint32_t i, double t);
+    void SeekSequence(uint32_t i, double tau);
+    // Loop counts and times cleared, through a sequence's parts; with values, the start
+    // values are set again and sequences go back to their beginning.
+    void Rewind(uint32_t i, bool values);
+    void CompleteNow(uint32_t i);
+    void RestartNow(uint32_t i);
+    void Begin(uint32_t i, Object* target);
+    void Apply(uint32_t i, Object* target, float eased);
+    // Resolves the target; false (and dead) when it is gone.
+    bool Resolve(uint32_t i, Object*& target);
+    // Runs a callback, reporting an error escaping it. False when the node died meanwhile.
+    bool Fire(uint32_t i, TweenHandle::Event event);
+    void Release(uint32_t i);
+    double Span(uint32_t i);  // delay plus every loop
+    void InsertPart(uint32_t sequence, SequenceEntry entry);
+    void Adopt(uint32_t sequence, uint32_t part);
+
+    uint32_t _serial;
+    std::vector<std::unique_ptr<TweenNode[]>> _nodes;
+    std::vector<std::unique_ptr<TweenExtra[]>> _extras;
+    uint32_t _size = 0;  // slots handed out so far
+    std::vector<uint32_t> _free;
+    std::vector<Found> _running, _walk;       // top-level animations in order of creation
+    std::deque<std::vector<Found>> _scratch;  // one per nesting of ForEach
+    size_t _scratchDepth = 0;
+    struct IdHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, uint32_t, IdHash, std::equal_to<>> _ids;
+};
+
+}  // namespace engine

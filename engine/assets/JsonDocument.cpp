@@ -9,7 +9,8 @@ namespace engine {
 nlohmann::json JsonDocument::Parse(std::string_view text, const std::string& file) {
     try {
         return nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax errors, and numbers too large for a double, which the library reports apart.
         // Drop the library's "[json.exception.parse_error.101] " prefix.
         std::string what = e.what();
         size_t cut = what.find("] ");

@@ -123,6 +123,7 @@ struct Malformed {
 TEST_F(ObjectReaderTest, MalformedFilesNameTheFileObjectAndField) {
     const Malformed cases[] = {
         {"bad JSON", R"({"name": "A", )", "", "", "not valid JSON"},
+        {"number beyond any float", R"({"name": "A", "tag": 3e9231})", "", "", "not valid JSON"},
         {"not an object", R"([1, 2])", "", "", "must be a JSON object"},
         {"unknown key", R"({"name": "A", "colour": 1})", "A", "colour", "unknown key"},
         {"unknown component type",

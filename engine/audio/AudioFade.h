@@ -1,24 +1,20 @@
 #pragma once
 
-#include <functional>
+#include "engine/motion/Tween.h"
 
 namespace engine {
 
 class AudioSource;
 
-// Volume fades of a channel, on the frame's animation clock (linear in volume). A channel
-// has at most one fade: starting one or Kill cancels the running one, whose completion
-// then never runs.
+// The volume adapter for value animations. A fade is a tween whose target is the channel,
+// so Tween::Kill(channel) cancels it, completion callback and all.
 class AudioFade {
   public:
     AudioFade() = delete;
 
-    // Moves the volume from its value now to `to` over `seconds`; onComplete runs in the
-    // frame the fade ends (at once for 0 seconds or less). Ends quietly if the channel dies.
-    static void To(AudioSource& source, float to, float seconds,
-                   std::function<void()> onComplete = {});
-    static void Kill(AudioSource& source);
-    static bool IsFading(const AudioSource& source);
+    // Moves the channel's volume from its value when the fade begins to `to` over `seconds`,
+    // linearly (the ear hears a straight fade of the level as even).
+    static Tween To(AudioSource& source, float to, float seconds);
 };
 
 }  // namespace engine

@@ -18,6 +18,8 @@ class AudioSource : public Behaviour {
   public:
     using Clip = Asset<AudioClip>;
 
+    ~AudioSource() override { Stop(); }
+
     bool playOnAwake = false;  // Play when woken, if a clip is set
 
     const Clip& clip() const { return _clip; }

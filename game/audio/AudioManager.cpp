@@ -23,10 +23,11 @@ Entry* Lookup(const std::unordered_map<std::string, Entry*>& map, const std::str
     return it == map.end() ? nullptr : it->second;
 }
 
-// Fades the channel to silence and stops it at the end; a later play cancels both.
+// Fades the channel to silence and stops it at the end; a later play kills both.
 void FadeOutAndStop(engine::AudioSource& source, float seconds) {
+    engine::Tween::Kill(source);
     engine::Ref<engine::AudioSource> ref(&source);
-    engine::AudioFade::To(source, 0.0f, seconds, [ref] {
+    engine::AudioFade::To(source, 0.0f, seconds).OnComplete([ref] {
         if (ref) ref->Stop();
     });
 }
@@ -81,7 +82,7 @@ void AudioManager::PlaySfx(const std::string& clipName, float pitch, bool fadeIn
     SfxClipsClass* entry = Lookup(SfxSources, clipName);
     if (!entry || !entry->mySource) return;
     engine::AudioSource& source = *entry->mySource;
-    engine::AudioFade::Kill(source);
+    engine::Tween::Kill(source);
     source.SetClip(entry->audioClip);
     source.SetVolume(entry->clipVolume);
     if (fadeIn) {
@@ -109,7 +110,7 @@ void AudioManager::PlayMusic(const std::string& musicName, float fadeInDuration)
     MainSoundsClass* entry = Lookup(MusicSources, musicName);
     if (!entry || !entry->mySource) return;
     engine::AudioSource& source = *entry->mySource;
-    engine::AudioFade::Kill(source);
+    engine::Tween::Kill(source);
     source.SetVolume(0.0f);
     source.Play();
     engine::AudioFade::To(source, entry->clipVolume, fadeInDuration);

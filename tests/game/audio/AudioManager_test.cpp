@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/AudioFade.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -232,10 +231,11 @@ TEST_F(AudioManagerTest, StopMusicFadesToSilenceThenStopsAndStaysSilent) {
 }
 
 TEST_F(AudioManagerTest, MusicFollowsTheMenuTheLevelAndItsEnd) {
-    AudioManager& m = Build({}, {Track("Menu", false, true), Track("MainGame", false, false),
-                                 Track("Ambience", true, false, true)});
+    AudioManager& m =
+        Build({}, {Track("Menu", false, true), Track("MainGame", false, false),
+                   Track("Ambience", true, false, true), Track("Idle", false, false)});
     const MainSoundsClass &menu = m.mainSounds[0], &level = m.mainSounds[1],
-                          &ambience = m.mainSounds[2];
+                          &ambience = m.mainSounds[2], &idle = m.mainSounds[3];
     m.OnMainMenu();
     Run(1.0);
     EXPECT_TRUE(Playing(menu));
@@ -249,15 +249,15 @@ TEST_F(AudioManagerTest, MusicFollowsTheMenuTheLevelAndItsEnd) {
     Run(0.2);
     EXPECT_FALSE(Playing(menu));
 
+    idle.mySource->SetVolume(0.7f);  // the menu faded it out though it never played
     m.OnLevelEnd();
-    EXPECT_FALSE(engine::AudioFade::IsFading(*menu.mySource)) << "not playing: left alone";
-    EXPECT_FALSE(engine::AudioFade::IsFading(*ambience.mySource)) << "always on";
     Run(1.9);
     EXPECT_TRUE(Playing(level)) << "2 s fade";
     Run(0.2);
     EXPECT_FALSE(Playing(level));
-    EXPECT_TRUE(Playing(ambience));
+    EXPECT_TRUE(Playing(ambience)) << "always on";
     EXPECT_FLOAT_EQ(ambience.mySource->volume(), 1.0f);
+    EXPECT_FLOAT_EQ(idle.mySource->volume(), 0.7f) << "not playing: left alone";
 
     m.OnMainMenu();  // the menu track starts again from its beginning
     Run(0.1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -26,7 +27,7 @@ Outcome Dump(const std::string& path, const std::string& root) {
 }
 
 TEST(DumpCommandTest, DumpOfADumpIsTheSameTreeForTemplatesAndScenes) {
-    fs::path scratch = fs::temp_directory_path() / "railleap_dump_roundtrip";
+    fs::path scratch = fs::temp_directory_path() / ("railleap_dump_" + std::to_string(::getpid()));
     fs::remove_all(scratch);
     fs::copy(asset_test::FixtureRoot(), scratch, fs::copy_options::recursive);
     for (const char* path : {"Prefabs/Levels/Level12", "Prefabs/Scene"}) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 
 #include "engine/assets/AssetProbe.h"
@@ -58,7 +59,8 @@ TEST_F(ResourceLoaderTest, LoadsEachKindByPath) {
 
 TEST_F(ResourceLoaderTest, FolderLoadsFailOnlyWhenTheFolderIsNotThere) {
     namespace fs = std::filesystem;
-    fs::path scratch = fs::temp_directory_path() / "railleap_loader_folders";
+    fs::path scratch =
+        fs::temp_directory_path() / ("railleap_loader_" + std::to_string(::getpid()));
     fs::remove_all(scratch);
     fs::create_directories(scratch / "Canvas/Flags");
     ASSERT_TRUE(engine::Resources::SetRoot(scratch));

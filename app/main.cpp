@@ -3,10 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "app/HeadlessGame.h"
 #include "app/Options.h"
 #include "engine/assets/DumpCommand.h"
-#include "engine/core/HeadlessHost.h"
-#include "engine/core/Scene.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -26,13 +25,5 @@ int main(int argc, char** argv) {
     }
     if (!options->dump.empty())
         return engine::DumpCommand::Run(options->dump, options->resources, std::cout, std::cerr);
-    engine::Scene scene;
-    engine::HeadlessHost host(scene);
-    if (options->frames)
-        host.RunFrames(*options->frames);
-    else if (options->seconds)
-        host.RunSeconds(*options->seconds);
-    else
-        host.RunFrames(60 * 60);
-    return 0;
+    return app::RunHeadless(*options);
 }

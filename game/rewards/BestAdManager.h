@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+
+#include "game/core/DuoBehaviour.h"
+#include "game/shop/ShopItem.h"
+
+namespace game {
+
+// The ad manager. Advertising is simulated: no offer is ever ready and a rewarded offer
+// always grants its reward. So far it keeps the unlock item and its progress, as stored;
+// the offers and the choice of the next unlock item come with the rewards.
+class BestAdManager : public DuoBehaviour {
+  public:
+    static constexpr int UNLOCK_ITEM_PROGRESS = 20;
+
+    // The item unlocking over several won levels; none when no locked item is left.
+    std::optional<ShopItem> currentUnlockItem;
+    // Its progress in percent; the stored copy never exceeds 100.
+    int currentUnlockProgress = 0;
+
+    // One won level's worth of progress.
+    void IncreaseUnlockProgress();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+  private:
+    void LoadCurrentUnlockItem();
+};
+
+}  // namespace game

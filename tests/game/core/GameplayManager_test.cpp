@@ -1,0 +1,361 @@
+#include "game/core/GameplayManager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/assets/FileNotFoundError.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Image.h"
+#include "game/characters/CharMovement.h"
+#include "game/characters/Enemy.h"
+#include "game/core/AnimationManager.h"
+#include "game/core/GameWorld.h"
+#include "game/rewards/BestAdManager.h"
+
+namespace game {
+namespace {
+
+using testing::GameWorld;
+
+class GameplayManagerTest : public GameWorld {
+  protected:
+    engine::GameObject& marks() const { return *gm().deathCountUi(); }
+    engine::GameObject& counterHolder() const {
+        return gm().howManyTextObj()->transform().parent()->gameObject();
+    }
+    std::string counter() const { return gm().howManyTextObj()->text; }
+    // Kills the first waiting person as a trap wagon would.
+    void KillOne(size_t index = 0) {
+        gm().playerChars.at(index)->GetComponent<CharMovement>()->Die(false, 20.0f, false);
+    }
+};
+
+TEST_F(GameplayManagerTest, FirstLevelIsSetUpOneFrameAfterTheManagersStart) {
+    Load();
+    auto setups = Events("level_setup");
+    ASSERT_EQ(setups.size(), 1u);
+    EXPECT_EQ(setups[0]["frame"], 2) << "managers start in frame 1";
+    EXPECT_EQ(setups[0]["template"], 1);
+    EXPECT_EQ(gm().level(), 1);
+    ASSERT_TRUE(gm().world);
+    EXPECT_EQ(gm().world->name, "Level1");
+    EXPECT_EQ(gm().playerChars.size(), 6u);
+    EXPECT_TRUE(gm().playerChars[0]->GetComponent<CharMovement>()->isFirst);
+    EXPECT_EQ(gm().loseCondition(), 3);
+    EXPECT_EQ(counter(), "6");
+    EXPECT_EQ(marks().children().size(), 3u);
+    EXPECT_FALSE(marks().activeSelf());
+    EXPECT_FALSE(counterHolder().activeSelf());
+    EXPECT_TRUE(gm().gameDelay());
+    EXPECT_EQ(gm().gameState, GameState::MainMenu);
+    ASSERT_NE(gm().confettiVfx(), nullptr);
+    EXPECT_EQ(gm().confettiVfx()->name(), "ConfettiBlastRainbow");
+    for (const char* key : {"X", "Confetti", "Player", "fPrefab"})
+        EXPECT_TRUE(gm().prefabs.at(key)) << key;
+}
+
+TEST_F(GameplayManagerTest, StartGameWaitsForASettledMainMenuAndRunsOnce) {
+    Load();
+    gm().StartGame();  // the level map is still fading in
+    EXPECT_EQ(gm().gameState, GameState::MainMenu);
+    UntilMainMenu();
+
+    ui()._isTransition = true;
+    gm().StartGame();
+    EXPECT_EQ(gm().gameState, GameState::MainMenu) << "refused during a screen transition";
+    ui()._isTransition = false;
+
+    gm().StartGame();
+    EXPECT_EQ(gm().gameState, GameState::InGame);
+    EXPECT_TRUE(marks().activeSelf());
+    EXPECT_TRUE(counterHolder().activeSelf());
+    ASSERT_EQ(reports->reports.size(), 1u);
+    EXPECT_EQ(reports->reports[0], engine::AnalyticsReport::LevelStarted("1"));
+    const auto& asked = ui().stateRequests.back();
+    EXPECT_EQ(asked.uiState, UIState::InGame);
+    EXPECT_EQ(asked.collectedCoinAmount, 1);
+    EXPECT_EQ(asked.rewardedLoseText, "SKIP LEVEL?");
+    EXPECT_EQ(asked.interstitialLoseText, "RETRY");
+    EXPECT_TRUE(asked.usingFillObject);
+    EXPECT_FLOAT_EQ(asked.fillPercentEnd, 0.2f);
+    EXPECT_EQ(ui().guiActiveState, UIState::InGame);
+
+    size_t requests = ui().stateRequests.size();
+    gm().StartGame();  // a second time during play
+    EXPECT_EQ(reports->reports.size(), 1u);
+    EXPECT_EQ(ui().stateRequests.size(), requests);
+}
+
+TEST_F(GameplayManagerTest, HeldScreenSendsOnePersonEverySevenFramesAfterTheInputDelay) {
+    Load();
+    Play();
+    const long long started = frame();
+    Hold();
+    std::vector<long long> jumpFrames;
+    std::vector<std::string> counters;
+    size_t seen = 0;
+    for (int i = 0; i < 90; ++i) {
+        Frames(1);
+        auto jumps = Events("jump");
+        if (jumps.size() > seen) {
+            seen = jumps.size();
+            jumpFrames.push_back(frame() - started);
+            counters.push_back(counter());
+        }
+    }
+    // 0.2 s of delay is 12 frames; the first jump comes in the frame after it ran out.
+    EXPECT_EQ(jumpFrames, (std::vector<long long>{13, 20, 27, 34, 41, 48}));
+    EXPECT_EQ(counters, (std::vector<std::string>{"5", "4", "3", "2", "1", "Done!"}));
+    EXPECT_TRUE(gm().playerChars.empty());
+    // Every jump moves the rest of the queue up, the new first one marked as such.
+    auto steps = Events("step_forward");
+    EXPECT_EQ(steps.size(), 5u + 4 + 3 + 2 + 1);
+    EXPECT_EQ(steps[0]["first"], true);
+    EXPECT_EQ(steps[1]["first"], false);
+}
+
+TEST_F(GameplayManagerTest, PeopleMoveUpOnePlaceAfterAJump) {
+    Load();
+    Play();
+    std::vector<engine::Ref<engine::GameObject>> queue = gm().playerChars;
+    std::vector<glm::vec3> before;
+    for (auto& p : queue)
+        before.push_back(p->transform().localPosition);
+    Frames(12);
+    Hold();
+    Frames(1);
+    Release();
+    ASSERT_EQ(Events("jump").size(), 1u);
+    Frames(10);  // the steps (0.075 s) are over
+    for (size_t i = 1; i < queue.size(); ++i) {
+        glm::vec3 now = queue[i]->transform().localPosition;
+        EXPECT_NEAR(now.x, before[i - 1].x, 1e-4f) << "person " << i;
+        EXPECT_NEAR(now.y, before[i - 1].y, 1e-4f) << "person " << i;
+    }
+}
+
+TEST_F(GameplayManagerTest, HoldingOutsidePlayMakesNoJump) {
+    for (GameState state :
+         {GameState::MainMenu, GameState::DeadStage, GameState::WinStage, GameState::LevelMenu}) {
+        TearDown();
+        SetUp();
+        Load();
+        Play();
+        Frames(13);
+        gm().SetGameState(state);
+        Hold();
+        Frames(30);
+        EXPECT_TRUE(Events("jump").empty()) << ToString(state);
+    }
+}
+
+TEST_F(GameplayManagerTest, MarksCountTheDeathsAndTheLastAllowedOneLosesTheLevel) {
+    Load();
+    Play();
+    const size_t waiting = gm().playerChars.size();
+    auto* vcam = scene->FindWithTag("MainVCAM")->GetComponent<engine::VirtualCamera>();
+    vcam->follow = &gm().playerChars.back()->transform();
+    auto colours = [&] {
+        std::vector<bool> red;
+        for (auto& mark : marks().children())
+            red.push_back(mark->GetComponent<engine::Image>()->color == engine::Color::Red());
+        return red;
+    };
+    KillOne(0);
+    EXPECT_EQ(gm().loseCondition(), 2);
+    Frames(1);
+    EXPECT_GT(marks().children()[0]->transform().localScale.x, 1.5f) << "the mark pops from 2x";
+    Frames(29);
+    EXPECT_EQ(colours(), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(marks().children()[0]->transform().localScale, glm::vec3(1.0f));
+    KillOne(1);
+    Frames(30);
+    EXPECT_EQ(colours(), (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(gm().gameState, GameState::InGame);
+    KillOne(2);
+    EXPECT_EQ(gm().loseCondition(), 0);
+    EXPECT_EQ(gm().gameState, GameState::DeadStage);
+    EXPECT_EQ(Events("lose").size(), 1u);
+    KillOne(3);  // after the loss: changes nothing
+    EXPECT_EQ(gm().loseCondition(), 0);
+
+    auto deaths = Events("death");
+    ASSERT_EQ(deaths.size(), waiting) << "three in play, then the rest collapse at the loss";
+    for (size_t i = 0; i < deaths.size(); ++i) {
+        EXPECT_EQ(deaths[i]["cause"], i < 3 ? "trap" : "lost") << i;
+        EXPECT_EQ(deaths[i]["counted"], i < 3) << i;
+    }
+    EXPECT_FALSE(vcam->follow) << "the main camera stops following at the loss";
+
+    // The fail screen is asked for one second after the loss.
+    size_t asked = ui().stateRequests.size();
+    Frames(59);
+    EXPECT_EQ(ui().stateRequests.size(), asked);
+    EXPECT_EQ(colours(), (std::vector<bool>{true, true, true}));
+    Frames(1);
+    ASSERT_EQ(ui().stateRequests.size(), asked + 1);
+    EXPECT_EQ(ui().stateRequests.back().uiState, UIState::FailLevel);
+    EXPECT_TRUE(ui().stateRequests.back().usingFillObject);
+    EXPECT_EQ(ui().guiActiveState, UIState::FailLevel);
+}
+
+TEST_F(GameplayManagerTest, WinPlaysConfettiAndAsksForTheSuccessScreenWithTheCoins) {
+    Load();
+    Play();
+    RootManager::adManager->currentUnlockItem = ShopItem(3, ItemType::Skin);
+    gm().GainCoin({100, 200, 0});
+    gm().GainCoin({100, 200, 0});
+    gm().RunWinStage();
+    gm().RunWinStage();  // a later landing changes nothing
+    KillOne();           // nor does a death after the win
+    EXPECT_EQ(gm().gameState, GameState::WinStage);
+    EXPECT_EQ(Events("win").size(), 1u);
+    EXPECT_TRUE(gm().confettiVfx()->isPlaying());
+    EXPECT_EQ(gm().loseCondition(), 3);
+
+    gm().bonusMultiplier = 2.0f;  // read when the screen is asked for
+    size_t asked = ui().stateRequests.size();
+    Frames(60);
+    ASSERT_EQ(ui().stateRequests.size(), asked + 1);
+    const auto& r = ui().stateRequests.back();
+    EXPECT_EQ(r.uiState, UIState::SuccessLevel);
+    EXPECT_EQ(r.collectedCoinAmount, 2);
+    EXPECT_FLOAT_EQ(r.multiplierAmount, 2.0f);
+    EXPECT_FALSE(r.usingFillObject);
+    EXPECT_FLOAT_EQ(r.fillPercentEnd, 0.0f);
+    ASSERT_TRUE(r.fillObject);
+    EXPECT_EQ(*r.fillObject, ShopItem(3, ItemType::Skin));
+}
+
+TEST_F(GameplayManagerTest, GainCoinCountsStoresAndFliesOneCoin) {
+    store->SetInt("coin", 10);
+    Load();
+    Play();
+    gm().GainCoin({120, 340, 5});
+    EXPECT_EQ(gm().numCoins, 1);
+    EXPECT_EQ(prefs().coins(), 11);
+    EXPECT_EQ(store->GetInt("coin"), 11);
+    ASSERT_EQ(ui().collectibleRequests.size(), 1u);
+    const auto& c = ui().collectibleRequests[0];
+    EXPECT_EQ(c.amountToAdd, 1);
+    EXPECT_EQ(c.iconSpreadFactor, 0.0f);
+    EXPECT_FALSE(c.textActive);
+    EXPECT_FALSE(c.centerPlayer);
+    EXPECT_EQ(c.fromPosition, glm::vec3(120, 340, 5));
+    EXPECT_EQ(c.floatingIconAmount, 1);
+    EXPECT_TRUE(c.skipFirstStep);
+}
+
+TEST_F(GameplayManagerTest, EndSessionAddsOnlyTheMultipliersExtraAndClearsTheLevel) {
+    struct Case {
+        float multiplier;
+        int coins;
+        int bonus;
+    };
+    for (Case c : {Case{1.0f, 3, 0}, Case{2.5f, 3, 4}, Case{0.5f, 3, 0}, Case{3.0f, 0, 0},
+                   Case{1.9f, 1, 0}}) {
+        TearDown();
+        SetUp();
+        Load();
+        Play();
+        for (int i = 0; i < c.coins; ++i)
+            gm().GainCoin({});
+        gm().RunWinStage();
+        gm().bonusMultiplier = c.multiplier;
+        const int before = prefs().coins();
+        engine::GameObject* level = gm().world.get();
+        gm().EndSession();
+        EXPECT_EQ(prefs().coins() - before, c.bonus) << c.multiplier << " x " << c.coins;
+        EXPECT_EQ(gm().numCoins, 0);
+        EXPECT_EQ(gm().bonusMultiplier, 1.0f);
+        EXPECT_EQ(gm().gameState, GameState::MainMenu);
+        EXPECT_FALSE(gm().isLevelReady());
+        EXPECT_FALSE(gm().world);
+        EXPECT_FALSE(gm().confettiVfx()->isPlaying());
+        engine::Ref<engine::GameObject> gone(level);
+        Frames(1);
+        EXPECT_FALSE(gone) << "the level is destroyed at the end of the frame";
+    }
+}
+
+TEST_F(GameplayManagerTest, RivalsStartFourToSevenSecondsApart) {
+    store->SetInt("level", 3);  // the third template has two rivals
+    Load();
+    ASSERT_EQ(gm().enemyChars.size(), 2u);
+    Play();
+    auto* first = gm().enemyChars[0]->GetComponent<Enemy>();
+    auto* second = gm().enemyChars[1]->GetComponent<Enemy>();
+    const double t0 = engine::Time::time;
+    std::vector<double> starts;
+    for (int i = 0; i < 60 * 15 && starts.size() < 2; ++i) {
+        Frames(1);
+        Enemy* next = starts.empty() ? first : second;
+        if (next->climbStarted()) starts.push_back(engine::Time::time - t0);
+    }
+    ASSERT_EQ(starts.size(), 2u);
+    for (double gap : {starts[0], starts[1] - starts[0]}) {
+        double whole = std::round(gap);
+        EXPECT_GE(whole, 4.0);
+        EXPECT_LE(whole, 7.0);
+        EXPECT_NEAR(gap, whole, 1.5 / 60) << "a whole number of seconds, to the frame";
+    }
+    EXPECT_FLOAT_EQ(first->runSpeed(), 1.0f);
+}
+
+TEST_F(GameplayManagerTest, ARivalDestroyedBeforeItsStartIsSkipped) {
+    store->SetInt("level", 3);
+    Load();
+    Play();
+    engine::Ref<engine::GameObject> rival = gm().enemyChars[0];
+    scene->Destroy(rival.get());
+    Frames(60 * 15);
+    EXPECT_FALSE(rival);
+    EXPECT_TRUE(gm().enemyChars[1]->GetComponent<Enemy>()->climbStarted());
+}
+
+TEST_F(GameplayManagerTest, LosingMakesTheRivalsDance) {
+    store->SetInt("level", 3);  // two deaths allowed
+    Load();
+    Play();
+    KillOne(0);
+    KillOne(1);
+    ASSERT_EQ(gm().gameState, GameState::DeadStage);
+    for (auto& rival : gm().enemyChars)
+        EXPECT_TRUE(rival->GetComponent<Enemy>()->isDancing());
+}
+
+TEST_F(GameplayManagerTest, MissingTemplateStopsTheSetUpAndPlayCannotStart) {
+    Load();
+    Play();
+    gm().RunWinStage();
+    gm().EndSession();
+    ui().SetUIState(UIState::MainMenu);  // as the end screen does when it is left
+    Frames(1);
+    EXPECT_THROW(gm().SetupGame(99), engine::FileNotFoundError);
+    EXPECT_FALSE(gm().world);
+    UntilMainMenu();
+    gm().StartGame();
+    EXPECT_EQ(gm().gameState, GameState::MainMenu) << "nothing to play after a failed set-up";
+}
+
+TEST_F(GameplayManagerTest, ABehaviourCreatedMidLevelFindsAllSevenManagers) {
+    Load();
+    auto* late = gm().world->AddChild(std::make_unique<engine::GameObject>("late"))
+                     ->AddComponent<CharMovement>();
+    Frames(1);
+    EXPECT_EQ(late->levelManager, RootManager::levelManager);
+    EXPECT_EQ(late->uiManager, RootManager::uiManager);
+    EXPECT_EQ(late->audioManager, RootManager::audioManager);
+    EXPECT_EQ(late->animManager, RootManager::animManager);
+    EXPECT_EQ(late->gameplayManager, RootManager::gameplayManager);
+    EXPECT_EQ(late->shopManager, RootManager::shopManager);
+    EXPECT_EQ(late->adManager, RootManager::adManager);
+    for (void* slot : std::initializer_list<void*>{
+             RootManager::levelManager, RootManager::uiManager, RootManager::audioManager,
+             RootManager::animManager, RootManager::gameplayManager, RootManager::shopManager,
+             RootManager::adManager})
+        EXPECT_NE(slot, nullptr);
+}
+
+}  // namespace
+}  // namespace game

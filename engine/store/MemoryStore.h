@@ -3,9 +3,9 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <variant>
 
 #include "engine/store/KeyValueStore.h"
-#include "engine/store/StoredValue.h"
 
 namespace engine {
 
@@ -21,7 +21,7 @@ class MemoryStore final : public KeyValueStore {
     void Delete(std::string_view key) override;
 
   private:
-    std::map<std::string, StoredValue, std::less<>> _entries;
+    std::map<std::string, std::variant<int, std::string>, std::less<>> _entries;
 };
 
 }  // namespace engine

@@ -9,10 +9,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <optional>
 
 #include "engine/core/Log.h"
-#include "engine/store/StoredValue.h"
 
 namespace engine {
 namespace {
@@ -20,6 +18,16 @@ namespace {
 namespace fs = std::filesystem;
 
 enum class Outcome { Ok, Damaged, Failed };
+
+// What a write does to its entry.
+enum class Kind { Int, Text, Delete };
+
+// A write the disk refused, kept until it can be written.
+struct Unwritten {
+    Kind kind;
+    int number;
+    std::string text;
+};
 
 // Messages are one line; SQLite's integrity report is not.
 std::string OneLine(std::string text) {
@@ -108,8 +116,8 @@ struct SqliteStore::Impl {
     sqlite3_stmt* get = nullptr;
     sqlite3_stmt* set = nullptr;
     sqlite3_stmt* del = nullptr;
-    // Writes that failed, newest value per key; an empty value is a delete not yet written.
-    std::map<std::string, std::optional<StoredValue>, std::less<>> unsaved;
+    // Writes that failed, the newest per key; reads look here first.
+    std::map<std::string, Unwritten, std::less<>> unsaved;
     bool writeFailureReported = false;
     bool readFailureReported = false;
     std::string lastError;  // why the last write failed
@@ -222,35 +230,31 @@ struct SqliteStore::Impl {
         Release(get);
     }
 
-    const std::optional<StoredValue>* Unsaved(std::string_view key) const {
+    const Unwritten* Unsaved(std::string_view key) const {
         auto it = unsaved.find(key);
         return it == unsaved.end() ? nullptr : &it->second;
     }
 
     // One committed statement; returns SQLITE_DONE when the entry is on disk.
-    int Persist(std::string_view key, const std::optional<StoredValue>& value) {
-        sqlite3_stmt* stmt = value ? set : del;
+    int Persist(std::string_view key, Kind kind, int number, std::string_view text) {
+        sqlite3_stmt* stmt = kind == Kind::Delete ? del : set;
         int rc = BindText(stmt, 1, key);
-        if (rc == SQLITE_OK && value) {
-            if (const int* i = std::get_if<int>(&*value))
-                rc = sqlite3_bind_int(stmt, 2, *i);
-            else
-                rc = BindText(stmt, 2, std::get<std::string>(*value));
-        }
+        if (rc == SQLITE_OK && kind == Kind::Int) rc = sqlite3_bind_int(stmt, 2, number);
+        if (rc == SQLITE_OK && kind == Kind::Text) rc = BindText(stmt, 2, text);
         if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
         if (rc != SQLITE_DONE) lastError = Describe(db, rc);
         Release(stmt);
         return rc;
     }
 
-    void Write(std::string_view key, std::optional<StoredValue> value) {
-        if (Persist(key, value) == SQLITE_DONE) {
+    void Write(std::string_view key, Kind kind, int number = 0, std::string_view text = {}) {
+        if (Persist(key, kind, number, text) == SQLITE_DONE) {
             if (unsaved.empty()) return;
             if (auto it = unsaved.find(key); it != unsaved.end()) unsaved.erase(it);
             RetryUnsaved();
             return;
         }
-        unsaved.insert_or_assign(std::string(key), std::move(value));
+        unsaved.insert_or_assign(std::string(key), Unwritten{kind, number, std::string(text)});
         if (writeFailureReported) return;
         writeFailureReported = true;
         Log::Error("store: cannot write \"" + std::string(key) + "\" to " + path + " (" +
@@ -260,7 +264,8 @@ struct SqliteStore::Impl {
     // The disk took a write again: try the ones it refused before.
     void RetryUnsaved() {
         for (auto it = unsaved.begin(); it != unsaved.end();) {
-            if (Persist(it->first, it->second) != SQLITE_DONE) return;
+            const Unwritten& u = it->second;
+            if (Persist(it->first, u.kind, u.number, u.text) != SQLITE_DONE) return;
             it = unsaved.erase(it);
         }
     }
@@ -295,17 +300,15 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
 }
 
 bool SqliteStore::Has(std::string_view key) const {
-    if (auto* u = _impl->Unsaved(key)) return u->has_value();
+    if (const Unwritten* u = _impl->Unsaved(key)) return u->kind != Kind::Delete;
     bool found = false;
     _impl->Lookup(key, [&](sqlite3_stmt*) { found = true; });
     return found;
 }
 
 int SqliteStore::GetInt(std::string_view key, int defaultValue) const {
-    if (auto* u = _impl->Unsaved(key)) {
-        const int* i = *u ? std::get_if<int>(&**u) : nullptr;
-        return i ? *i : defaultValue;
-    }
+    if (const Unwritten* u = _impl->Unsaved(key))
+        return u->kind == Kind::Int ? u->number : defaultValue;
     int result = defaultValue;
     _impl->Lookup(key, [&](sqlite3_stmt* row) {
         if (sqlite3_column_type(row, 0) != SQLITE_INTEGER) return;
@@ -317,10 +320,8 @@ int SqliteStore::GetInt(std::string_view key, int defaultValue) const {
 }
 
 std::string SqliteStore::GetText(std::string_view key, std::string_view defaultValue) const {
-    if (auto* u = _impl->Unsaved(key)) {
-        const std::string* s = *u ? std::get_if<std::string>(&**u) : nullptr;
-        return s ? *s : std::string(defaultValue);
-    }
+    if (const Unwritten* u = _impl->Unsaved(key))
+        return u->kind == Kind::Text ? u->text : std::string(defaultValue);
     std::string result(defaultValue);
     _impl->Lookup(key, [&](sqlite3_stmt* row) {
         if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return;
@@ -332,15 +333,15 @@ std::string SqliteStore::GetText(std::string_view key, std::string_view defaultV
 }
 
 void SqliteStore::SetInt(std::string_view key, int value) {
-    _impl->Write(key, StoredValue(value));
+    _impl->Write(key, Kind::Int, value);
 }
 
 void SqliteStore::SetText(std::string_view key, std::string_view value) {
-    _impl->Write(key, StoredValue(std::string(value)));
+    _impl->Write(key, Kind::Text, 0, value);
 }
 
 void SqliteStore::Delete(std::string_view key) {
-    _impl->Write(key, std::nullopt);
+    _impl->Write(key, Kind::Delete);
 }
 
 const std::string& SqliteStore::path() const {

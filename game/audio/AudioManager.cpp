@@ -4,6 +4,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/services/EventTrace.h"
 
 namespace game {
 
@@ -98,6 +99,7 @@ void AudioManager::PlaySfx(const std::string& clipName, float pitch, bool fadeIn
         source.Play();
     else
         source.PlayOneShot(entry->audioClip);
+    engine::EventTrace::Emit("sfx", {{"name", clipName}, {"pitch", source.pitch()}});
 }
 
 void AudioManager::StopSfx(const std::string& clipName) {
@@ -114,12 +116,14 @@ void AudioManager::PlayMusic(const std::string& musicName, float fadeInDuration)
     source.SetVolume(0.0f);
     source.Play();
     engine::AudioFade::To(source, entry->clipVolume, fadeInDuration);
+    engine::EventTrace::Emit("music", {{"name", musicName}, {"action", "play"}});
 }
 
 void AudioManager::StopMusic(const std::string& musicName, float fadeOutDuration) {
     MainSoundsClass* entry = Lookup(MusicSources, musicName);
     if (!entry || !entry->mySource) return;
     FadeOutAndStop(*entry->mySource, fadeOutDuration);
+    engine::EventTrace::Emit("music", {{"name", musicName}, {"action", "stop"}});
 }
 
 void AudioManager::OnMainMenu() {

@@ -21,22 +21,27 @@ engine::Asset<engine::AudioClip> Tone(double seconds) {
     return {"bench/tone", clip};
 }
 
-// One 60 fps frame of mix with this many voices sounding.
+// One 60 fps frame of mix with this many looping voices sounding.
 void BM_MixOneFrame(benchmark::State& state) {
     engine::AudioEngine::Init(engine::AudioBackendKind::Loopback);
     engine::Scene scene;
-    auto* source = scene.CreateGameObject("s")->AddComponent<engine::AudioSource>();
-    const auto clip = Tone(60.0);
-    for (int i = 0; i < state.range(0); ++i)
-        source->PlayOneShot(clip);
+    const auto clip = Tone(2.0);
+    for (int i = 0; i < state.range(0); ++i) {
+        auto* source = scene.CreateGameObject("s")->AddComponent<engine::AudioSource>();
+        source->SetClip(clip);
+        source->SetLoop(true);
+        source->SetPitch(1.0f + 0.01f * i);  // resampled, as pitched effects are
+        source->Play();
+    }
     for (auto _ : state)
         benchmark::DoNotOptimize(engine::AudioEngine::Render(engine::AudioEngine::kMixRate / 60));
-    source->Stop();
+    state.counters["playing"] = engine::AudioEngine::playingCount();
     engine::AudioEngine::Shutdown();
 }
 BENCHMARK(BM_MixOneFrame)->Arg(1)->Arg(8)->Arg(32);
 
-// Starting a layered effect whose clip is already on the mixer.
+// Starting a layered effect whose clip is already on the mixer; once every voice is busy,
+// each start cuts the oldest.
 void BM_PlayOneShot(benchmark::State& state) {
     engine::AudioEngine::Init(engine::AudioBackendKind::Loopback);
     engine::Scene scene;

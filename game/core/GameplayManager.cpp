@@ -43,6 +43,7 @@ void GameplayManager::Describe(engine::SchemaBuilder<GameplayManager>& s) {
     s.Field<&GameplayManager::endVCAMLose>("endVCAMLose");
     s.Field<&GameplayManager::movement>("movement");
     s.Field<&GameplayManager::player>("player");
+    s.Field<&GameplayManager::flagIcons>("flagIcons");
     s.Field<&GameplayManager::jumpDelay>("jumpDelay");
 }
 

@@ -1,9 +1,15 @@
 #include "game/core/GameplayManager.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/assets/FileNotFoundError.h"
+#include "engine/assets/Resources.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/core/Log.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "game/characters/CharMovement.h"
@@ -355,6 +361,70 @@ TEST_F(GameplayManagerTest, ABehaviourCreatedMidLevelFindsAllSevenManagers) {
              RootManager::animManager, RootManager::gameplayManager, RootManager::shopManager,
              RootManager::adManager})
         EXPECT_NE(slot, nullptr);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The real resources with two broken level templates beside them.
+class BadLevelTest : public GameplayManagerTest {
+  protected:
+    static void SetUpTestSuite() {
+        namespace fs = std::filesystem;
+        root = fs::temp_directory_path() / ("railleap-badlevels-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::copy(engine::Resources::DefaultRoot(), root, fs::copy_options::recursive);
+        std::ofstream(root / "Prefabs/Levels/Level8.json")
+            << R"({"name": "Level8", "children": [{"name": "P", "tag": "Player"}]})";
+        std::ofstream(root / "Prefabs/Levels/Level9.json")
+            << R"({"name": "Level9", "components": [{"type": "LevelSettings", "deathCount": 0}],
+                  "children": [{"name": "P", "tag": "Player",
+                                "components": [{"type": "CharMovement"}]}]})";
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(root); }
+    void SetUp() override {
+        GameplayManagerTest::SetUp();
+        ASSERT_TRUE(engine::Resources::SetRoot(root));
+        previous = engine::Log::SetSink([this](std::string_view m) { errors.emplace_back(m); });
+    }
+    void TearDown() override {
+        engine::Log::SetSink(previous);
+        GameplayManagerTest::TearDown();
+        engine::Resources::SetRoot(engine::Resources::DefaultRoot());
+    }
+    static inline std::filesystem::path root;
+    engine::Log::Sink previous;
+    std::vector<std::string> errors;
+};
+
+TEST_F(BadLevelTest, LevelWithoutAllowedDeathsIsReportedAndAllowsOne) {
+    struct Case {
+        int level;
+        std::string message;
+    };
+    for (const Case& c : {Case{8, "Prefabs/Levels/Level8: the root has no LevelSettings"},
+                          Case{9,
+                               "Prefabs/Levels/Level9: LevelSettings.deathCount must be at "
+                               "least 1, not 0"}}) {
+        TearDown();
+        SetUp();
+        Load();
+        errors.clear();
+        gm().SetupGame(c.level);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
+        EXPECT_EQ(gm().loseCondition(), 1);
+        EXPECT_EQ(gm().deathCountUi()->children().size(), 3u + 1u)
+            << "one new mark beside the old ones that go at the end of the frame";
+    }
+    // With the one allowed death, the first death loses.
+    Frames(1);
+    Play();
+    gm().TryLose();
+    EXPECT_EQ(gm().gameState, GameState::DeadStage);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ class Scene;
 // Runs a scene's frame loop with no window: every frame is exactly 1/60 s.
 class HeadlessHost {
   public:
-    static constexpr float kFrameTime = 1.0f / 60.0f;
+    static constexpr double kFrameTime = 1.0 / 60.0;
 
     explicit HeadlessHost(Scene& scene) : _scene(scene) {}
 

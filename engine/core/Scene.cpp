@@ -154,7 +154,7 @@ void Scene::StartPass() {
     _startWalk.clear();
 }
 
-void Scene::RunFixedSteps(float dt) {
+void Scene::RunFixedSteps(double dt) {
     _fixedAccumulator += dt;
     const float frameDelta = Time::deltaTime;
     while (_fixedAccumulator + 1e-7 >= Time::fixedDeltaTime) {
@@ -171,9 +171,9 @@ void Scene::RunFixedSteps(float dt) {
     Time::deltaTime = frameDelta;
 }
 
-void Scene::Tick(float dt) {
+void Scene::Tick(double dt) {
     // 1. Clock.
-    Time::deltaTime = dt;
+    Time::deltaTime = static_cast<float>(dt);
     Time::time += dt;
     ++Time::frameCount;
     // 2. Input.

@@ -39,8 +39,8 @@ class Scene {
     void Destroy(Object* object);
     void Destroy(Object* object, float seconds);
 
-    // Runs one frame of dt seconds.
-    void Tick(float dt);
+    // Runs one frame of dt seconds (kept in double so that the clock sums exactly enough).
+    void Tick(double dt);
 
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return _roots; }
     // First active object with this tag, in hierarchy order; nullptr when none.
@@ -82,7 +82,7 @@ class Scene {
     };
 
     void StartPass();
-    void RunFixedSteps(float dt);
+    void RunFixedSteps(double dt);
     void FlushDestroys();
     void DestroyNow(Object* object);
     void MarkDestroying(GameObject& go);

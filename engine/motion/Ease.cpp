@@ -35,12 +35,7 @@ static_assert(sizeof(kCurves) / sizeof(kCurves[0]) == static_cast<int>(Ease::InO
 
 }  // namespace
 
-float EaseAt(Ease ease, float t) {
-    // Several of GLM's curves miss their ends by a little (in-out expo, elastic) and they
-    // assert outside [0, 1]; the ends are ours.
-    if (!(t > 0.0f)) return 0.0f;
-    if (t >= 1.0f) return 1.0f;
-    if (ease == Ease::OutQuad) return t * (2.0f - t);  // the default: no table lookup
+float EaseCurve(Ease ease, float t) {
     return kCurves[static_cast<int>(ease)](t);
 }
 

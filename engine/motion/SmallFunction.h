@@ -55,7 +55,7 @@ class SmallFunction<R(Args...), Capacity> {
     template <class F>
     static constexpr bool kFitsInline =
         sizeof(F) <= Capacity &&
-        alignof(F) <= alignof(std::max_align_t) && std::is_nothrow_move_constructible_v<F>;
+        alignof(F) <= alignof(void*) && std::is_nothrow_move_constructible_v<F>;
 
   private:
     using Invoke = R (*)(void* storage, Args...);
@@ -100,8 +100,8 @@ class SmallFunction<R(Args...), Capacity> {
         other._manage = nullptr;
     }
 
-    alignas(std::max_align_t) unsigned char _storage[Capacity < sizeof(void*) ? sizeof(void*)
-                                                                              : Capacity];
+    // Pointer alignment keeps a small function small; callables that need more are boxed.
+    alignas(void*) unsigned char _storage[Capacity < sizeof(void*) ? sizeof(void*) : Capacity];
     Invoke _invoke = nullptr;
     Manage _manage = nullptr;
 };

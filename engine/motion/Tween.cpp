@@ -26,9 +26,8 @@ ValueGetter PositionGetter(bool local) {
     return [](Object* o) { return Pack3(AsTransform(o).position()); };
 }
 ValueSetter PositionSetter(bool local) {
-    if (local)
-        return [](Object* o, const glm::vec4& v) { AsTransform(o).localPosition = glm::vec3(v); };
-    return [](Object* o, const glm::vec4& v) { AsTransform(o).SetPosition(glm::vec3(v)); };
+    if (local) return [](Object* o, glm::vec4 v) { AsTransform(o).localPosition = glm::vec3(v); };
+    return [](Object* o, glm::vec4 v) { AsTransform(o).SetPosition(glm::vec3(v)); };
 }
 
 // One axis of the local or world position, or of the local scale.
@@ -175,7 +174,7 @@ uint32_t CreateOnTransform(TweenPool& pool, TweenKind kind, Transform& t, bool l
     TweenNode& n = pool.node(i);
     n.duration = duration;
     if (kind == TweenKind::ShakeRotation) {
-        n.set = [](Object* o, const glm::vec4& v) { AsTransform(o).localRotation = Q::Unpack(v); };
+        n.set = [](Object* o, glm::vec4 v) { AsTransform(o).localRotation = Q::Unpack(v); };
         pool.extra(i).get = [](Object* o) { return Q::Pack(AsTransform(o).localRotation); };
     } else {
         n.set = PositionSetter(local);
@@ -190,10 +189,10 @@ Tween Tween::MakeJump(Transform& t, bool local, glm::vec3 to, float height, int 
                       float duration) {
     Tweens& system = Tweens::For(t);
     const uint32_t i = CreateOnTransform(system.pool(), TweenKind::Jump, t, local, duration);
-    TweenNode& n = system.pool().node(i);
-    n.to = Pack3(to);
-    n.height = height;
-    n.jumps = std::max(1, jumps);
+    system.pool().node(i).to = Pack3(to);
+    TweenExtra& x = system.pool().extra(i);
+    x.height = height;
+    x.jumps = std::max(1, jumps);
     return HandleOf(system, i);
 }
 

@@ -25,9 +25,10 @@ class Transform;
 //       .SetId("fingerObjMove");
 //   Tween::Kill("fingerObjMove");
 //
-// An animation starts in the frame it is made: at that frame's animation step it is at
-// elapsed time 0 and applies its start value; it ends in the first frame whose time reaches
-// its start plus delay plus all its loops. Start values are read when it begins (after its
+// Time counts from the frame time at which an animation is made: made in an Update, it is
+// at elapsed 0 in that frame's animation step and applies its start value; it ends in the
+// first frame whose time reaches that moment plus its delay plus all its loops (as a timed
+// wait of the same length would). Start values are read when it begins (after its
 // delay). The value is set on every step and exactly on the end value at the end. An
 // animation whose target object is destroyed ends silently. Durations of 0 or less finish at
 // their first step; negative delays count as 0. Made while animations are being stepped (in
@@ -90,8 +91,8 @@ class Tween : public TweenSettings<Tween> {
 
     // Any value of `target` through a getter `V(T&)` and a setter `void(T&, V)`; V is
     // float, glm::vec2/3/4, Color or glm::quat (which turns the shortest way). The
-    // accessors get the live target, so they need capture nothing; captures of up to 16
-    // bytes are stored without a heap allocation.
+    // accessors get the live target, so they need capture nothing; a setter capturing up to
+    // 8 bytes (a getter: 16) is stored without a heap allocation.
     template <class T, class Get, class Set>
     static Tween To(T& target, Get get, Set set, std::decay_t<std::invoke_result_t<Get&, T&>> to,
                     float duration) {
@@ -101,7 +102,7 @@ class Tween : public TweenSettings<Tween> {
         return MakeValue(
             SystemOf(target), &target, IsRotation<V>(), MotionValue<V>::Pack(to), duration,
             [get](Object* o) mutable { return MotionValue<V>::Pack(get(*static_cast<T*>(o))); },
-            [set](Object* o, const glm::vec4& v) mutable {
+            [set](Object* o, glm::vec4 v) mutable {
                 set(*static_cast<T*>(o), MotionValue<V>::Unpack(v));
             });
     }
@@ -120,7 +121,7 @@ class Tween : public TweenSettings<Tween> {
         return MakeValue(
             ActiveSystem(), nullptr, IsRotation<V>(), MotionValue<V>::Pack(to), duration,
             [get](Object*) mutable { return MotionValue<V>::Pack(get()); },
-            [set](Object*, const glm::vec4& v) mutable { set(MotionValue<V>::Unpack(v)); });
+            [set](Object*, glm::vec4 v) mutable { set(MotionValue<V>::Unpack(v)); });
     }
     // The alpha of a Color property (get `Color(T&)`, set `void(T&, Color)`); the other
     // channels are left as they are at each step.
@@ -189,7 +190,7 @@ class Tween : public TweenSettings<Tween> {
     static Tweens& ActiveSystem();
     static Tween MakeValue(Tweens& system, Object* target, bool rotation, const glm::vec4& to,
                            float duration, SmallFunction<glm::vec4(Object*), 16> get,
-                           SmallFunction<void(Object*, const glm::vec4&), 16> set);
+                           SmallFunction<void(Object*, glm::vec4), 8> set);
     static Tween MakeCounter(Tweens& system, Object* target, long long from, long long to,
                              float duration, bool thousands,
                              SmallFunction<void(Object*, std::string_view), 16> setText);

@@ -22,16 +22,19 @@ using Flag = TweenNode::Flag;
 struct LoopPoint {
     int loop = 0;
     double phase = 0.0;
+    double fraction = 1.0;  // phase / length
     bool ended = false;
 };
 
-LoopPoint Locate(double t, double length, int loops) {
-    if (length <= 0.0) return {0, 0.0, true};
-    if (loops >= 0 && Time::Reached(t, length * loops)) return {loops - 1, length, true};
-    double k = std::floor((t + 1e-6) / length);
-    if (loops >= 0) k = std::min(k, static_cast<double>(loops - 1));
-    k = std::max(k, 0.0);
-    return {static_cast<int>(k), std::clamp(t - k * length, 0.0, length), false};
+// Called for every animation in every frame: kept inline on purpose.
+[[gnu::always_inline]] inline LoopPoint Locate(double t, double length, double inverse, int loops) {
+    if (length <= 0.0) return {0, 0.0, 1.0, true};
+    if (loops >= 0 && Time::Reached(t, length * loops)) return {loops - 1, length, 1.0, true};
+    // Truncation is floor here (t is not negative), and cheaper than a call to floor.
+    long long k = t > 0.0 ? static_cast<long long>((t + 1e-6) * inverse) : 0;
+    if (loops >= 0) k = std::min<long long>(k, loops - 1);
+    const double phase = std::clamp(t - static_cast<double>(k) * length, 0.0, length);
+    return {static_cast<int>(k), phase, std::min(1.0, phase * inverse), false};
 }
 
 bool Forward(const TweenNode& n, int loop) {
@@ -117,7 +120,7 @@ TweenNode* TweenPool::Find(uint32_t index, uint32_t generation) {
 }
 
 bool TweenPool::IsAlive(uint32_t index) {
-    for (uint32_t i = index; i != kNone; i = node(i).parent)
+    for (uint32_t i = index; i != kNone; i = extra(i).parent)
         if (node(i).flags & Flag::Dead) return false;
     return true;
 }
@@ -137,13 +140,13 @@ void TweenPool::Step() {
     // Walk what was running when the step began; animations made meanwhile land in
     // _running and follow the survivors, keeping the order of creation.
     _walk.swap(_running);
+    const double now = Time::time;  // callbacks cannot move the clock
     size_t keep = 0;
     for (size_t k = 0; k < _walk.size(); ++k) {
         const Found f = _walk[k];
         TweenNode& n = node(f.index);
         if (n.generation != f.generation || (n.flags & Flag::Child)) continue;
-        const bool alive =
-            !(n.flags & Flag::Dead) && StepGuarded(f.index, Time::time - n.startTime);
+        const bool alive = !(n.flags & Flag::Dead) && StepGuarded(f.index, now - n.startTime);
         if (alive)
             _walk[keep++] = f;
         else
@@ -155,7 +158,7 @@ void TweenPool::Step() {
     _running.swap(_walk);
 }
 
-bool TweenPool::StepGuarded(uint32_t i, double t) {
+[[gnu::always_inline]] inline bool TweenPool::StepGuarded(uint32_t i, double t) {
     TweenNode& n = node(i);
     n.flags |= Flag::Busy;
     bool alive = n.kind == TweenKind::Sequence ? StepSequence(i, t) : StepLeaf(i, t);
@@ -186,19 +189,22 @@ bool TweenPool::Resolve(uint32_t i, Object*& target) {
     return false;
 }
 
-bool TweenPool::StepLeaf(uint32_t i, double t) {
+[[gnu::always_inline]] inline bool TweenPool::StepLeaf(uint32_t i, double t) {
     TweenNode& n = node(i);
     if (n.flags & Flag::Dead) return false;
-    n.time = t;
     if (!Time::Reached(t, n.delay)) return true;
     Object* target;
     if (!Resolve(i, target)) return false;
     if (!(n.flags & Flag::Started)) Begin(i, target);
     const double length = n.duration > 0.0f ? n.duration : 0.0;
-    const LoopPoint at = Locate(t - n.delay, length, n.loops);
-    const double f = length > 0.0 ? at.phase / length : 1.0;
+    const LoopPoint at = Locate(t - n.delay, length, n.inverse, n.loops);
+    const double f = at.fraction;
     n.fraction = static_cast<float>(f);
-    Apply(i, target, EaseAt(n.ease, static_cast<float>(Forward(n, at.loop) ? f : 1.0 - f)));
+    const float eased = EaseAt(n.ease, static_cast<float>(Forward(n, at.loop) ? f : 1.0 - f));
+    if (n.kind == TweenKind::Value)
+        n.set(target, Lerp(n.from, n.to, eased));  // the common case, without a switch
+    else
+        Apply(i, target, eased);
     if (!Fire(i, TweenHandle::Event::Update)) return false;
     const int reached = at.ended ? FinalLoops(n, length) : at.loop;
     while (n.completedLoops < reached) {
@@ -212,12 +218,11 @@ bool TweenPool::StepSequence(uint32_t i, double t) {
     TweenNode& n = node(i);
     TweenExtra& x = extra(i);
     if (n.flags & Flag::Dead) return false;
-    n.time = t;
     if (!Time::Reached(t, n.delay)) return true;
     n.flags |= Flag::Started;
     const double length = LoopLength(i);
     n.duration = static_cast<float>(length);
-    const LoopPoint at = Locate(t - n.delay, length, n.loops);
+    const LoopPoint at = Locate(t - n.delay, length, length > 0.0 ? 1.0 / length : 0.0, n.loops);
     const int reached = at.ended ? FinalLoops(n, length) : at.loop;
     // Finish every loop the time has passed, in order, then play into the current one.
     while (n.completedLoops < reached) {
@@ -243,7 +248,7 @@ bool TweenPool::StepSequence(uint32_t i, double t) {
             if (n.flags & Flag::Dead) return false;
         }
     }
-    n.fraction = length > 0.0 ? static_cast<float>(at.phase / length) : 1.0f;
+    n.fraction = static_cast<float>(at.fraction);
     if (!Fire(i, TweenHandle::Event::Update)) return false;
     return at.ended ? Finish(i) : true;
 }
@@ -302,7 +307,8 @@ void TweenPool::Seek(uint32_t i, double t) {
     const double local = std::max(0.0, t - n.delay);
     if (n.kind == TweenKind::Sequence) {
         const double length = LoopLength(i);
-        const LoopPoint at = Locate(local, length, std::max(n.loops, 1));
+        const LoopPoint at =
+            Locate(local, length, length > 0.0 ? 1.0 / length : 0.0, std::max(n.loops, 1));
         SeekSequence(i, Forward(n, at.loop) ? at.phase : length - at.phase);
         return;
     }
@@ -313,8 +319,8 @@ void TweenPool::Seek(uint32_t i, double t) {
         Begin(i, target);
     }
     const double length = n.duration > 0.0f ? n.duration : 0.0;
-    const LoopPoint at = Locate(local, length, std::max(n.loops, 1));
-    const double f = length > 0.0 ? at.phase / length : 1.0;
+    const LoopPoint at = Locate(local, length, n.inverse, std::max(n.loops, 1));
+    const double f = at.fraction;
     n.fraction = static_cast<float>(f);
     Apply(i, target, EaseAt(n.ease, static_cast<float>(Forward(n, at.loop) ? f : 1.0 - f)));
     Fire(i, TweenHandle::Event::Update);
@@ -333,7 +339,6 @@ void TweenPool::Rewind(uint32_t i, bool values) {
     }
     n.flags &= ~Flag::Done;
     n.completedLoops = 0;
-    n.time = 0.0;
     n.fraction = 0.0f;
 }
 
@@ -362,6 +367,7 @@ void TweenPool::Begin(uint32_t i, Object* target) {
     TweenNode& n = node(i);
     TweenExtra& x = extra(i);
     n.flags |= Flag::Started;
+    n.inverse = n.duration > 0.0f ? 1.0 / n.duration : 0.0;
     switch (n.kind) {
         case TweenKind::Value:
             if (!(n.flags & Flag::HasFrom)) n.from = x.get(target);
@@ -400,9 +406,10 @@ void TweenPool::Apply(uint32_t i, Object* target, float e) {
         }
         case TweenKind::Jump: {
             glm::vec4 p = Lerp(n.from, n.to, e);
-            const float arcs = e * static_cast<float>(std::max(1, n.jumps));
+            const TweenExtra& x = extra(i);
+            const float arcs = e * static_cast<float>(std::max(1, x.jumps));
             const float u = arcs - std::floor(arcs);
-            p.y += n.height * 4.0f * u * (1.0f - u);
+            p.y += x.height * 4.0f * u * (1.0f - u);
             n.set(target, p);
             break;
         }
@@ -441,45 +448,54 @@ void TweenPool::Apply(uint32_t i, Object* target, float e) {
     }
 }
 
-bool TweenPool::Fire(uint32_t i, TweenHandle::Event event) {
-    TweenNode& n = node(i);
+bool TweenPool::Run(uint32_t i, TweenHandle::Event event) {
+    TweenExtra& x = extra(i);
+    TweenCallback& slot = event == TweenHandle::Event::Update         ? x.onUpdate
+                          : event == TweenHandle::Event::LoopComplete ? x.onLoopComplete
+                                                                      : x.onComplete;
+    // Held aside while it runs, so that a callback may replace itself.
+    TweenCallback call = std::move(slot);
+    try {
+        call(HandleOf(i));
+    } catch (...) {
+        Report(std::current_exception());
+    }
     const uint16_t bit = event == TweenHandle::Event::Update         ? Flag::HasUpdate
                          : event == TweenHandle::Event::LoopComplete ? Flag::HasLoop
                                                                      : Flag::HasComplete;
-    if (n.flags & bit) {
-        TweenExtra& x = extra(i);
-        TweenCallback& slot = event == TweenHandle::Event::Update         ? x.onUpdate
-                              : event == TweenHandle::Event::LoopComplete ? x.onLoopComplete
-                                                                          : x.onComplete;
-        // Held aside while it runs, so that a callback may replace itself.
-        TweenCallback call = std::move(slot);
-        try {
-            call(HandleOf(i));
-        } catch (...) {
-            Report(std::current_exception());
-        }
-        if (!slot) slot = std::move(call);
-    }
-    return !(n.flags & Flag::Dead);
+    // Back in its place unless the callback replaced or removed itself.
+    if (!slot && (node(i).flags & bit)) slot = std::move(call);
+    return !(node(i).flags & Flag::Dead);
 }
 
 void TweenPool::Release(uint32_t i) {
     TweenNode& n = node(i);
     TweenExtra& x = extra(i);
-    for (const SequenceEntry& e : x.parts)
-        if (e.node != kNone) Release(e.node);
     // Buffers keep their capacity, so a warm pool makes animations without allocating.
     x.get.Reset();
-    x.setText.Reset();
-    x.onUpdate.Reset();
-    x.onLoopComplete.Reset();
-    x.onComplete.Reset();
+    if (n.flags & Flag::HasUpdate) x.onUpdate.Reset();
+    if (n.flags & Flag::HasLoop) x.onLoopComplete.Reset();
+    if (n.flags & Flag::HasComplete) x.onComplete.Reset();
     x.id = 0;
-    x.countWritten = false;
-    x.pathPoints.clear();
-    x.parts.clear();
-    x.lastStart = 0.0;
-    x.seqTime = 0.0;
+    x.parent = kNone;
+    switch (n.kind) {
+        case TweenKind::Counter:
+            x.setText.Reset();
+            x.countWritten = false;
+            break;
+        case TweenKind::Path:
+            x.pathPoints.clear();
+            break;
+        case TweenKind::Sequence:
+            for (const SequenceEntry& e : x.parts)
+                if (e.node != kNone) Release(e.node);
+            x.parts.clear();
+            x.lastStart = 0.0;
+            x.seqTime = 0.0;
+            break;
+        default:
+            break;
+    }
     const uint32_t generation = n.generation + 1 == 0 ? 1 : n.generation + 1;
     n = TweenNode{};
     n.generation = generation;
@@ -554,12 +570,11 @@ void TweenPool::InsertPart(uint32_t sequence, SequenceEntry entry) {
 void TweenPool::Adopt(uint32_t sequence, uint32_t part) {
     TweenNode& p = node(part);
     assert(part != sequence && !(p.flags & Flag::Child) && "already in a sequence");
-    assert(!(p.flags & Flag::Started) && p.time == 0.0 &&
-           "a part must join its sequence in the frame it was made");
+    assert(!(p.flags & Flag::Started) && "a part must join its sequence before it begins");
     assert(p.loops >= 0 && "a part of a sequence cannot loop endlessly");
     if (p.loops < 0) p.loops = 1;
     p.flags |= Flag::Child;
-    p.parent = sequence;
+    extra(part).parent = sequence;
 }
 
 void TweenPool::Append(uint32_t sequence, uint32_t part) {

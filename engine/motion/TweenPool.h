@@ -19,7 +19,8 @@
 namespace engine {
 
 using ValueGetter = SmallFunction<glm::vec4(Object* target), 16>;
-using ValueSetter = SmallFunction<void(Object* target, const glm::vec4& value), 16>;
+// Values travel by value: a vec4 goes in two registers.
+using ValueSetter = SmallFunction<void(Object* target, glm::vec4 value), 8>;
 using TextSetter = SmallFunction<void(Object* target, std::string_view text), 16>;
 
 enum class TweenKind : uint8_t {
@@ -35,7 +36,7 @@ enum class TweenKind : uint8_t {
 };
 
 // What a step touches, kept together; the rest lives in TweenExtra.
-struct TweenNode {
+struct alignas(64) TweenNode {
     enum Flag : uint16_t {
         InUse = 1 << 0,
         Started = 1 << 1,  // start values read
@@ -53,22 +54,20 @@ struct TweenNode {
         HasLoop = 1 << 13,
         HasComplete = 1 << 14,
     };
+    // Laid out so that a running float animation touches two cache lines.
     uint32_t generation = 1;
     uint16_t flags = 0;
     TweenKind kind = TweenKind::Value;
     Ease ease = kDefaultEase;
     LoopType loopType = LoopType::Restart;
-    ObjectId target;
     int32_t loops = 1;  // < 0: endless
     int32_t completedLoops = 0;
-    double startTime = 0.0;  // for top-level animations: frame time of local time 0
-    double time = 0.0;       // local time last reached, delay included
     float delay = 0.0f;
+    double startTime = 0.0;  // for top-level animations: frame time of local time 0
+    double inverse = 0.0;    // 1 / duration, from the start on (a division less per step)
     float duration = 0.0f;
     float fraction = 0.0f;  // of the current loop
-    float height = 0.0f;    // jump arcs
-    int32_t jumps = 1;
-    uint32_t parent = UINT32_MAX;
+    ObjectId target;
     ValueSetter set;
     glm::vec4 from{0.0f}, to{0.0f};
 };
@@ -79,12 +78,18 @@ struct SequenceEntry {
     double span = 0.0;  // intervals only; parts report their own
 };
 
+// The rest of an animation. What every animation uses comes first; the parts of each kind
+// are reset only for that kind, so making and ending a plain animation stays cheap.
 struct TweenExtra {
     ValueGetter get;
-    TextSetter setText;
+    uint32_t id = 0;               // interned; 0 for none
+    uint32_t parent = UINT32_MAX;  // the sequence holding it
     TweenCallback onUpdate, onLoopComplete, onComplete;
-    uint32_t id = 0;  // interned; 0 for none
+    // jump arcs
+    float height = 0.0f;
+    int jumps = 1;
     // counters
+    TextSetter setText;
     long long countFrom = 0, countTo = 0, countShown = 0;
     bool thousands = false;
     bool countWritten = false;
@@ -172,8 +177,17 @@ class TweenPool {
     void Apply(uint32_t i, Object* target, float eased);
     // Resolves the target; false (and dead) when it is gone.
     bool Resolve(uint32_t i, Object*& target);
-    // Runs a callback, reporting an error escaping it. False when the node died meanwhile.
-    bool Fire(uint32_t i, TweenHandle::Event event);
+    // Runs a callback if there is one, reporting an error escaping it. False when the node
+    // died meanwhile.
+    bool Fire(uint32_t i, TweenHandle::Event event) {
+        const TweenNode& n = node(i);
+        const uint16_t bit = event == TweenHandle::Event::Update         ? TweenNode::HasUpdate
+                             : event == TweenHandle::Event::LoopComplete ? TweenNode::HasLoop
+                                                                         : TweenNode::HasComplete;
+        if (n.flags & bit) return Run(i, event);
+        return !(n.flags & TweenNode::Dead);
+    }
+    bool Run(uint32_t i, TweenHandle::Event event);
     void Release(uint32_t i);
     double Span(uint32_t i);  // delay plus every loop
     void InsertPart(uint32_t sequence, SequenceEntry entry);

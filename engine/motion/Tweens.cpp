@@ -21,10 +21,19 @@ uint32_t NextSerial() {
     return ++next;
 }
 
+// The last scene asked for and its system: making an animation should not search the
+// scene's systems every time. A system clears it when it goes.
+Scene* g_lastScene = nullptr;
+Tweens* g_lastSystem = nullptr;
+
 Tweens& OfScene(Scene* scene) {
     if (!scene) scene = Scene::Active();
     assert(scene && "value animations need a scene");
-    return scene->System<Tweens>();
+    if (scene != g_lastScene) {
+        g_lastSystem = &scene->System<Tweens>();
+        g_lastScene = scene;
+    }
+    return *g_lastSystem;
 }
 
 }  // namespace
@@ -35,6 +44,10 @@ Tweens::Tweens(Scene& scene) : SceneSystem(scene), _serial(NextSerial()) {
 }
 
 Tweens::~Tweens() {
+    if (g_lastSystem == this) {
+        g_lastScene = nullptr;
+        g_lastSystem = nullptr;
+    }
     auto& systems = live();
     systems.erase(std::remove(systems.begin(), systems.end(), this), systems.end());
 }

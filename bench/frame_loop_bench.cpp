@@ -9,33 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/flow/Routines.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// The replacements pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "CountingAllocator.h"
 
 namespace {
 
@@ -67,13 +41,13 @@ void BM_FrameLoop(benchmark::State& state) {
     for (int i = 0; i < 120; ++i)
         scene.Tick(1.0f / 60.0f);  // warm: starts, first waits
 
-    long long before = g_allocations.load();
+    long long before = bench::allocations.load();
     long long frames = 0;
     for (auto _ : state) {
         scene.Tick(1.0f / 60.0f);
         ++frames;
     }
-    long long allocs = g_allocations.load() - before;
+    long long allocs = bench::allocations.load() - before;
     state.counters["ns_per_behaviour"] =
         benchmark::Counter(static_cast<double>(frames) * count,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -15,33 +15,7 @@
 #include "engine/motion/Tween.h"
 #include "engine/motion/Tweens.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// The replacements pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "CountingAllocator.h"
 
 namespace {
 
@@ -73,13 +47,13 @@ void BM_RunningAnimations(benchmark::State& state) {
     }
     for (int i = 0; i < 90; ++i)
         scene.Tick(kFrame);  // warm: every animation begun
-    const long long before = g_allocations.load();
+    const long long before = bench::allocations.load();
     long long frames = 0;
     for (auto _ : state) {
         scene.Tick(kFrame);
         ++frames;
     }
-    Report(state, frames, frames * count, g_allocations.load() - before);
+    Report(state, frames, frames * count, bench::allocations.load() - before);
     benchmark::DoNotOptimize(values.data());
 }
 BENCHMARK(BM_RunningAnimations)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
@@ -98,13 +72,13 @@ void BM_CreateAndFinish(benchmark::State& state) {
     };
     for (int i = 0; i < 3; ++i)
         frame();  // warm the pools
-    const long long before = g_allocations.load();
+    const long long before = bench::allocations.load();
     long long frames = 0;
     for (auto _ : state) {
         frame();
         ++frames;
     }
-    Report(state, frames, frames * count, g_allocations.load() - before);
+    Report(state, frames, frames * count, bench::allocations.load() - before);
     if (scene.System<engine::Tweens>().runningCount() != 0) state.SkipWithError("not finished");
 }
 BENCHMARK(BM_CreateAndFinish)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -147,7 +121,7 @@ void BM_Tweeny(benchmark::State& state) {
         tweens.back().seek(static_cast<int32_t>(1000 * Offset(i, count)));
     }
     std::vector<float> values(count);
-    const long long before = g_allocations.load();
+    const long long before = bench::allocations.load();
     long long frames = 0;
     for (auto _ : state) {
         for (int i = 0; i < count; ++i) {
@@ -158,7 +132,7 @@ void BM_Tweeny(benchmark::State& state) {
         benchmark::ClobberMemory();
         ++frames;
     }
-    Report(state, frames, frames * count, g_allocations.load() - before);
+    Report(state, frames, frames * count, bench::allocations.load() - before);
     benchmark::DoNotOptimize(values.data());
 }
 BENCHMARK(BM_Tweeny)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

@@ -173,7 +173,7 @@ TEST(SqliteStoreTest, DamagedFilesAreMovedAsideAndAFreshStoreStarts) {
         {
             auto store = OpenOrFail(path);
             for (int i = 0; i < 200; ++i)
-                store->SetText("k" + std::to_string(i), std::string(50, 'v'));
+                store->SetText(std::string("k").append(std::to_string(i)), std::string(50, 'v'));
         }
         std::string bytes = ReadFile(path);
         EXPECT_GT(bytes.size(), 3 * 4096u);

@@ -2,6 +2,8 @@
 
 #include <sys/wait.h>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/Options.h"
@@ -63,7 +65,10 @@ TEST(CommandLineTest, HelpUnknownOptionAndAShortHeadlessRun) {
     EXPECT_EQ(RunGame("--no-such-option", &out), 2);
     EXPECT_EQ(out.rfind("railleap: unknown option '--no-such-option'\n", 0), 0u) << out;
     EXPECT_NE(out.find("usage:"), std::string::npos);
-    EXPECT_EQ(RunGame("--headless --frames 10"), 0);
+    char dir[] = "/tmp/railleap-cli-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    EXPECT_EQ(RunGame("--headless --frames 10 --data-dir " + std::string(dir)), 0);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -318,10 +318,12 @@ void GameplayManager::EndSession() {
     _isBonusStageActive = false;
 
     // The level's own coins were stored one by one; only the multiplier's extra is added.
-    double bonus = std::max(0.0, static_cast<double>(bonusMultiplier) - 1.0) * numCoins;
-    if (!std::isfinite(bonus)) bonus = 0.0;
-    bonus = std::min(bonus, static_cast<double>(std::numeric_limits<int>::max()));
-    PlayerPreferences::Instance().AddCoin(static_cast<int>(bonus));
+    // Worked out in float, so that 1.9 x 10 coins gives 9 and not the 8 that double gives.
+    float bonus = std::max(0.0f, bonusMultiplier - 1.0f) * static_cast<float>(numCoins);
+    if (!std::isfinite(bonus)) bonus = 0.0f;
+    double capped =
+        std::min(static_cast<double>(bonus), static_cast<double>(std::numeric_limits<int>::max()));
+    PlayerPreferences::Instance().AddCoin(static_cast<int>(capped));
     numCoins = 0;
     bonusMultiplier = 1.0f;
 

@@ -30,6 +30,13 @@ class GameplayManagerTest : public GameWorld {
         return gm().howManyTextObj()->transform().parent()->gameObject();
     }
     std::string counter() const { return gm().howManyTextObj()->text; }
+    // The names of the effects played so far, oldest first.
+    std::vector<std::string> Effects() const {
+        std::vector<std::string> names;
+        for (const auto& e : Events("sfx"))
+            names.push_back(e["name"]);
+        return names;
+    }
     // Kills the first waiting person as a trap wagon would.
     void KillOne(size_t index = 0) {
         gm().playerChars.at(index)->GetComponent<CharMovement>()->Die(false, 20.0f, false);
@@ -70,6 +77,11 @@ TEST_F(GameplayManagerTest, StartGameWaitsForASettledMainMenuAndRunsOnce) {
     gm().StartGame();
     EXPECT_EQ(gm().gameState, GameState::MainMenu) << "refused during a screen transition";
     ui()._isTransition = false;
+
+    ui().guiActiveState = UIState::SuccessLevel;
+    gm().StartGame();
+    EXPECT_EQ(gm().gameState, GameState::MainMenu) << "refused off the main menu";
+    ui().guiActiveState = UIState::MainMenu;
 
     gm().StartGame();
     EXPECT_EQ(gm().gameState, GameState::InGame);
@@ -182,6 +194,7 @@ TEST_F(GameplayManagerTest, MarksCountTheDeathsAndTheLastAllowedOneLosesTheLevel
     EXPECT_EQ(gm().loseCondition(), 0);
     EXPECT_EQ(gm().gameState, GameState::DeadStage);
     EXPECT_EQ(Events("lose").size(), 1u);
+    EXPECT_EQ(Effects().back(), "LevelFail");
     KillOne(3);  // after the loss: changes nothing
     EXPECT_EQ(gm().loseCondition(), 0);
 
@@ -213,7 +226,8 @@ TEST_F(GameplayManagerTest, WinPlaysConfettiAndAsksForTheSuccessScreenWithTheCoi
     gm().GainCoin({100, 200, 0});
     gm().RunWinStage();
     gm().RunWinStage();  // a later landing changes nothing
-    KillOne();           // nor does a death after the win
+    EXPECT_EQ(Effects(), (std::vector<std::string>{"LevelSuccess"})) << "played once";
+    KillOne();  // nor does a death after the win
     EXPECT_EQ(gm().gameState, GameState::WinStage);
     EXPECT_EQ(Events("win").size(), 1u);
     EXPECT_TRUE(gm().confettiVfx()->isPlaying());
@@ -259,7 +273,7 @@ TEST_F(GameplayManagerTest, EndSessionAddsOnlyTheMultipliersExtraAndClearsTheLev
         int bonus;
     };
     for (Case c : {Case{1.0f, 3, 0}, Case{2.5f, 3, 4}, Case{0.5f, 3, 0}, Case{3.0f, 0, 0},
-                   Case{1.9f, 1, 0}}) {
+                   Case{1.9f, 1, 0}, Case{1.9f, 10, 9}}) {
         TearDown();
         SetUp();
         Load();

@@ -72,10 +72,22 @@ Tween Tween::MakeValue(Tweens& system, Object* target, bool rotation, const glm:
                        float duration, ValueGetter get, ValueSetter set) {
     TweenPool& pool = system.pool();
     const uint32_t i = pool.Create(rotation ? TweenKind::Rotation : TweenKind::Value, target);
+    pool.node(i).duration = duration;
+    TweenExtra& x = pool.extra(i);
+    x.to = to;
+    x.set = std::move(set);
+    x.get = std::move(get);
+    return HandleOf(system, i);
+}
+
+Tween Tween::MakeFloat(Tweens& system, Object* target, float to, float duration, ValueGetter get,
+                       FloatSetter set) {
+    TweenPool& pool = system.pool();
+    const uint32_t i = pool.Create(TweenKind::Float, target);
     TweenNode& n = pool.node(i);
-    n.to = to;
+    n.toX = to;
     n.duration = duration;
-    n.set = std::move(set);
+    n.setFloat = set;
     pool.extra(i).get = std::move(get);
     return HandleOf(system, i);
 }
@@ -171,14 +183,14 @@ namespace {
 uint32_t CreateOnTransform(TweenPool& pool, TweenKind kind, Transform& t, bool local,
                            float duration) {
     const uint32_t i = pool.Create(kind, &t);
-    TweenNode& n = pool.node(i);
-    n.duration = duration;
+    pool.node(i).duration = duration;
+    TweenExtra& x = pool.extra(i);
     if (kind == TweenKind::ShakeRotation) {
-        n.set = [](Object* o, glm::vec4 v) { AsTransform(o).localRotation = Q::Unpack(v); };
-        pool.extra(i).get = [](Object* o) { return Q::Pack(AsTransform(o).localRotation); };
+        x.set = [](Object* o, glm::vec4 v) { AsTransform(o).localRotation = Q::Unpack(v); };
+        x.get = [](Object* o) { return Q::Pack(AsTransform(o).localRotation); };
     } else {
-        n.set = PositionSetter(local);
-        pool.extra(i).get = PositionGetter(local);
+        x.set = PositionSetter(local);
+        x.get = PositionGetter(local);
     }
     return i;
 }
@@ -189,8 +201,8 @@ Tween Tween::MakeJump(Transform& t, bool local, glm::vec3 to, float height, int 
                       float duration) {
     Tweens& system = Tweens::For(t);
     const uint32_t i = CreateOnTransform(system.pool(), TweenKind::Jump, t, local, duration);
-    system.pool().node(i).to = Pack3(to);
     TweenExtra& x = system.pool().extra(i);
+    x.to = Pack3(to);
     x.height = height;
     x.jumps = std::max(1, jumps);
     return HandleOf(system, i);

@@ -8,6 +8,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Object.h"
+#include "engine/motion/FloatSetter.h"
 #include "engine/motion/MotionValue.h"
 #include "engine/motion/TweenSettings.h"
 
@@ -99,6 +100,16 @@ class Tween : public TweenSettings<Tween> {
         using V = std::decay_t<std::invoke_result_t<Get&, T&>>;
         static_assert(std::is_base_of_v<Object, T>, "the target must be a scene object");
         static_assert(std::is_invocable_v<Set&, T&, V>, "the setter must take (T&, value)");
+        if constexpr (std::is_same_v<V, float>) {
+            auto setter = [set](Object* o, float v) mutable { set(*static_cast<T*>(o), v); };
+            if constexpr (FloatSetter::kFits<decltype(setter)>)
+                return MakeFloat(
+                    SystemOf(target), &target, to, duration,
+                    [get](Object* o) mutable {
+                        return MotionValue<V>::Pack(get(*static_cast<T*>(o)));
+                    },
+                    FloatSetter(setter));
+        }
         return MakeValue(
             SystemOf(target), &target, IsRotation<V>(), MotionValue<V>::Pack(to), duration,
             [get](Object* o) mutable { return MotionValue<V>::Pack(get(*static_cast<T*>(o))); },
@@ -118,6 +129,14 @@ class Tween : public TweenSettings<Tween> {
     template <class Get, class Set>
     static Tween To(Get get, Set set, std::decay_t<std::invoke_result_t<Get&>> to, float duration) {
         using V = std::decay_t<std::invoke_result_t<Get&>>;
+        if constexpr (std::is_same_v<V, float>) {
+            auto setter = [set](Object*, float v) mutable { set(v); };
+            if constexpr (FloatSetter::kFits<decltype(setter)>)
+                return MakeFloat(
+                    ActiveSystem(), nullptr, to, duration,
+                    [get](Object*) mutable { return MotionValue<V>::Pack(get()); },
+                    FloatSetter(setter));
+        }
         return MakeValue(
             ActiveSystem(), nullptr, IsRotation<V>(), MotionValue<V>::Pack(to), duration,
             [get](Object*) mutable { return MotionValue<V>::Pack(get()); },
@@ -191,6 +210,9 @@ class Tween : public TweenSettings<Tween> {
     static Tween MakeValue(Tweens& system, Object* target, bool rotation, const glm::vec4& to,
                            float duration, SmallFunction<glm::vec4(Object*), 16> get,
                            SmallFunction<void(Object*, glm::vec4), 8> set);
+    // A float animation whose setter is small enough for the fast step.
+    static Tween MakeFloat(Tweens& system, Object* target, float to, float duration,
+                           SmallFunction<glm::vec4(Object*), 16> get, FloatSetter set);
     static Tween MakeCounter(Tweens& system, Object* target, long long from, long long to,
                              float duration, bool thousands,
                              SmallFunction<void(Object*, std::string_view), 16> setText);

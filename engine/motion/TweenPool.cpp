@@ -49,6 +49,10 @@ int FinalLoops(const TweenNode& n, double length) {
 glm::vec4 Lerp(const glm::vec4& a, const glm::vec4& b, float t) {
     return a * (1.0f - t) + b * t;  // exact at both ends
 }
+// One lane of the same, the same arithmetic.
+float Lerp(float a, float b, float t) {
+    return a * (1.0f - t) + b * t;
+}
 
 std::string_view FormatCount(long long value, bool thousands, char (&out)[32]) {
     char digits[24];
@@ -147,10 +151,12 @@ void TweenPool::Step() {
         TweenNode& n = node(f.index);
         if (n.generation != f.generation || (n.flags & Flag::Child)) continue;
         const bool alive = !(n.flags & Flag::Dead) && StepGuarded(f.index, now - n.startTime);
-        if (alive)
-            _walk[keep++] = f;
-        else
+        if (alive) {
+            if (keep != k) _walk[keep] = f;  // no store while nothing has ended
+            ++keep;
+        } else {
             Release(f.index);
+        }
     }
     _walk.resize(keep);
     _walk.insert(_walk.end(), _running.begin(), _running.end());
@@ -163,6 +169,10 @@ void TweenPool::Step() {
     n.flags |= Flag::Busy;
     bool alive = n.kind == TweenKind::Sequence ? StepSequence(i, t) : StepLeaf(i, t);
     n.flags &= ~Flag::Busy;
+    if (!(n.flags & (Flag::PendingRestart | Flag::PendingComplete))) [[likely]] {
+        if (!alive && !(n.flags & Flag::Child)) n.flags |= Flag::Dead;
+        return alive;
+    }
     if (n.flags & Flag::PendingRestart) {
         n.flags &= ~Flag::PendingRestart;
         if (!(n.flags & Flag::Dead)) {
@@ -201,8 +211,8 @@ bool TweenPool::Resolve(uint32_t i, Object*& target) {
     const double f = at.fraction;
     n.fraction = static_cast<float>(f);
     const float eased = EaseAt(n.ease, static_cast<float>(Forward(n, at.loop) ? f : 1.0 - f));
-    if (n.kind == TweenKind::Value)
-        n.set(target, Lerp(n.from, n.to, eased));  // the common case, without a switch
+    if (n.kind == TweenKind::Float)
+        n.setFloat(target, Lerp(n.fromX, n.toX, eased));  // the common case, without a switch
     else
         Apply(i, target, eased);
     if (!Fire(i, TweenHandle::Event::Update)) return false;
@@ -369,17 +379,21 @@ void TweenPool::Begin(uint32_t i, Object* target) {
     n.flags |= Flag::Started;
     n.inverse = n.duration > 0.0f ? 1.0 / n.duration : 0.0;
     switch (n.kind) {
+        case TweenKind::Float:
+            if (!(n.flags & Flag::HasFrom)) n.fromX = x.get(target).x;
+            if (n.flags & Flag::Relative) n.toX += n.fromX;
+            break;
         case TweenKind::Value:
-            if (!(n.flags & Flag::HasFrom)) n.from = x.get(target);
-            if (n.flags & Flag::Relative) n.to += n.from;
+            if (!(n.flags & Flag::HasFrom)) x.from = x.get(target);
+            if (n.flags & Flag::Relative) x.to += x.from;
             break;
         case TweenKind::Rotation:
-            if (!(n.flags & Flag::HasFrom)) n.from = x.get(target);
+            if (!(n.flags & Flag::HasFrom)) x.from = x.get(target);
             break;
         case TweenKind::Jump:
         case TweenKind::ShakePosition:
         case TweenKind::ShakeRotation:
-            n.from = x.get(target);
+            x.from = x.get(target);
             break;
         case TweenKind::Path:
             x.path.Build(glm::vec3(x.get(target)), x.pathPoints, x.subdivisions);
@@ -391,47 +405,48 @@ void TweenPool::Begin(uint32_t i, Object* target) {
 
 void TweenPool::Apply(uint32_t i, Object* target, float e) {
     TweenNode& n = node(i);
+    if (n.kind == TweenKind::Float) {
+        n.setFloat(target, Lerp(n.fromX, n.toX, e));
+        return;
+    }
+    TweenExtra& x = extra(i);
     switch (n.kind) {
         case TweenKind::Value:
-            n.set(target, Lerp(n.from, n.to, e));
+            x.set(target, Lerp(x.from, x.to, e));
             break;
         case TweenKind::Rotation: {
             using Q = MotionValue<glm::quat>;
-            const glm::vec4 q = e <= 0.0f ? n.from
+            const glm::vec4 q = e <= 0.0f ? x.from
                                 : e >= 1.0f
-                                    ? n.to
-                                    : Q::Pack(glm::slerp(Q::Unpack(n.from), Q::Unpack(n.to), e));
-            n.set(target, q);
+                                    ? x.to
+                                    : Q::Pack(glm::slerp(Q::Unpack(x.from), Q::Unpack(x.to), e));
+            x.set(target, q);
             break;
         }
         case TweenKind::Jump: {
-            glm::vec4 p = Lerp(n.from, n.to, e);
-            const TweenExtra& x = extra(i);
+            glm::vec4 p = Lerp(x.from, x.to, e);
             const float arcs = e * static_cast<float>(std::max(1, x.jumps));
             const float u = arcs - std::floor(arcs);
             p.y += x.height * 4.0f * u * (1.0f - u);
-            n.set(target, p);
+            x.set(target, p);
             break;
         }
         case TweenKind::Path:
-            n.set(target, glm::vec4(extra(i).path.At(e), 0.0f));
+            x.set(target, glm::vec4(x.path.At(e), 0.0f));
             break;
         case TweenKind::ShakePosition: {
-            TweenExtra& x = extra(i);
-            glm::vec4 p = n.from + glm::vec4(x.shake.At(e * x.shake.duration), 0.0f);
+            glm::vec4 p = x.from + glm::vec4(x.shake.At(e * x.shake.duration), 0.0f);
             if (n.flags & Flag::Snapping) p = glm::round(p);
-            n.set(target, p);
+            x.set(target, p);
             break;
         }
         case TweenKind::ShakeRotation: {
             using Q = MotionValue<glm::quat>;
-            TweenExtra& x = extra(i);
             const glm::vec3 offset = x.shake.At(e * x.shake.duration);
-            n.set(target, Q::Pack(Q::Unpack(n.from) * Transform::FromEuler(offset)));
+            x.set(target, Q::Pack(Q::Unpack(x.from) * Transform::FromEuler(offset)));
             break;
         }
         case TweenKind::Counter: {
-            TweenExtra& x = extra(i);
             const double value =
                 static_cast<double>(x.countFrom) + static_cast<double>(x.countTo - x.countFrom) * e;
             const long long shown = e >= 1.0f ? x.countTo : std::llround(value);
@@ -442,6 +457,7 @@ void TweenPool::Apply(uint32_t i, Object* target, float e) {
             x.setText(target, FormatCount(shown, x.thousands, text));
             break;
         }
+        case TweenKind::Float:
         case TweenKind::Sequence:
         case TweenKind::Callback:
             break;
@@ -473,6 +489,10 @@ void TweenPool::Release(uint32_t i) {
     TweenExtra& x = extra(i);
     // Buffers keep their capacity, so a warm pool makes animations without allocating.
     x.get.Reset();
+    if (n.kind != TweenKind::Float) {
+        x.set.Reset();
+        x.from = x.to = glm::vec4(0.0f);
+    }
     if (n.flags & Flag::HasUpdate) x.onUpdate.Reset();
     if (n.flags & Flag::HasLoop) x.onLoopComplete.Reset();
     if (n.flags & Flag::HasComplete) x.onComplete.Reset();
@@ -533,15 +553,22 @@ void TweenPool::Restart(uint32_t i) {
 
 void TweenPool::SetFrom(uint32_t i, const glm::vec4& packed, bool eulerDegrees) {
     TweenNode& n = node(i);
-    assert((n.kind == TweenKind::Value || n.kind == TweenKind::Rotation) &&
+    assert((n.kind == TweenKind::Float || n.kind == TweenKind::Value ||
+            n.kind == TweenKind::Rotation) &&
            "only plain and rotation animations take a start value");
+    n.flags |= Flag::HasFrom;
+    Object* target;
+    if (n.kind == TweenKind::Float) {
+        n.fromX = packed.x;
+        if (Resolve(i, target)) n.setFloat(target, n.fromX);
+        return;
+    }
     glm::vec4 from = packed;
     if (n.kind == TweenKind::Rotation && eulerDegrees)
         from = MotionValue<glm::quat>::Pack(Transform::FromEuler(glm::vec3(packed)));
-    n.from = from;
-    n.flags |= Flag::HasFrom;
-    Object* target;
-    if (Resolve(i, target)) n.set(target, from);
+    TweenExtra& x = extra(i);
+    x.from = from;
+    if (Resolve(i, target)) x.set(target, from);
 }
 
 // ---- sequences ------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/motion/CatmullRomPath.h"
+#include "engine/motion/FloatSetter.h"
 #include "engine/motion/ShakeWave.h"
 #include "engine/motion/TweenHandle.h"
 
@@ -24,7 +25,8 @@ using ValueSetter = SmallFunction<void(Object* target, glm::vec4 value), 8>;
 using TextSetter = SmallFunction<void(Object* target, std::string_view text), 16>;
 
 enum class TweenKind : uint8_t {
-    Value,     // lerp from -> to
+    Float,     // lerp of one float through a FloatSetter, all in the node
+    Value,     // lerp from -> to (vectors, and floats with a large setter)
     Rotation,  // slerp between quaternions
     Jump,      // lerp with arcs in y
     Path,      // along a CatmullRomPath
@@ -35,8 +37,10 @@ enum class TweenKind : uint8_t {
     Callback,  // a sequence's callback: nothing but its completion
 };
 
-// What a step touches, kept together; the rest lives in TweenExtra.
-struct alignas(64) TweenNode {
+// What a step touches, kept together and small: the nodes are walked in order every frame,
+// so their size is the memory the step streams through. A float animation touches nothing
+// else; the rest lives in TweenExtra.
+struct TweenNode {
     enum Flag : uint16_t {
         InUse = 1 << 0,
         Started = 1 << 1,  // start values read
@@ -54,22 +58,22 @@ struct alignas(64) TweenNode {
         HasLoop = 1 << 13,
         HasComplete = 1 << 14,
     };
-    // Laid out so that a running float animation touches two cache lines.
+    double startTime = 0.0;  // for top-level animations: frame time of local time 0
+    double inverse = 0.0;    // 1 / duration, from the start on (a division less per step)
     uint32_t generation = 1;
     uint16_t flags = 0;
     TweenKind kind = TweenKind::Value;
     Ease ease = kDefaultEase;
-    LoopType loopType = LoopType::Restart;
     int32_t loops = 1;  // < 0: endless
     int32_t completedLoops = 0;
     float delay = 0.0f;
-    double startTime = 0.0;  // for top-level animations: frame time of local time 0
-    double inverse = 0.0;    // 1 / duration, from the start on (a division less per step)
     float duration = 0.0f;
     float fraction = 0.0f;  // of the current loop
+    LoopType loopType = LoopType::Restart;
     ObjectId target;
-    ValueSetter set;
-    glm::vec4 from{0.0f}, to{0.0f};
+    // Float animations only.
+    float fromX = 0.0f, toX = 0.0f;
+    FloatSetter setFloat;
 };
 
 struct SequenceEntry {
@@ -82,6 +86,9 @@ struct SequenceEntry {
 // are reset only for that kind, so making and ending a plain animation stays cheap.
 struct TweenExtra {
     ValueGetter get;
+    // Every kind but Float, Counter, Sequence and Callback.
+    ValueSetter set;
+    glm::vec4 from{0.0f}, to{0.0f};
     uint32_t id = 0;               // interned; 0 for none
     uint32_t parent = UINT32_MAX;  // the sequence holding it
     TweenCallback onUpdate, onLoopComplete, onComplete;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/assets/SceneLoader.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -263,6 +265,54 @@ TEST_F(AudioManagerTest, MusicFollowsTheMenuTheLevelAndItsEnd) {
     Run(0.1);
     EXPECT_TRUE(Playing(menu));
     EXPECT_LT(menu.mySource->time(), 0.2);
+}
+
+TEST_F(AudioManagerTest, TheMenuSwapsTheLevelMusicForItsOwnTrackOverTheirFades) {
+    AudioManager& m = Build({}, {Track("Menu", false, true), Track("MainGame", false, false, true),
+                                 Track("Ambience", true, false, true)});
+    const MainSoundsClass &menu = m.mainSounds[0], &level = m.mainSounds[1],
+                          &ambience = m.mainSounds[2];
+    m.OnMainMenu();
+    Run(20 * kFrame);  // about half of the 0.65 s fades
+    EXPECT_NEAR(menu.mySource->volume(), 0.5f, 0.05f);
+    EXPECT_NEAR(level.mySource->volume(), 0.5f, 0.05f);
+    Run(0.4);
+    EXPECT_TRUE(Playing(menu));
+    EXPECT_FALSE(Playing(level)) << "a track that is not always on stops on the menu";
+    EXPECT_TRUE(Playing(ambience));
+    EXPECT_FLOAT_EQ(ambience.mySource->volume(), 1.0f);
+
+    m.OnLevelStart();
+    Run(6 * kFrame);  // 0.1 s of the 0.25 s fade-in
+    EXPECT_NEAR(level.mySource->volume(), 0.4f, 0.07f);
+}
+
+// The scene writes only what differs from a new entry, so the defaults are part of its tables.
+TEST_F(AudioManagerTest, EntriesTheSceneLeavesBlankTakeTheDefaults) {
+    engine::SceneLoader::Load(scene, nlohmann::json::parse(R"({"roots": [{
+        "name": "AudioManager",
+        "components": [{"type": "AudioManager", "sfxClips": [{}], "mainSounds": [{}]}]}]})"),
+                              "Blank.json");
+    ASSERT_NE(game::RootManager::audioManager, nullptr);
+    const AudioManager& m = *game::RootManager::audioManager;
+    ASSERT_EQ(m.sfxClips.size(), 1u);
+    const SfxClipsClass& sfx = m.sfxClips[0];
+    EXPECT_EQ(sfx.clipName, "SFX Name");
+    EXPECT_EQ(sfx.clipVolume, 1.0f);
+    EXPECT_FALSE(sfx.randomizePitch);
+    EXPECT_FALSE(sfx.usingPitch);
+    EXPECT_EQ(sfx.randomizeRange, 0.15f);
+    EXPECT_FALSE(sfx.shouldNotSpam);
+    EXPECT_EQ(sfx.mySource.get(), m.mainSfxSource());
+    ASSERT_EQ(m.mainSounds.size(), 1u);
+    const MainSoundsClass& music = m.mainSounds[0];
+    EXPECT_EQ(music.clipName, "Music Name");
+    EXPECT_EQ(music.clipVolume, 1.0f);
+    EXPECT_TRUE(music.autoPlay);
+    EXPECT_TRUE(music.loop);
+    EXPECT_TRUE(music.alwaysOn);
+    EXPECT_FALSE(music.mainMenuOnly);
+    EXPECT_TRUE(music.mySource->loop());
 }
 
 TEST_F(AudioManagerTest, LevelStartWithoutMainGameOnlyStopsTheMenuTracks) {

@@ -80,6 +80,37 @@ TEST_F(PlayerPreferencesTest, AFirstStartSeesEveryDefaultAndStoresOnlyTheLaunch)
         EXPECT_FALSE(store->Has(key)) << key;
 }
 
+// The key texts hold the data of every earlier install: each operation writes its own key
+// and no other.
+TEST_F(PlayerPreferencesTest, EachOperationWritesUnderItsOwnKeyText) {
+    const std::pair<const char*, std::function<void(P&)>> cases[] = {
+        {"coin", [](P& p) { p.AddCoin(1); }},
+        {"level", [](P& p) { p.IncreaseLevel(); }},
+        {"win_count", [](P& p) { p.IncreaseWinCount(); }},
+        {"lose_count", [](P& p) { p.IncreaseLoseCount(); }},
+        {"player_name", [](P& p) { p.UpdatePlayerName("Ann"); }},
+        {"unlock_item_uid", [](P& p) { p.SaveUnlockItem(ShopItem(1, ItemType::Hat)); }},
+        {"unlock_item_progress", [](P& p) { p.SaveUnlockItemProgress(5); }},
+        {"items",
+         [](P& p) {
+             p.SaveItems(Items({{1, ItemType::Hat}}));
+         }},
+        {"active_items",
+         [](P& p) {
+             p.SaveActiveItems(Items({{1, ItemType::Hat}}));
+         }},
+        {"sound_muted", [](P& p) { p.SaveSoundState(true); }},
+        {"haptic_muted", [](P& p) { p.SaveHapticState(true); }},
+    };
+    for (const auto& written : cases) {
+        Restart(std::make_shared<engine::MemoryStore>());
+        written.second(P::Instance());
+        for (const auto& other : cases)
+            EXPECT_EQ(store->Has(other.first), std::string_view(other.first) == written.first)
+                << written.first << " / " << other.first;
+    }
+}
+
 TEST_F(PlayerPreferencesTest, TheLaunchIsCountedOncePerStart) {
     for (int i = 0; i < 5; ++i)
         P::Instance();

@@ -78,8 +78,12 @@ std::string TransformExtensions::FormattedText(float value, int decimalCount) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     if (IsInt(value)) return value == 0 ? "0" : Fixed(value, 0);  // no "-0"
-    // std::to_chars never looks at the locale, so "." is always the decimal point.
-    std::string text = Fixed(value, decimalCount);
+    // std::to_chars never looks at the locale, so "." is always the decimal point. It rounds
+    // an exact half to even; displayed numbers round halves away from zero (1.25 -> "1.3"),
+    // so the value is nudged one double step outwards. A float is never that close to a
+    // half without being on it, so nothing else changes.
+    double outward = std::nextafter(static_cast<double>(value), value < 0 ? -HUGE_VAL : HUGE_VAL);
+    std::string text = Fixed(outward, decimalCount);
     size_t digitsBegin = text[0] == '-' ? 1 : 0;
     size_t digitsEnd = std::min(text.find('.'), text.size());
     for (size_t at = digitsEnd; at > digitsBegin + 3; at -= 3)

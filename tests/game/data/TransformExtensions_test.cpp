@@ -62,7 +62,11 @@ TEST(TransformExtensionsTest, IsIntAndFormattedText) {
         {3.0f, 1, "3", true},
         {0.0f, 2, "0", true},
         {-0.0f, 2, "0", true},
-        {1.25f, 0, "1", false},  // rounded to no decimals, ties to even
+        {1.25f, 0, "1", false},
+        {1.25f, 1, "1.3", false},  // an exact half rounds away from zero
+        {-2.25f, 1, "-2.3", false},
+        {0.125f, 2, "0.13", false},
+        {1.24f, 1, "1.2", false},
         {0.96f, 1, "1.0", false},
         {1234.5f, 1, "1,234.5", false},
         {1234567.5f, 2, "1,234,567.50", false},

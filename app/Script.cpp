@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -74,6 +75,12 @@ std::optional<Script> Script::Parse(const std::string& text, const std::string& 
 }
 
 std::optional<Script> Script::Load(const std::string& path, std::string& error) {
+    std::error_code ignored;
+    // A folder opens like a file here but reads as empty, which would play no script at all.
+    if (std::filesystem::is_directory(path, ignored)) {
+        error = path + ": cannot read the script (it is a folder)";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": cannot read the script";

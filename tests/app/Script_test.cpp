@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,9 @@ TEST(ScriptTest, BadLinesNameTheFileAndTheLine) {
     std::string error;
     EXPECT_FALSE(Script::Load("/nonexistent/script.txt", error));
     EXPECT_EQ(error, "/nonexistent/script.txt: cannot read the script");
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    EXPECT_FALSE(Script::Load(folder, error)) << "a folder is no script";
+    EXPECT_EQ(error, folder + ": cannot read the script (it is a folder)");
 }
 
 TEST(ScriptTest, PlayerFeedsEachCommandBeforeTheFrameThatReachesItsTime) {

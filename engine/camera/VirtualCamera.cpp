@@ -1,5 +1,6 @@
 #include "engine/camera/VirtualCamera.h"
 
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/camera/CameraDirector.h"
@@ -40,8 +41,19 @@ void VirtualCamera::PlaceOnTargets() {
     if (Transform* target = lookAt.get()) {
         glm::vec3 dir = target->position() - t.position();
         if (glm::dot(dir, dir) > 1e-12f) {
+            glm::vec3 forward = glm::normalize(dir);
+            // World up says nothing about the roll of a camera looking straight up or down;
+            // tilting from its present forward (or keeping its up, once it already looks that
+            // way) keeps its heading.
+            glm::vec3 up(0, 1, 0);
+            if (std::abs(forward.y) > 0.9999f) {
+                if (std::abs(glm::dot(forward, t.forward())) > 0.9999f)
+                    up = t.up();
+                else
+                    up = forward.y < 0.0f ? t.forward() : -t.forward();
+            }
             // Our forward is +z, so the left-handed look rotation is the one that fits.
-            t.SetRotation(glm::quatLookAtLH(glm::normalize(dir), glm::vec3(0, 1, 0)));
+            t.SetRotation(glm::quatLookAtLH(forward, up));
         }
     }
 }

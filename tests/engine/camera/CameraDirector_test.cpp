@@ -76,6 +76,23 @@ TEST_F(CameraDirectorTest, FollowAndLookAtPlaceTheCameraUntilTheFollowIsCleared)
     EXPECT_EQ(MainPosition(), glm::vec3(3, 5, -10)) << "with no follow target it stays put";
 }
 
+TEST_F(CameraDirectorTest, LookingStraightDownOrUpKeepsAValidPoseAndTheHeading) {
+    // Upright and facing +z, the camera tilts onto a target right below or above it.
+    for (float targetY : {0.0f, 20.0f}) {
+        const float along = targetY > 10.0f ? 1.0f : -1.0f;
+        auto* cam = Camera("cam", 10, {0, 10, 0});
+        GameObject* target = scene.CreateGameObject("target");
+        target->transform().SetPosition({0, targetY, 0});
+        cam->lookAt = &target->transform();
+        for (int frame = 0; frame < 2; ++frame) {  // turning, then already turned
+            scene.Tick(kFrame);
+            EXPECT_NEAR(brain->transform().forward().y, along, 1e-5f) << targetY << " " << frame;
+            EXPECT_NEAR(brain->transform().up().z, -along, 1e-5f) << targetY << " " << frame;
+        }
+        scene.Destroy(&cam->gameObject());
+    }
+}
+
 TEST_F(CameraDirectorTest, DestroyedTargetsAndCamerasAreForgotten) {
     auto* keep = Camera("keep", 5, {1, 1, 1});
     auto* gone = Camera("gone", 20, {9, 9, 9});

@@ -140,4 +140,15 @@ TEST_F(HeadlessScenario, BadInputStopsBeforePlayWithItsReason) {
     }
 }
 
+TEST_F(HeadlessScenario, TraceLinesThatCannotBeWrittenFailTheRunAfterPlay) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "needs a device that is always full";
+    Run run = Railleap("--headless --frames 5 --data-dir " + (dir / "data").string() +
+                       " --trace /dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("/dev/full: the trace could not be written completely"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_TRUE(fs::exists(dir / "data" / "prefs.sqlite")) << "the run still went on";
+}
+
 }  // namespace

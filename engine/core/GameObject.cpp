@@ -24,6 +24,7 @@ GameObject::~GameObject() {
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->_gameObject = this;
+    raw->_destroying = _destroying;  // joining a dying object: it dies with it, unwoken
     _components.push_back(std::move(c));
     if (_scene) {
         _scene->Register(*raw);
@@ -60,8 +61,13 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
             c.HierarchyActiveChanged();
         }
     }
-    for (size_t i = 0; i < _children.size(); ++i)
-        _children[i]->UpdateActiveInHierarchy(_activeInHierarchy);
+    for (size_t i = 0; i < _children.size(); ++i) {
+        GameObject* child = _children[i].get();
+        child->UpdateActiveInHierarchy(_activeInHierarchy);
+        // A callback moved a child out: start over, or the next one would be skipped.
+        // Children already done return at once.
+        if (i >= _children.size() || _children[i].get() != child) i = static_cast<size_t>(-1);
+    }
 }
 
 void GameObject::SetSceneRecursive(Scene* scene) {

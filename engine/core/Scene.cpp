@@ -82,6 +82,8 @@ GameObject* Scene::Adopt(std::unique_ptr<GameObject> root, GameObject* parent, b
         _roots.push_back(std::move(root));
     }
     raw->SetSceneRecursive(this);
+    // Under a dying parent the tree dies with it and gets no callbacks.
+    if (parent && parent->_destroying) MarkDestroying(*raw);
     // Work out the active flags without callbacks; waking sends them.
     bool parentActive = parent ? parent->_activeInHierarchy : true;
     ForEachObject(*raw, [&](GameObject& go) {
@@ -100,8 +102,14 @@ void Scene::Wake(GameObject& root) {
         WakeComponent(*root._components[i]);
         if (!Object::Resolve(id)) return;
     }
-    for (size_t i = 0; i < root._children.size(); ++i)
-        Wake(*root._children[i]);
+    for (size_t i = 0; i < root._children.size(); ++i) {
+        GameObject* child = root._children[i].get();
+        Wake(*child);
+        // A callback moved a child out: start over (waking twice is harmless), or the next
+        // one would never wake.
+        if (i >= root._children.size() || root._children[i].get() != child)
+            i = static_cast<size_t>(-1);
+    }
 }
 
 void Scene::WakeComponent(Component& c) {

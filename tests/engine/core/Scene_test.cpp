@@ -273,3 +273,64 @@ TEST(SceneErrors, AnErrorInACallbackEndsThatCallbackOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A callback that moves its own object out from under its parent must not make the walk
+// over the parent's children skip the next sibling.
+TEST_F(SceneTest, WalksDoNotSkipASiblingWhenACallbackMovesAnObjectOut) {
+    struct Leaver : Behaviour {
+        void OnEnable() override { transform().SetParent(nullptr); }
+    };
+    for (bool loaded : {true, false}) {
+        Scene local;
+        Calls().clear();
+        auto tree = std::make_unique<GameObject>("parent");
+        tree->AddChild(std::make_unique<GameObject>("leaver"))->AddComponent<Leaver>();
+        GameObject* next = tree->AddChild(std::make_unique<GameObject>("next"));
+        next->AddComponent<Recorder>();
+        if (loaded) {
+            local.Adopt(std::move(tree));
+        } else {
+            tree->SetActive(false);
+            local.Adopt(std::move(tree))->SetActive(true);
+        }
+        EXPECT_TRUE(next->activeInHierarchy()) << (loaded ? "loaded" : "activated");
+        EXPECT_EQ(Calls(), (std::vector<std::string>{"next.Awake", "next.OnEnable"}))
+            << (loaded ? "loaded" : "activated");
+        EXPECT_EQ(local.roots().size(), 2u);
+    }
+}
+
+// Whatever joins an object that is waiting for its destruction dies with it and gets no
+// callbacks: no OnEnable without its OnDisable, no Update after the Destroy call.
+TEST_F(SceneTest, WhatJoinsADyingObjectDiesWithItSilently) {
+    struct Spawner : Behaviour {
+        bool child = false;
+        bool done = false;
+        void Update() override {
+            if (done) return;
+            done = true;
+            gameObject().scene()->Destroy(&gameObject());
+            if (child)
+                gameObject()
+                    .scene()
+                    ->CreateGameObject("late", &gameObject())
+                    ->AddComponent<Recorder>();
+            else
+                gameObject().AddComponent<Recorder>();
+        }
+    };
+    for (bool child : {true, false}) {
+        Calls().clear();
+        GameObject* go = scene.CreateGameObject("late");
+        go->AddComponent<Spawner>()->child = child;
+        Ref<GameObject> ref(go);
+        scene.Tick(kFrame);
+        scene.Tick(kFrame);
+        EXPECT_FALSE(ref);
+        EXPECT_EQ(Calls(), std::vector<std::string>{}) << (child ? "child" : "component");
+    }
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -175,11 +176,20 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     assert(!(newParent && newParent->IsChildOf(*this)) && "cannot parent an object to itself");
     if (newParent && newParent->IsChildOf(*this)) return;
 
+    Scene* scene = go.scene();
+    Scene* targetScene = target ? target->scene() : scene;
+    // The scene's lists and callbacks follow an object only within its own scene, and at
+    // the top of no scene nothing would own it.
+    if (targetScene != scene || (!target && !scene)) {
+        Log::Error("SetParent of " + go.path() +
+                   ": an object moves only within its own scene or detached tree");
+        return;
+    }
+
     glm::vec3 worldPos = position();
     glm::quat worldRot = rotation();
     glm::vec3 worldScale = lossyScale();
 
-    Scene* scene = go.scene();
     std::unique_ptr<GameObject> owned;
     if (go.parent()) {
         auto& list = go.parent()->_children;
@@ -194,7 +204,6 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     if (!owned) return;  // a detached root is owned by whoever made it; leave it
     go._parent = target;
-    Scene* targetScene = target ? target->scene() : scene;
     if (target)
         target->_children.push_back(std::move(owned));
     else if (targetScene)
@@ -207,7 +216,6 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         auto div = [](float a, float b) { return std::abs(b) < 1e-12f ? a : a / b; };
         localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
     }
-    if (targetScene != scene && targetScene) go.SetSceneRecursive(targetScene);
     go.UpdateActiveInHierarchy(target ? target->activeInHierarchy() : true);
 }
 

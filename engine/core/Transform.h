@@ -43,7 +43,9 @@ class Transform : public Component {
     // Hierarchy.
     Transform* parent() const;
     // Moves this object under parent (nullptr: to the top of its scene). With
-    // worldPositionStays the world pose is kept, otherwise the local pose.
+    // worldPositionStays the world pose is kept, otherwise the local pose. A move into
+    // another scene, between a scene and a detached tree, or of a detached child to the top
+    // (where nothing would own it) is refused with an error.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const;
     Transform* GetChild(int index) const;

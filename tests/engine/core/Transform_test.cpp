@@ -2,6 +2,7 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 using engine::GameObject;
@@ -88,6 +89,37 @@ TEST(TransformTest, ChildrenByIndexNameAndSiblingOrder) {
     c2->transform().SetAsLastSibling();
     EXPECT_EQ(c2->transform().GetSiblingIndex(), 2);
     EXPECT_EQ(c1->path(), "p/c1");
+}
+
+}  // namespace
+
+namespace {
+
+// Reparenting never leaves an object without an owner or in a scene that does not know
+// it: moves between a detached tree and a scene are refused with an error.
+TEST(TransformTest, SetParentRefusesMovesOutOfItsOwnTreeSpace) {
+    Scene scene;
+    GameObject* live = scene.CreateGameObject("live");
+    auto tpl = std::make_unique<GameObject>("template");
+    GameObject* child = tpl->AddChild(std::make_unique<GameObject>("child"));
+    GameObject* other = tpl->AddChild(std::make_unique<GameObject>("other"));
+    std::vector<std::string> errors;
+    auto old = engine::Log::SetSink([&](std::string_view m) { errors.emplace_back(m); });
+
+    child->transform().SetParent(nullptr);  // nothing would own it at the top
+    child->transform().SetParent(&live->transform());
+    live->transform().SetParent(&other->transform());
+    engine::Log::SetSink(old);
+
+    engine::Ref<GameObject> ref(child);
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(child->parent(), tpl.get());
+    EXPECT_EQ(live->parent(), nullptr);
+    EXPECT_EQ(scene.roots().size(), 1u);
+    EXPECT_EQ(errors.size(), 3u);
+
+    child->transform().SetParent(&other->transform());  // within the template: fine
+    EXPECT_EQ(child->parent(), other);
 }
 
 }  // namespace

@@ -75,27 +75,40 @@ RoutineHandle Routines::Start(Behaviour& owner, Routine routine) {
     Task task = NewTask(owner);
     task.routine = std::move(routine);
     RoutineHandle handle{task.id};
-    if (Resume(task)) _tasks.push_back(std::move(task));
+    _starting.push_back(&task);
+    bool waits = Resume(task);
+    _starting.pop_back();
+    if (waits && !task.cancelled) _tasks.push_back(std::move(task));
     return handle;
 }
 
+template <class Self, class F>
+void Routines::ForEachTask(Self& self, F&& f) {
+    for (auto* list : {&self._tasks, &self._walk})
+        for (auto& t : *list)
+            f(t);
+    for (auto* t : self._starting)
+        f(*t);
+}
+
 void Routines::Stop(RoutineHandle handle) {
-    for (auto* list : {&_tasks, &_walk})
-        for (Task& t : *list)
-            if (t.id == handle.id) t.cancelled = true;
+    ForEachTask(*this, [&](Task& t) {
+        if (t.id == handle.id) t.cancelled = true;
+    });
 }
 
 void Routines::StopAll(const Behaviour& owner) {
-    for (auto* list : {&_tasks, &_walk})
-        for (Task& t : *list)
-            if (t.ownerId == owner.id() && t.routine.IsValid()) t.cancelled = true;
+    ForEachTask(*this, [&](Task& t) {
+        if (t.ownerId == owner.id() && t.routine.IsValid()) t.cancelled = true;
+    });
 }
 
 bool Routines::IsRunning(RoutineHandle handle) const {
-    for (auto* list : {&_tasks, &_walk})
-        for (const Task& t : *list)
-            if (t.id == handle.id && !t.cancelled && t.owner) return true;
-    return false;
+    bool running = false;
+    ForEachTask(*this, [&](const Task& t) {
+        running = running || (t.id == handle.id && !t.cancelled && t.owner);
+    });
+    return running;
 }
 
 void Routines::Invoke(Behaviour& owner, std::string name, float delay, std::function<void()> fn) {
@@ -144,6 +157,7 @@ void Routines::SequenceStep() {
                 alive = Resume(t) && !t.cancelled;
             }
         }
+        if (!alive) t.cancelled = true;  // reads as ended to the rest of this walk
         if (alive) {
             if (keep != i) _walk[keep] = std::move(_walk[i]);
             ++keep;

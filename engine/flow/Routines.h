@@ -66,8 +66,13 @@ class Routines : public SceneSystem {
     // Resumes the task's routine; returns false when it finished (or failed).
     bool Resume(Task& task);
     bool Due(const Task& task) const;
+    // Calls f on every task that can still be stopped: pending, being walked, or running
+    // its first step inside Start.
+    template <class Self, class F>
+    static void ForEachTask(Self& self, F&& f);
 
     std::vector<Task> _tasks, _walk;
+    std::vector<Task*> _starting;  // innermost last; Start may nest
     uint64_t _nextId = 1;
     bool _walking = false;
 };

@@ -162,3 +162,47 @@ TEST(RoutinesTest, AnErrorInsideASequenceEndsItAndIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sequence that ended earlier in this frame's step reads as ended to the ones after it.
+TEST(RoutinesTest, SequenceThatEndedThisStepIsNotRunning) {
+    Scene scene;
+    struct Owner : Behaviour {
+        engine::RoutineHandle other;
+        bool sawRunning = true;
+        Routine Once() { co_await NextFrame{}; }
+        Routine Watch() {
+            co_await NextFrame{};
+            sawRunning = Routines::Of(*this).IsRunning(other);
+        }
+    };
+    auto* o = scene.CreateGameObject("o")->AddComponent<Owner>();
+    auto& routines = Routines::Of(*o);
+    o->other = routines.Start(*o, o->Once());
+    routines.Start(*o, o->Watch());
+    scene.Tick(kFrame);
+    EXPECT_FALSE(o->sawRunning);
+}
+
+// Stopping a sequence from inside its own first step, which runs within Start, stops it.
+TEST(RoutinesTest, StoppingItselfDuringItsFirstStepStopsIt) {
+    Scene scene;
+    struct Owner : Behaviour {
+        int steps = 0;
+        Routine Run() {
+            ++steps;
+            Routines::Of(*this).StopAll(*this);
+            co_await NextFrame{};
+            ++steps;
+        }
+    };
+    auto* o = scene.CreateGameObject("o")->AddComponent<Owner>();
+    auto& routines = Routines::Of(*o);
+    engine::RoutineHandle h = routines.Start(*o, o->Run());
+    EXPECT_FALSE(routines.IsRunning(h));
+    scene.Tick(kFrame);
+    EXPECT_EQ(o->steps, 1);
+}
+
+}  // namespace

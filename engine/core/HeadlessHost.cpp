@@ -20,7 +20,11 @@ long long HeadlessHost::RunFrames(long long maxFrames) {
 }
 
 long long HeadlessHost::RunSeconds(double seconds) {
-    return RunFrames(static_cast<long long>(std::llround(std::floor(seconds * 60.0 + 1e-6))));
+    if (!(seconds > 0.0)) return 0;  // also NaN
+    const double frames = std::floor(seconds * 60.0 + 1e-6);
+    // Beyond what a long long counts, run until stopped rather than overflow.
+    if (frames >= 9.0e18) return RunFrames(-1);
+    return RunFrames(static_cast<long long>(frames));
 }
 
 }  // namespace engine

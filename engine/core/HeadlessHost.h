@@ -22,7 +22,8 @@ class HeadlessHost {
 
     // Runs up to maxFrames frames (negative: until stopped). Returns the frames run.
     long long RunFrames(long long maxFrames);
-    // Runs the frames that fit in `seconds` of simulated time.
+    // Runs the frames that fit in `seconds` of simulated time (none for zero or less; until
+    // stopped when the count would not fit in a long long).
     long long RunSeconds(double seconds);
 
   private:

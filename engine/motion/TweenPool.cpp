@@ -150,7 +150,12 @@ void TweenPool::Step() {
         const Found f = _walk[k];
         TweenNode& n = node(f.index);
         if (n.generation != f.generation || (n.flags & Flag::Child)) continue;
-        const bool alive = !(n.flags & Flag::Dead) && StepGuarded(f.index, now - n.startTime);
+        bool alive;
+        if (n.kind == TweenKind::Float && (n.flags & kPlainMask) == (Flag::InUse | Flag::Started))
+            [[likely]]
+            alive = StepPlainFloat(f.index, now - n.startTime);
+        else
+            alive = !(n.flags & Flag::Dead) && StepGuarded(f.index, now - n.startTime);
         if (alive) {
             if (keep != k) _walk[keep] = f;  // no store while nothing has ended
             ++keep;
@@ -169,6 +174,43 @@ void TweenPool::Step() {
     n.flags |= Flag::Busy;
     bool alive = n.kind == TweenKind::Sequence ? StepSequence(i, t) : StepLeaf(i, t);
     n.flags &= ~Flag::Busy;
+    return Settle(i, alive);
+}
+
+// The same steps as StepGuarded and StepLeaf, for a begun float animation without
+// callbacks, while nothing but its setter runs; the rest goes the general way.
+[[gnu::always_inline]] inline bool TweenPool::StepPlainFloat(uint32_t i, double t) {
+    TweenNode& n = node(i);
+    if (!Time::Reached(t, n.delay)) return true;
+    Object* target = nullptr;
+    if (n.flags & Flag::HasTarget) {
+        target = Object::Resolve(n.target);
+        if (!target) {
+            n.flags |= Flag::Dead;
+            return false;
+        }
+    }
+    const double length = n.duration > 0.0f ? n.duration : 0.0;
+    const LoopPoint at = Locate(t - n.delay, length, n.inverse, n.loops);
+    const double f = at.fraction;
+    n.fraction = static_cast<float>(f);
+    const float eased = EaseAt(n.ease, static_cast<float>(Forward(n, at.loop) ? f : 1.0 - f));
+    n.flags |= Flag::Busy;
+    n.setFloat(target, Lerp(n.fromX, n.toX, eased));
+    // The setter may have added a callback or ended or restarted the animation.
+    if (!at.ended && (n.flags & kPlainMask) == (Flag::InUse | Flag::Started | Flag::Busy))
+        [[likely]] {
+        n.completedLoops = std::max(n.completedLoops, at.loop);
+        n.flags &= ~Flag::Busy;
+        return true;
+    }
+    const bool alive = !(n.flags & Flag::Dead) && AfterApply(i, at.ended, at.loop, length);
+    n.flags &= ~Flag::Busy;
+    return Settle(i, alive);
+}
+
+[[gnu::always_inline]] inline bool TweenPool::Settle(uint32_t i, bool alive) {
+    TweenNode& n = node(i);
     if (!(n.flags & (Flag::PendingRestart | Flag::PendingComplete))) [[likely]] {
         if (!alive && !(n.flags & Flag::Child)) n.flags |= Flag::Dead;
         return alive;
@@ -215,13 +257,19 @@ bool TweenPool::Resolve(uint32_t i, Object*& target) {
         n.setFloat(target, Lerp(n.fromX, n.toX, eased));  // the common case, without a switch
     else
         Apply(i, target, eased);
+    return AfterApply(i, at.ended, at.loop, length);
+}
+
+[[gnu::always_inline]] inline bool TweenPool::AfterApply(uint32_t i, bool ended, int loop,
+                                                         double length) {
+    TweenNode& n = node(i);
     if (!Fire(i, TweenHandle::Event::Update)) return false;
-    const int reached = at.ended ? FinalLoops(n, length) : at.loop;
+    const int reached = ended ? FinalLoops(n, length) : loop;
     while (n.completedLoops < reached) {
         ++n.completedLoops;
         if (!Fire(i, TweenHandle::Event::LoopComplete)) return false;
     }
-    return at.ended ? Finish(i) : true;
+    return ended ? Finish(i) : true;
 }
 
 bool TweenPool::StepSequence(uint32_t i, double t) {

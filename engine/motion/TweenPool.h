@@ -167,6 +167,16 @@ class TweenPool {
     // callbacks waits until its step is over. Returns false once the node has ended.
     bool StepGuarded(uint32_t i, double t);
     bool StepLeaf(uint32_t i, double t);
+    // What a plain float animation, begun, has set: it steps without the general checks.
+    static constexpr uint16_t kPlainMask =
+        TweenNode::InUse | TweenNode::Started | TweenNode::Dead | TweenNode::Child |
+        TweenNode::Busy | TweenNode::PendingComplete | TweenNode::PendingRestart |
+        TweenNode::HasUpdate | TweenNode::HasLoop | TweenNode::HasComplete;
+    bool StepPlainFloat(uint32_t i, double t);
+    // After the values of a leaf are set: OnUpdate, the loops reached, and the end.
+    bool AfterApply(uint32_t i, bool ended, int loop, double length);
+    // After a guarded step: the Complete or Restart asked for meanwhile, and the end.
+    bool Settle(uint32_t i, bool alive);
     bool StepSequence(uint32_t i, double t);
     // Marks the end and runs OnComplete; returns false, as a step that ended does.
     bool Finish(uint32_t i);

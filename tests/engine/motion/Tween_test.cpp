@@ -395,6 +395,71 @@ TEST_F(TweenTest, CompleteFromItsOwnCallbackFinishesAfterTheStep) {
     EXPECT_EQ(gauge.fill, 4.0f);
 }
 
+// A setter acting on its own animation, once it has begun.
+class SelfProbe : public engine::Component {
+  public:
+    enum class Act { Kill, Complete, Restart, AddUpdate };
+    Act act = Act::Kill;
+    Tween self;
+    float value = 0.0f, valueAtAct = -1.0f;
+    int sets = 0, updates = 0;
+    long long actFrame = -1;
+};
+
+TEST_F(TweenTest, ASetterActingOnItsOwnAnimationIsHonouredInThatStep) {
+    using Act = SelfProbe::Act;
+    for (Act act : {Act::Kill, Act::Complete, Act::Restart, Act::AddUpdate}) {
+        SCOPED_TRACE(static_cast<int>(act));
+        SelfProbe& p = *box->AddComponent<SelfProbe>();
+        p.act = act;
+        auto get = [](SelfProbe& q) { return q.value; };
+        auto set = [](SelfProbe& q, float v) {
+            q.value = v;
+            if (++q.sets != 3) return;  // the first is From, the second begins it
+            q.valueAtAct = v;
+            q.actFrame = engine::Time::frameCount;
+            switch (q.act) {
+                case Act::Kill:
+                    q.self.Kill();
+                    break;
+                case Act::Complete:
+                    q.self.Complete();
+                    break;
+                case Act::Restart:
+                    q.self.Restart();
+                    break;
+                case Act::AddUpdate:
+                    q.self.OnUpdate([&q] { ++q.updates; });
+                    break;
+            }
+        };
+        p.self = Tween::To(p, get, set, 10.0f, 1.0f).From(0.0f).SetEase(Ease::Linear);
+        Frames(10);
+        const long long since = engine::Time::frameCount - p.actFrame;
+        ASSERT_GT(p.valueAtAct, 0.0f);
+        switch (act) {
+            case Act::Kill:
+                EXPECT_FALSE(p.self.IsActive());
+                EXPECT_EQ(p.value, p.valueAtAct);
+                EXPECT_EQ(p.sets, 3);
+                break;
+            case Act::Complete:
+                EXPECT_FALSE(p.self.IsActive());
+                EXPECT_EQ(p.value, 10.0f);
+                break;
+            case Act::Restart:
+                EXPECT_TRUE(p.self.IsActive());
+                EXPECT_NEAR(p.value, 10.0f * kFrame * static_cast<float>(since), 1e-3f);
+                break;
+            case Act::AddUpdate:
+                EXPECT_TRUE(p.self.IsActive());
+                EXPECT_EQ(p.updates, since + 1);
+                break;
+        }
+        p.self.Kill();
+    }
+}
+
 TEST_F(TweenTest, AnErrorInACallbackIsReportedAndTheFrameGoesOn) {
     std::vector<std::string> errors;
     auto old = engine::Log::SetSink([&](std::string_view m) { errors.emplace_back(m); });

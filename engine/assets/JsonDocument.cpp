@@ -60,7 +60,9 @@ void Pretty(const nlohmann::ordered_json& j, int indent, std::string& out) {
         if (j.is_object()) out += Scalar(it.key()) + ": ";
         Pretty(*it, indent + 2, out);
     }
-    out += "\n" + std::string(indent, ' ') + (j.is_object() ? "}" : "]");
+    out += '\n';
+    out.append(static_cast<size_t>(indent), ' ');
+    out += j.is_object() ? '}' : ']';
 }
 
 }  // namespace

@@ -33,6 +33,17 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
     return raw;
 }
 
+std::unique_ptr<GameObject> GameObject::TakeFrom(std::vector<std::unique_ptr<GameObject>>& list,
+                                                 const GameObject& go) {
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == &go) {
+            auto owned = std::move(*it);
+            list.erase(it);
+            return owned;
+        }
+    return nullptr;
+}
+
 GameObject* GameObject::AddChild(std::unique_ptr<GameObject> child) {
     GameObject* raw = child.get();
     if (_scene) return _scene->Adopt(std::move(child), this, true);

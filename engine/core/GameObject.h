@@ -102,6 +102,9 @@ class GameObject : public Object {
             child->CollectInChildren(out, includeInactive);
     }
     Component* Attach(std::unique_ptr<Component> c);
+    // Takes go out of an owning list (a parent's children or a scene's roots); null if absent.
+    static std::unique_ptr<GameObject> TakeFrom(std::vector<std::unique_ptr<GameObject>>& list,
+                                                const GameObject& go);
     void UpdateActiveInHierarchy(bool parentActive);
     void SetSceneRecursive(Scene* scene);
 

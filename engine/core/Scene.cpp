@@ -247,17 +247,19 @@ void Scene::Tick(double dt) {
         _systems[i].system->Render();
 }
 
+void Scene::Silence(Component& c) {
+    if (!c.IsBehaviour()) return;
+    auto& b = static_cast<Behaviour&>(c);
+    if (!b._runs) return;
+    b._runs = b._ticking = false;  // silent now; OnDisable comes when it dies
+    b._disableOnDestroy = true;
+}
+
 void Scene::MarkDestroying(GameObject& go) {
     go._destroying = true;
     for (auto& c : go._components) {
         c->_destroying = true;
-        if (c->IsBehaviour()) {
-            auto& b = static_cast<Behaviour&>(*c);
-            if (b._runs) {
-                b._runs = b._ticking = false;  // silent now; OnDisable comes when it dies
-                b._disableOnDestroy = true;
-            }
-        }
+        Silence(*c);
     }
     for (auto& child : go._children)
         MarkDestroying(*child);
@@ -275,13 +277,7 @@ void Scene::Destroy(Object* object) {
     if (!c || c->_destroying || dynamic_cast<Transform*>(c)) return;
     if (c->_gameObject->_scene != this) return;
     c->_destroying = true;
-    if (c->IsBehaviour()) {
-        auto& b = static_cast<Behaviour&>(*c);
-        if (b._runs) {
-            b._runs = b._ticking = false;
-            b._disableOnDestroy = true;
-        }
-    }
+    Silence(*c);
     _pendingDestroy.push_back(c->id());
 }
 
@@ -295,13 +291,7 @@ void Scene::Destroy(Object* object, float seconds) {
 }
 
 std::unique_ptr<GameObject> Scene::Detach(GameObject& go) {
-    for (auto it = _roots.begin(); it != _roots.end(); ++it)
-        if (it->get() == &go) {
-            auto owned = std::move(*it);
-            _roots.erase(it);
-            return owned;
-        }
-    return nullptr;
+    return GameObject::TakeFrom(_roots, go);
 }
 
 void Scene::FlushDestroys() {
@@ -334,18 +324,8 @@ void Scene::DestroyNow(Object* object) {
             for (auto& c : o._components)
                 Unregister(*c);
         });
-        std::unique_ptr<GameObject> owned;
-        if (go->_parent) {
-            auto& list = go->_parent->_children;
-            for (auto it = list.begin(); it != list.end(); ++it)
-                if (it->get() == go) {
-                    owned = std::move(*it);
-                    list.erase(it);
-                    break;
-                }
-        } else {
-            owned = Detach(*go);
-        }
+        std::unique_ptr<GameObject> owned =
+            go->_parent ? GameObject::TakeFrom(go->_parent->_children, *go) : Detach(*go);
         return;  // owned dies here, with its children and components
     }
     auto* c = static_cast<Component*>(object);

@@ -86,6 +86,8 @@ class Scene {
     void FlushDestroys();
     void DestroyNow(Object* object);
     void MarkDestroying(GameObject& go);
+    // A behaviour marked for destruction gets no more callbacks until its OnDisable.
+    static void Silence(Component& c);
     void Register(Component& c);
     void Unregister(Component& c);
     void QueueStart(Behaviour& b);

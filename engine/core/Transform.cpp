@@ -192,13 +192,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
     std::unique_ptr<GameObject> owned;
     if (go.parent()) {
-        auto& list = go.parent()->_children;
-        for (auto it = list.begin(); it != list.end(); ++it)
-            if (it->get() == &go) {
-                owned = std::move(*it);
-                list.erase(it);
-                break;
-            }
+        owned = GameObject::TakeFrom(go.parent()->_children, go);
     } else if (scene) {
         owned = scene->Detach(go);
     }

@@ -74,7 +74,6 @@ class Routines : public SceneSystem {
     std::vector<Task> _tasks, _walk;
     std::vector<Task*> _starting;  // innermost last; Start may nest
     uint64_t _nextId = 1;
-    bool _walking = false;
 };
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/render/Material.h"
+#include "engine/assets/Material.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@
 #include "engine/assets/Sprite.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Material.h"
+#include "engine/assets/Material.h"
 
 namespace engine {
 

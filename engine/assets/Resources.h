@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/assets/AudioClip.h"
+#include "engine/assets/Material.h"
 #include "engine/assets/Sprite.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/GameObject.h"
-#include "engine/assets/Material.h"
 
 namespace engine {
 

@@ -38,7 +38,7 @@ constexpr double kDefaultSeconds = 60.0;
 }  // namespace
 
 std::optional<glm::vec2> LocateUiObject(const std::string& path) {
-    game::GUIManager* ui = game::RootManager::uiManager;
+    game::GUIManager* ui = game::RootManager::uiManager.get();
     if (!ui) return std::nullopt;
     const engine::GameObject* at = &ui->gameObject();
     std::istringstream parts(path);
@@ -125,6 +125,7 @@ int RunHeadless(const Options& options) {
             "run", {{"seed", static_cast<int64_t>(seed)}, {"script", options.script}});
         try {
             engine::SceneLoader::Load(scene, kGameScene);
+            game::RootManager::ReportMissing(kGameScene);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "railleap: cannot load the game scene: %s\n",
                          Printable(e.what()).c_str());

@@ -97,7 +97,7 @@ int RunHeadless(const Options& options) {
         if (status == 0) {
             ScriptPlayer player(std::move(script), LocateUiObject);
             engine::HeadlessHost host(scene);
-            host.beforeFrame = [&](long long, double time) { player.Feed(time); };
+            host.beforeFrame = [&](long long, double time) { player.Feed(time, scene.input()); };
             if (options.frames)
                 host.RunFrames(*options.frames);
             else

@@ -6,31 +6,30 @@
 
 namespace app {
 
-void ScriptPlayer::Feed(double frameTime) {
+void ScriptPlayer::Feed(double frameTime, engine::Input& input) {
     while (_next < _script.commands.size() &&
            engine::Time::Reached(frameTime, _script.commands[_next].time))
-        Run(_script.commands[_next++]);
+        Run(_script.commands[_next++], input);
 }
 
-void ScriptPlayer::Run(const ScriptCommand& c) {
+void ScriptPlayer::Run(const ScriptCommand& c, engine::Input& input) {
     using Kind = ScriptCommand::Kind;
-    using engine::Input;
     switch (c.kind) {
         case Kind::Hold:
             engine::EventTrace::Emit("input", {{"command", "hold"}, {"line", c.line}});
-            Input::FeedPointerDown(kScreenCentre);
+            input.FeedPointerDown(kScreenCentre);
             break;
         case Kind::Release:
             engine::EventTrace::Emit("input", {{"command", "release"}, {"line", c.line}});
-            Input::FeedPointerUp(kScreenCentre);
+            input.FeedPointerUp(kScreenCentre);
             break;
         case Kind::Tap:
             engine::EventTrace::Emit("input", {{"command", "tap"},
                                                {"line", c.line},
                                                {"x", static_cast<double>(c.pixel.x)},
                                                {"y", static_cast<double>(c.pixel.y)}});
-            Input::FeedPointerDown(c.pixel);
-            Input::FeedPointerUp(c.pixel);
+            input.FeedPointerDown(c.pixel);
+            input.FeedPointerUp(c.pixel);
             break;
         case Kind::Click: {
             std::optional<glm::vec2> at = _locate ? _locate(c.argument) : std::nullopt;
@@ -43,14 +42,14 @@ void ScriptPlayer::Run(const ScriptCommand& c) {
                                                {"path", c.argument},
                                                {"x", static_cast<double>(at->x)},
                                                {"y", static_cast<double>(at->y)}});
-            Input::FeedPointerDown(*at);
-            Input::FeedPointerUp(*at);
+            input.FeedPointerDown(*at);
+            input.FeedPointerUp(*at);
             break;
         }
         case Kind::Key:
             engine::EventTrace::Emit("input",
                                      {{"command", "key"}, {"line", c.line}, {"key", c.argument}});
-            Input::FeedKeyDown(c.argument);
+            input.FeedKeyDown(c.argument);
             break;
     }
 }

@@ -7,6 +7,10 @@
 
 #include "app/Script.h"
 
+namespace engine {
+class Input;
+}
+
 namespace app {
 
 // Feeds a script's commands to the engine's input, each before the first frame whose time
@@ -22,12 +26,12 @@ class ScriptPlayer {
     ScriptPlayer(Script script, Locator locate)
         : _script(std::move(script)), _locate(std::move(locate)) {}
 
-    // Feeds every command due by frameTime (seconds).
-    void Feed(double frameTime);
+    // Feeds every command due by frameTime (seconds) to the scene's input.
+    void Feed(double frameTime, engine::Input& input);
     bool finished() const { return _next >= _script.commands.size(); }
 
   private:
-    void Run(const ScriptCommand& c);
+    void Run(const ScriptCommand& c, engine::Input& input);
     Script _script;
     Locator _locate;
     size_t _next = 0;

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Time.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 namespace {
@@ -25,8 +25,10 @@ bool EventTrace::enabled() {
 void EventTrace::Emit(std::string_view event, std::initializer_list<TraceField> fields) {
     if (!sink()) return;
     nlohmann::ordered_json line;
-    line["frame"] = Time::frameCount;
-    line["t"] = Time::time;
+    // Stamped with the clock of the scene that runs the frame; 0 outside any scene.
+    const Scene* scene = Scene::Current();
+    line["frame"] = scene ? scene->clock().frameCount : 0;
+    line["t"] = scene ? scene->clock().time : 0.0;
     line["event"] = event;
     for (const TraceField& f : fields) {
         auto& slot = line[std::string(f.name)];

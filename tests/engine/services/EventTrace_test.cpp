@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Time.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Scene.h"
 #include "engine/services/Haptics.h"
 
 namespace engine {
@@ -14,15 +15,14 @@ namespace {
 TEST(EventTraceTest, LinesStartWithFrameTimeAndEventThenTheFieldsInOrder) {
     std::vector<std::string> lines;
     EventTrace::SetSink([&](std::string_view l) { lines.emplace_back(l); });
-    Time::Reset();
-    Time::frameCount = 12;
-    Time::time = 0.2;
+    Scene scene;
+    scene.clock().frameCount = 12;
+    scene.clock().time = 0.2;
     EventTrace::Emit("death", {{"cause", "trap"}, {"counted", true}, {"left", 3}});
     EventTrace::Emit("sfx", {{"name", "Jump"}, {"pitch", 1.5f}});
     EventTrace::Emit("odd", {{"name", std::string("bad\xff")}, {"obj", TraceJson{"{\"a\":1}"}}});
     EventTrace::SetSink(nullptr);
     EventTrace::Emit("unseen");
-    Time::Reset();
 
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0],
@@ -31,6 +31,26 @@ TEST(EventTraceTest, LinesStartWithFrameTimeAndEventThenTheFieldsInOrder) {
     EXPECT_EQ(lines[2],
               "{\"frame\":12,\"t\":0.2,\"event\":\"odd\",\"name\":\"bad\xEF\xBF\xBD\","
               "\"obj\":{\"a\":1}}");
+}
+
+// Events are stamped with the clock of the scene whose frame runs, not the newest scene's.
+TEST(EventTraceTest, LinesCarryTheClockOfTheSceneBeingTicked) {
+    struct Emitter : Behaviour {
+        void Update() override { EventTrace::Emit("tick"); }
+    };
+    std::vector<std::string> lines;
+    EventTrace::SetSink([&](std::string_view l) { lines.emplace_back(l); });
+    Scene older;
+    older.CreateGameObject("e")->AddComponent<Emitter>();
+    for (int i = 0; i < 3; ++i)
+        older.Tick(1.0 / 60.0);
+    Scene newer;
+    older.Tick(1.0 / 60.0);
+    EventTrace::Emit("between");
+    EventTrace::SetSink(nullptr);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[3].substr(0, 10), R"({"frame":4)") << lines[3];
+    EXPECT_EQ(lines[4].substr(0, 10), R"({"frame":0)") << "outside a frame: the newest scene";
 }
 
 TEST(EventTraceTest, HapticPulsesAreCountedAndTraced) {

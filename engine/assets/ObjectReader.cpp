@@ -22,6 +22,14 @@ struct PendingRef {
 
 using NameCounts = std::unordered_map<std::string, int>;
 
+// The objects being built, across files: a template that a resource field names is read while
+// the object with that field is built, and counts as nested below it. So the stack holds at
+// most kMaxDepth objects' reading, however the nesting is spread over templates.
+int& objectsInProgress() {
+    static int n = 0;
+    return n;
+}
+
 class Builder {
   public:
     Builder(const std::string& file, bool asTemplate) : _file(file), _asTemplate(asTemplate) {}
@@ -29,7 +37,7 @@ class Builder {
     // Builds one object; sameNamed counts the siblings built before it by name, for naming it
     // in errors.
     std::unique_ptr<GameObject> Build(const nlohmann::json& j, const std::string& parentPath,
-                                      const NameCounts& sameNamed, int depth) {
+                                      const NameCounts& sameNamed) {
         if (!j.is_object())
             throw LoadError(_file, parentPath, "", "an object must be a JSON object");
         auto go = std::make_unique<GameObject>();
@@ -41,8 +49,15 @@ class Builder {
                 throw LoadError(_file, parentPath, "name", "an object name cannot contain \"/\"");
         }
         path = (parentPath.empty() ? "" : parentPath + "/") + SegmentFor(go->name, sameNamed);
-        if (depth > ObjectReader::kMaxDepth)
-            throw LoadError(_file, path, "children", "objects nest too deep");
+        if (objectsInProgress() > ObjectReader::kMaxDepth)
+            throw LoadError(_file, path, "",
+                            "objects nest too deep (more than " +
+                                std::to_string(ObjectReader::kMaxDepth) +
+                                " levels, counting the templates on the way)");
+        struct InProgress {
+            InProgress() { ++objectsInProgress(); }
+            ~InProgress() { --objectsInProgress(); }
+        } inProgress;
 
         for (auto& [key, value] : j.items()) {
             if (key == "name" || key == "components" || key == "children") continue;
@@ -74,7 +89,7 @@ class Builder {
                 Fail(path, "children", "expected a list of objects", *children);
             NameCounts names;
             for (auto& c : *children) {
-                auto child = Build(c, path, names, depth + 1);
+                auto child = Build(c, path, names);
                 ++names[child->name];
                 go->AddChild(std::move(child));
             }
@@ -188,7 +203,7 @@ class Builder {
 std::unique_ptr<GameObject> ObjectReader::ReadTemplate(const nlohmann::json& doc,
                                                        const std::string& file) {
     Builder b(file, true);
-    auto root = b.Build(doc, "", {}, 0);
+    auto root = b.Build(doc, "", {});
     b.Resolve({root.get()});
     return root;
 }
@@ -204,7 +219,7 @@ std::vector<std::unique_ptr<GameObject>> ObjectReader::ReadScene(const nlohmann:
     std::vector<std::unique_ptr<GameObject>> roots;
     NameCounts names;
     for (auto& j : list) {
-        roots.push_back(b.Build(j, "", names, 0));
+        roots.push_back(b.Build(j, "", names));
         ++names[roots.back()->name];
     }
     std::vector<GameObject*> tops;

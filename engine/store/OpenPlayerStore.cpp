@@ -37,8 +37,7 @@ std::shared_ptr<KeyValueStore> InMemory(const std::string& file, const std::stri
 
 }  // namespace
 
-std::shared_ptr<KeyValueStore> OpenPlayerStore(const std::string& dataDirOption) {
-    std::string dir = DataDirectory::Resolve(dataDirOption);
+std::shared_ptr<KeyValueStore> OpenPlayerStore(const std::string& dir) {
     std::string error = "no data directory (neither --data-dir nor HOME is set)";
     if (dir.empty() || !DataDirectory::Create(dir, error)) return InMemory("", error);
     const std::string file = (std::filesystem::path(dir) / kPlayerStoreFile).string();

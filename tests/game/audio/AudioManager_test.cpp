@@ -293,14 +293,14 @@ TEST_F(AudioManagerTest, TheMenuSwapsTheLevelMusicForItsOwnTrackOverTheirFades) 
 TEST_F(AudioManagerTest, AMissingClipIsReportedOnceAndPlaysNothing) {
     std::vector<std::string> messages;
     auto old = engine::Log::SetSink([&](std::string_view s) { messages.emplace_back(s); });
-    ASSERT_NO_THROW(engine::SceneLoader::Load(scene, nlohmann::json::parse(R"({"roots": [{
+    ASSERT_NO_THROW(engine::SceneLoader::LoadText(scene, R"({"roots": [{
         "name": "AudioManager",
         "components": [{"type": "AudioManager",
             "sfxClips": [{"clipName": "Jump", "audioClip": "Audio/Sfx/Gone", "shouldNotSpam": true},
                          {"clipName": "Good", "audioClip": "Audio/Sfx/Good"}],
             "mainSounds": [{"clipName": "MainGame", "soundClip": "Audio/Music/Gone",
-                            "autoPlay": false}]}]}]})"),
-                                              "Tables.json"));
+                            "autoPlay": false}]}]}]})",
+                                                  "Tables.json"));
     engine::Log::SetSink(old);
     ASSERT_EQ(messages.size(), 2u);
     std::sort(messages.begin(), messages.end());

@@ -139,7 +139,7 @@ int RunHeadless(const Options& options) {
                     host.RequestStop();
                     return;
                 }
-                player.Feed(time);
+                player.Feed(time, scene.input());
             };
             if (options.frames)
                 host.RunFrames(*options.frames);

@@ -1,38 +1,40 @@
 #include "app/ScriptPlayer.h"
 
 #include "engine/core/Input.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/services/EventTrace.h"
 
 namespace app {
 
-void ScriptPlayer::Feed(double frameTime) {
+void ScriptPlayer::Feed(double frameTime, engine::Input& input) {
     while (_next < _script.commands.size() &&
            engine::Time::Reached(frameTime, _script.commands[_next].time))
-        Run(_script.commands[_next++], frameTime);
+        Run(_script.commands[_next++], frameTime, input);
 }
 
-void ScriptPlayer::Run(const ScriptCommand& c, double frameTime) {
+void ScriptPlayer::Run(const ScriptCommand& c, double frameTime, engine::Input& input) {
     using Kind = ScriptCommand::Kind;
-    using engine::Input;
     // Fed between frames, the command takes effect in the frame about to run.
     auto trace = [&](std::string_view event, std::initializer_list<engine::TraceField> fields) {
-        engine::EventTrace::EmitAt(engine::Time::frameCount + 1, frameTime, event, fields);
+        const engine::Scene* scene = engine::Scene::Current();
+        engine::EventTrace::EmitAt(scene ? scene->clock().frameCount + 1 : 1, frameTime, event,
+                                   fields);
     };
     switch (c.kind) {
         case Kind::Hold:
             trace("input", {{"command", "hold"}, {"line", c.line}});
-            Input::FeedPointerDown(kScreenCentre);
+            input.FeedPointerDown(kScreenCentre);
             break;
         case Kind::Release:
             trace("input", {{"command", "release"}, {"line", c.line}});
-            Input::FeedPointerUp(kScreenCentre);
+            input.FeedPointerUp(kScreenCentre);
             break;
         case Kind::Tap:
             trace("input",
                   {{"command", "tap"}, {"line", c.line}, {"x", c.pixel.x}, {"y", c.pixel.y}});
-            Input::FeedPointerDown(c.pixel);
-            Input::FeedPointerUp(c.pixel);
+            input.FeedPointerDown(c.pixel);
+            input.FeedPointerUp(c.pixel);
             break;
         case Kind::Click: {
             std::optional<glm::vec2> at = _locate ? _locate(c.argument) : std::nullopt;
@@ -45,13 +47,13 @@ void ScriptPlayer::Run(const ScriptCommand& c, double frameTime) {
                             {"path", c.argument},
                             {"x", at->x},
                             {"y", at->y}});
-            Input::FeedPointerDown(*at);
-            Input::FeedPointerUp(*at);
+            input.FeedPointerDown(*at);
+            input.FeedPointerUp(*at);
             break;
         }
         case Kind::Key:
             trace("input", {{"command", "key"}, {"line", c.line}, {"key", c.argument}});
-            Input::FeedKeyDown(c.argument);
+            input.FeedKeyDown(c.argument);
             break;
     }
 }

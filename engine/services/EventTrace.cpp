@@ -4,7 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Time.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 namespace {
@@ -68,7 +68,9 @@ bool EventTrace::enabled() {
 }
 
 void EventTrace::Emit(std::string_view event, std::initializer_list<TraceField> fields) {
-    EmitAt(Time::frameCount, Time::time, event, fields);
+    // Stamped with the clock of the scene that runs the frame; 0 outside any scene.
+    const Scene* scene = Scene::Current();
+    EmitAt(scene ? scene->clock().frameCount : 0, scene ? scene->clock().time : 0.0, event, fields);
 }
 
 void EventTrace::EmitAt(long long frame, double time, std::string_view event,

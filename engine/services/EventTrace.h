@@ -41,7 +41,7 @@ class EventTrace {
     static void SetSink(Sink sink);
     static bool enabled();
 
-    // An event of the current frame (Time::frameCount, Time::time).
+    // An event of the current frame, stamped with the running scene's clock.
     static void Emit(std::string_view event, std::initializer_list<TraceField> fields = {});
     // An event that belongs to another frame than the clock's: input fed between frames
     // takes effect in the frame that comes next.

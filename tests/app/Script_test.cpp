@@ -117,7 +117,7 @@ TEST(ScriptTest, AScriptPastItsLimitsFailsAtOnce) {
 }
 
 TEST(ScriptTest, PlayerFeedsEachCommandBeforeTheFrameThatReachesItsTime) {
-    engine::Scene scene;  // resets the input
+    engine::Scene scene;
     std::string error;
     auto script = Script::Parse("0.05 hold\n0.1 click Missing/Button\n0.1 release\n", "s", error);
     ASSERT_TRUE(script);
@@ -127,9 +127,9 @@ TEST(ScriptTest, PlayerFeedsEachCommandBeforeTheFrameThatReachesItsTime) {
 
     std::vector<bool> held;
     for (int frame = 1; frame <= 8; ++frame) {
-        player.Feed(frame / 60.0);
+        player.Feed(frame / 60.0, scene.input());
         scene.Tick(1.0f / 60.0f);
-        held.push_back(engine::Input::held());
+        held.push_back(scene.input().held());
     }
     engine::EventTrace::SetSink(nullptr);
     // Held from frame 3 (0.05 s) until the release before frame 6 (0.1 s).

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Time.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Scene.h"
 #include "engine/services/Haptics.h"
 
 namespace engine {
@@ -17,15 +18,14 @@ namespace {
 TEST(EventTraceTest, LinesStartWithFrameTimeAndEventThenTheFieldsInOrder) {
     std::vector<std::string> lines;
     EventTrace::SetSink([&](std::string_view l) { lines.emplace_back(l); });
-    Time::Reset();
-    Time::frameCount = 12;
-    Time::time = 0.2;
+    Scene scene;
+    scene.clock().frameCount = 12;
+    scene.clock().time = 0.2;
     EventTrace::Emit("death", {{"cause", "trap"}, {"counted", true}, {"left", 3}});
     EventTrace::Emit("sfx", {{"name", "Jump"}, {"pitch", 1.5f}});
     EventTrace::Emit("odd", {{"name", std::string("bad\xff")}, {"obj", TraceJson{"{\"a\":1}"}}});
     EventTrace::SetSink(nullptr);
     EventTrace::Emit("unseen");
-    Time::Reset();
 
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0],
@@ -66,20 +66,40 @@ TEST(EventTraceTest, NumbersPrintAsTheShortestTextThatReadsBackTheSameValue) {
 TEST(EventTraceTest, AnEventCanNameTheFrameItBelongsTo) {
     std::vector<std::string> lines;
     EventTrace::SetSink([&](std::string_view l) { lines.emplace_back(l); });
-    Time::Reset();
-    Time::frameCount = 4;
-    Time::time = 4 / 60.0;
-    EventTrace::EmitAt(Time::frameCount + 1, 5 / 60.0, "input", {{"command", "hold"}});
+    Scene scene;
+    for (int i = 0; i < 4; ++i)
+        scene.Tick(1.0 / 60.0);
+    EventTrace::EmitAt(scene.clock().frameCount + 1, 5 / 60.0, "input", {{"command", "hold"}});
     EventTrace::Emit("bad_json", {{"report", TraceJson{"{not json"}}, {"ctl", "a\x01\n"}});
     EventTrace::SetSink(nullptr);
-    Time::Reset();
+    const std::string t = nlohmann::json(scene.clock().time).dump();
 
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], R"({"frame":5,"t":0.08333333333333333,"event":"input","command":"hold"})");
-    EXPECT_EQ(lines[1],
-              R"({"frame":4,"t":0.06666666666666667,"event":"bad_json","report":"{not json",)"
-              R"("ctl":"a\u0001\n"})")
+    EXPECT_EQ(lines[1], R"({"frame":4,"t":)" + t +
+                            R"(,"event":"bad_json","report":"{not json",)"
+                            R"("ctl":"a\u0001\n"})")
         << "text that is not JSON is kept as a string, not thrown";
+}
+
+// Events are stamped with the clock of the scene whose frame runs, not the newest scene's.
+TEST(EventTraceTest, LinesCarryTheClockOfTheSceneBeingTicked) {
+    struct Emitter : Behaviour {
+        void Update() override { EventTrace::Emit("tick"); }
+    };
+    std::vector<std::string> lines;
+    EventTrace::SetSink([&](std::string_view l) { lines.emplace_back(l); });
+    Scene older;
+    older.CreateGameObject("e")->AddComponent<Emitter>();
+    for (int i = 0; i < 3; ++i)
+        older.Tick(1.0 / 60.0);
+    Scene newer;
+    older.Tick(1.0 / 60.0);
+    EventTrace::Emit("between");
+    EventTrace::SetSink(nullptr);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[3].substr(0, 10), R"({"frame":4)") << lines[3];
+    EXPECT_EQ(lines[4].substr(0, 10), R"({"frame":0)") << "outside a frame: the newest scene";
 }
 
 TEST(EventTraceTest, HapticPulsesAreCountedAndTraced) {

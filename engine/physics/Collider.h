@@ -37,10 +37,8 @@ class Collider : public Behaviour {
     void OnDestroy() override;
     ~Collider() override;
 
-  protected:
-    friend class PhysicsWorld;
     enum class Kind { Box, Sphere, Capsule, ConvexHull };
-    // The shape in the object's space, before scaling.
+    // The shape in the object's space, before scaling, as the world reads it.
     struct Shape {
         Kind kind = Kind::Box;
         glm::vec3 size{1.0f};  // box
@@ -49,6 +47,9 @@ class Collider : public Behaviour {
         CapsuleDirection direction = CapsuleDirection::Y;
         const std::vector<glm::vec3>* points = nullptr;  // convex hull
     };
+
+  protected:
+    friend class PhysicsWorld;
     virtual Shape shape() const = 0;
 
   private:

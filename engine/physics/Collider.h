@@ -29,6 +29,10 @@ class Collider : public Behaviour {
   public:
     bool isTrigger = false;
     glm::vec3 center{0.0f};
+    // Surface of solid contacts: two colliders meet with the geometric mean of their values.
+    // A body takes those of its first solid collider.
+    float friction = 0.6f;    // 0 slides freely
+    float bounciness = 0.0f;  // 0 stops dead, 1 bounces back at full speed
 
     // The body this collider was part of at the last physics step; null when static.
     Rigidbody* attachedRigidbody() const;

@@ -73,6 +73,12 @@ btTransform ColliderPose(const Collider& c) {
     return btTransform(Bt(glm::normalize(t.rotation())), Bt(t.TransformPoint(c.center)));
 }
 
+// Bullet multiplies the two sides' values; square roots make that their geometric mean.
+void SetSurface(btCollisionObject& o, const Collider& c) {
+    o.setFriction(std::sqrt(std::max(c.friction, 0.0f)));
+    o.setRestitution(std::sqrt(std::clamp(c.bounciness, 0.0f, 1.0f)));
+}
+
 bool SamePose(const btTransform& a, const btTransform& b) {
     return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
 }
@@ -388,6 +394,7 @@ void PhysicsWorld::Impl::SyncCollider(int slot) {
         return;
     }
     if (c.object) {
+        SetSurface(*c.object, *col);
         // Its own collision object follows the collider's pose; once a bodiless collider
         // moves it becomes kinematic, so what rests on it is carried.
         btTransform pose = ColliderPose(*col);
@@ -521,6 +528,7 @@ void PhysicsWorld::Impl::AddOwnObject(int slot) {
         flags =
             (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
     c.object->setCollisionFlags(flags);
+    SetSurface(*c.object, *c.collider);
     c.group = c.trigger ? (c.body >= 0 ? BodyTrigger : StaticTrigger) : StaticSolid;
     world.addRigidBody(c.object.get(), c.group, MaskOf(c.group));
     if (c.kinematic) c.object->forceActivationState(DISABLE_DEACTIVATION);
@@ -628,6 +636,7 @@ void PhysicsWorld::Impl::ApplyBody(int slot, float dt) {
         b.mass = mass;
     }
 
+    if (!b.solids.empty()) SetSurface(rb, *colliders[b.solids[0]].collider);
     const Transform& t = body.transform();
     if (kinematic) {
         btTransform pose = WorldPose(t) * b.offset;

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <LinearMath/btConvexHullComputer.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -473,10 +474,27 @@ bool PhysicsWorld::Impl::BuildShape(ColliderRecord& c) {
         }
         case Collider::Kind::ConvexHull: {
             if (c.points.empty()) return fail("its convex hull has no points");
-            auto hull = std::make_unique<btConvexHullShape>();
+            std::vector<float> coords;
+            coords.reserve(c.points.size() * 3);
             for (glm::vec3 p : c.points) {
                 if (!Finite(p)) return fail("a point of its convex hull is not finite");
-                hull->addPoint(Bt(p * c.scale), false);
+                glm::vec3 q = p * c.scale;
+                coords.insert(coords.end(), {q.x, q.y, q.z});
+            }
+            // Bullet rounds a hull off by its margin outside the points; shrinking the hull by
+            // the margin first keeps its faces where the points put them.
+            btConvexHullComputer computer;
+            btScalar shrunk = computer.compute(coords.data(), 3 * sizeof(float),
+                                               static_cast<int>(c.points.size()), 0.04f, 0.5f);
+            auto hull = std::make_unique<btConvexHullShape>();
+            if (computer.vertices.size() >= 4 && shrunk >= 0) {
+                for (int i = 0; i < computer.vertices.size(); ++i)
+                    hull->addPoint(computer.vertices[i], false);
+                hull->setMargin(shrunk);
+            } else {
+                for (size_t i = 0; i < c.points.size(); ++i)
+                    hull->addPoint(btVector3(coords[3 * i], coords[3 * i + 1], coords[3 * i + 2]),
+                                   false);
             }
             hull->recalcLocalAabb();
             c.btShape = std::move(hull);

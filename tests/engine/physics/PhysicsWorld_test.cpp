@@ -115,6 +115,46 @@ TEST_F(PhysicsTest, TriggerAndSolidContactsBeginAndEndOnce) {
                               "ground CollisionEnter ball", "ball CollisionEnter ground"}));
 }
 
+// Which overlapping pairs report what: nothing between two colliders without a dynamic body
+// unless one is a trigger on a body or meets one; solid pairs need a dynamic body.
+TEST_F(PhysicsTest, PairsReportByTheKindsOfTheirSides) {
+    enum Kind { Static, StaticTrigger, Kinematic, KinematicTrigger, Dynamic, DynamicTrigger };
+    const char* names[] = {"static",  "static trigger", "kinematic", "kinematic trigger",
+                           "dynamic", "dynamic trigger"};
+    auto make = [](Scene& s, const char* name, Kind k, float x) {
+        GameObject* go = s.CreateGameObject(name);
+        go->transform().localPosition = {x, 0, 0};
+        go->AddComponent<BoxCollider>()->isTrigger =
+            k == StaticTrigger || k == KinematicTrigger || k == DynamicTrigger;
+        if (k >= Kinematic) {
+            auto* rb = go->AddComponent<Rigidbody>();
+            rb->isKinematic = k == Kinematic || k == KinematicTrigger;
+            rb->useGravity = false;
+        }
+        go->AddComponent<ContactLog>();
+    };
+    // "-" nothing, "C" collision, "T" trigger; rows and columns in the order of Kind.
+    const char* table[] = {"---TCT", "--TTTT", "-T-TCT", "TTTTTT", "CTCTCT", "TTTTTT"};
+    for (int a = 0; a < 6; ++a)
+        for (int b = a; b < 6; ++b) {
+            SCOPED_TRACE(std::string(names[a]) + " with " + names[b]);
+            Scene s;
+            Contacts().clear();
+            make(s, "a", static_cast<Kind>(a), 0.0f);
+            make(s, "b", static_cast<Kind>(b), 0.5f);
+            s.Tick(engine::Time::fixedDeltaTime);
+            char expected = table[a][b];
+            ASSERT_EQ(table[b][a], expected);
+            if (expected == '-') {
+                EXPECT_TRUE(Contacts().empty());
+            } else {
+                std::string what = expected == 'C' ? "CollisionEnter" : "TriggerEnter";
+                EXPECT_EQ(Contacts(),
+                          (std::vector<std::string>{"a " + what + " b", "b " + what + " a"}));
+            }
+        }
+}
+
 // A collider that goes away ends its contacts at the next step: the other side hears the
 // exit, the side that went away hears nothing more.
 TEST_F(PhysicsTest, ColliderThatGoesAwayEndsItsContacts) {
@@ -219,10 +259,13 @@ TEST_F(PhysicsTest, BoxRestingOnAMovingPlatformIsCarried) {
             transform().localPosition.x += 2.0f * engine::Time::fixedDeltaTime;
         }
     };
-    for (bool withBody : {true, false}) {
-        SCOPED_TRACE(withBody ? "kinematic body" : "bare collider");
+    enum Platform { KinematicBody, BareCollider, CarriedByParent };
+    for (Platform platform : {KinematicBody, BareCollider, CarriedByParent}) {
+        SCOPED_TRACE(platform);
+        const bool withBody = platform != BareCollider;
         Scene s;
-        GameObject* wagon = s.CreateGameObject("wagon");
+        GameObject* train = s.CreateGameObject("train");
+        GameObject* wagon = s.CreateGameObject("wagon", train);
         wagon->AddComponent<BoxCollider>()->size = {4, 1, 2};
         if (withBody) wagon->AddComponent<Rigidbody>()->isKinematic = true;
         GameObject* box = s.CreateGameObject("box");
@@ -231,7 +274,7 @@ TEST_F(PhysicsTest, BoxRestingOnAMovingPlatformIsCarried) {
         box->AddComponent<Rigidbody>();
         for (int i = 0; i < 25; ++i)
             s.Tick(engine::Time::fixedDeltaTime);  // settle
-        wagon->AddComponent<Mover>();
+        (platform == CarriedByParent ? train : wagon)->AddComponent<Mover>();
         // The sudden start makes the box slip for a moment; then it rides without slipping.
         for (int i = 0; i < 50; ++i)
             s.Tick(engine::Time::fixedDeltaTime);

@@ -80,6 +80,21 @@ void SetSurface(btCollisionObject& o, const Collider& c) {
     o.setRestitution(std::sqrt(std::clamp(c.bounciness, 0.0f, 1.0f)));
 }
 
+// Where a collider's shape sits in the frame of its body's object (unscaled, like the body),
+// worked out from local poses alone so that it stays bit for bit the same while the body
+// moves and only changes when something within the body does.
+btTransform PoseInBody(const Collider& c, const GameObject& bodyObject) {
+    glm::vec3 p = c.center;
+    glm::quat q(1.0f, 0.0f, 0.0f, 0.0f);
+    for (const GameObject* o = &c.gameObject(); o && o != &bodyObject; o = o->parent()) {
+        const Transform& t = o->transform();
+        p = t.localRotation * (t.localScale * p) + t.localPosition;
+        q = t.localRotation * q;
+    }
+    p *= bodyObject.transform().lossyScale();
+    return btTransform(Bt(glm::normalize(q)), Bt(p));
+}
+
 bool SamePose(const btTransform& a, const btTransform& b) {
     return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
 }
@@ -419,10 +434,7 @@ void PhysicsWorld::Impl::SyncCollider(int slot) {
     } else if (c.body >= 0) {
         // A solid part of a body: rebuild the body's shape when it moved within the body.
         BodyRecord& b = bodies[c.body];
-        if (b.body) {
-            btTransform inBody = WorldPose(b.body->transform()).inverse() * ColliderPose(*col);
-            if (!SamePose(inBody, c.inBody)) b.dirty = true;
-        }
+        if (b.body && !SamePose(PoseInBody(*col, b.body->gameObject()), c.inBody)) b.dirty = true;
     }
 }
 
@@ -574,7 +586,7 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
     b.compound.reset();
     b.offset.setIdentity();
     for (int s : b.solids)
-        colliders[s].inBody = objectPose.inverse() * ColliderPose(*colliders[s].collider);
+        colliders[s].inBody = PoseInBody(*colliders[s].collider, body.gameObject());
     if (b.solids.size() == 1) {
         // One shape: the body's frame is the shape's, so no compound is needed.
         ColliderRecord& c = colliders[b.solids[0]];

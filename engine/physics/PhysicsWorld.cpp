@@ -83,20 +83,27 @@ void SetSurface(btCollisionObject& o, const Collider& c) {
 // Where a collider's shape sits in the frame of its body's object (unscaled, like the body),
 // worked out from local poses alone so that it stays bit for bit the same while the body
 // moves and only changes when something within the body does.
-btTransform PoseInBody(const Collider& c, const GameObject& bodyObject) {
-    glm::vec3 p = c.center;
-    glm::quat q(1.0f, 0.0f, 0.0f, 0.0f);
+struct LocalPose {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    friend bool operator==(const LocalPose&, const LocalPose&) = default;
+    btTransform Bt() const { return btTransform(engine::Bt(rotation), engine::Bt(position)); }
+};
+
+LocalPose PoseInBody(const Collider& c, const GameObject& bodyObject) {
+    LocalPose pose{c.center, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
     for (const GameObject* o = &c.gameObject(); o && o != &bodyObject; o = o->parent()) {
         const Transform& t = o->transform();
-        p = t.localRotation * (t.localScale * p) + t.localPosition;
-        q = t.localRotation * q;
+        pose.position = t.localRotation * (t.localScale * pose.position) + t.localPosition;
+        pose.rotation = t.localRotation * pose.rotation;
     }
-    p *= bodyObject.transform().lossyScale();
-    return btTransform(Bt(glm::normalize(q)), Bt(p));
+    pose.position *= bodyObject.transform().lossyScale();
+    pose.rotation = glm::normalize(pose.rotation);
+    return pose;
 }
 
 bool SamePose(const btTransform& a, const btTransform& b) {
-    return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
+    return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
 }
 
 }  // namespace
@@ -128,7 +135,7 @@ struct ColliderRecord {
     btTransform pose = btTransform::getIdentity();
 
     // A solid collider of a body: its pose in the body's frame.
-    btTransform inBody = btTransform::getIdentity();
+    LocalPose inBody;
 };
 
 struct BodyRecord {
@@ -242,6 +249,7 @@ struct PhysicsWorld::Impl {
     void ScanContacts();
     void FillSide(ContactPair::Side& side, const ColliderRecord& c) const;
     int ColliderOf(const btCollisionObject* object, int childIndex) const;
+    bool IsCompound(const btCollisionObject* object) const;
     void Deliver(Scene& scene);
     void FreeGone();
 };
@@ -434,7 +442,7 @@ void PhysicsWorld::Impl::SyncCollider(int slot) {
     } else if (c.body >= 0) {
         // A solid part of a body: rebuild the body's shape when it moved within the body.
         BodyRecord& b = bodies[c.body];
-        if (b.body && !SamePose(PoseInBody(*col, b.body->gameObject()), c.inBody)) b.dirty = true;
+        if (b.body && !(PoseInBody(*col, b.body->gameObject()) == c.inBody)) b.dirty = true;
     }
 }
 
@@ -591,11 +599,11 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
         // One shape: the body's frame is the shape's, so no compound is needed.
         ColliderRecord& c = colliders[b.solids[0]];
         shape = c.btShape.get();
-        b.offset = c.inBody;
+        b.offset = c.inBody.Bt();
     } else if (b.solids.size() > 1) {
         b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.solids.size()));
         for (int s : b.solids)
-            b.compound->addChildShape(colliders[s].inBody, colliders[s].btShape.get());
+            b.compound->addChildShape(colliders[s].inBody.Bt(), colliders[s].btShape.get());
         shape = b.compound.get();
     }
     if (!b.rb) {
@@ -757,6 +765,11 @@ int PhysicsWorld::Impl::ColliderOf(const btCollisionObject* object, int childInd
     return b.solids[0];
 }
 
+bool PhysicsWorld::Impl::IsCompound(const btCollisionObject* object) const {
+    int index = object->getUserIndex();
+    return index < 0 && bodies[-1 - index].compound != nullptr;
+}
+
 void PhysicsWorld::Impl::FillSide(ContactPair::Side& side, const ColliderRecord& c) const {
     side.collider = c.colliderId;
     side.object = c.objectId;
@@ -773,6 +786,8 @@ void PhysicsWorld::Impl::ScanContacts() {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
         const btCollisionObject* o0 = manifold->getBody0();
         const btCollisionObject* o1 = manifold->getBody1();
+        // Between two single shapes every point names the same pair: the first is enough.
+        const bool single = !IsCompound(o0) && !IsCompound(o1);
         for (int p = 0; p < manifold->getNumContacts(); ++p) {
             const btManifoldPoint& pt = manifold->getContactPoint(p);
             if (pt.getDistance() > TouchingDistance) continue;
@@ -794,6 +809,7 @@ void PhysicsWorld::Impl::ScanContacts() {
             glm::vec3 normal = Glm(pt.m_normalWorldOnB);  // from o1 towards o0
             pair.normalOnB = swap ? -normal : normal;
             current.push_back(pair);
+            if (single) break;
         }
     }
     std::sort(current.begin(), current.end());

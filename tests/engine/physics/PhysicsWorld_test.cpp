@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,71 @@ TEST_F(PhysicsTest, CallbacksMayDestroyAndReparentObjects) {
         EXPECT_EQ(ball->parent()->name, "holder");
         EXPECT_LT(ball->transform().position().y, 0.0f);  // the ground is gone: it falls
     }
+}
+
+// A callback that throws is reported and ends only itself; a disabled behaviour hears nothing.
+TEST_F(PhysicsTest, ThrowingAndDisabledReceiversDoNotStopDelivery) {
+    struct Thrower : engine::Behaviour {
+        void OnCollisionEnter(const Collision&) override { throw std::runtime_error("boom"); }
+    };
+    Ground();
+    GameObject* box = Box("box", {0, 0.6f, 0});
+    box->AddComponent<Thrower>();
+    box->AddComponent<ContactLog>()->SetEnabled(false);
+    box->AddComponent<ContactLog>();  // after the thrower and the disabled one: still called
+    std::vector<std::string> errors;
+    auto old = engine::Log::SetSink([&](std::string_view m) { errors.emplace_back(m); });
+    Steps(10);
+    engine::Log::SetSink(old);
+    EXPECT_EQ(errors, (std::vector<std::string>{"OnCollisionEnter of box: boom"}));
+    EXPECT_EQ(Contacts(),
+              (std::vector<std::string>{"ground CollisionEnter box", "box CollisionEnter ground",
+                                        "box CollisionEnter ground"}));
+}
+
+// Bodies come and go under their colliders: a collider whose body is destroyed stays where it
+// is as a static one; one moved under another body becomes part of it; a body switched from
+// kinematic to dynamic starts falling from rest, and back to kinematic follows its transform.
+TEST_F(PhysicsTest, CollidersFollowTheirBodiesThroughChanges) {
+    GameObject* a = scene.CreateGameObject("a");
+    auto* bodyA = a->AddComponent<Rigidbody>();
+    bodyA->useGravity = false;
+    GameObject* part = scene.CreateGameObject("part", a);
+    auto* collider = part->AddComponent<BoxCollider>();
+    GameObject* b = scene.CreateGameObject("b");
+    b->transform().localPosition = {10, 0, 0};
+    auto* bodyB = b->AddComponent<Rigidbody>();
+    bodyB->isKinematic = true;
+    Steps(1);
+    EXPECT_EQ(collider->attachedRigidbody(), bodyA);
+    part->transform().SetParent(&b->transform(), false);
+    Steps(1);
+    EXPECT_EQ(collider->attachedRigidbody(), bodyB);
+    engine::RaycastHit hit;
+    auto& world = scene.System<PhysicsWorld>();
+    ASSERT_TRUE(world.Raycast({10, 5, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(hit.rigidbody, bodyB);
+
+    bodyB->isKinematic = false;
+    bodyB->useGravity = true;
+    Steps(10);
+    EXPECT_LT(b->transform().position().y, -0.05f);
+    EXPECT_EQ(b->transform().position().x, 10.0f);
+    bodyB->isKinematic = true;
+    b->transform().localPosition = {20, 0, 0};
+    Steps(1);
+    EXPECT_EQ(b->transform().localPosition, glm::vec3(20, 0, 0));
+    Steps(1);
+    EXPECT_EQ(b->transform().localPosition, glm::vec3(20, 0, 0));  // kinematic: stays put
+
+    scene.Destroy(bodyB);
+    scene.Tick(0.001);
+    Steps(5);
+    EXPECT_EQ(collider->attachedRigidbody(), nullptr);
+    EXPECT_EQ(b->transform().localPosition, glm::vec3(20, 0, 0));
+    ASSERT_TRUE(world.Raycast({20, 5, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(hit.collider, collider);
+    EXPECT_EQ(hit.rigidbody, nullptr);
 }
 
 // A box resting on a moving platform rides along, both when the platform is a kinematic

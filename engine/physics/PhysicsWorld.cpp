@@ -775,7 +775,9 @@ void PhysicsWorld::Impl::FillSide(ContactPair::Side& side, const ColliderRecord&
     side.object = c.objectId;
     side.body = c.body >= 0 ? bodies[c.body].bodyId : ObjectId{};
     side.bodyObject = c.body >= 0 ? bodies[c.body].objectId : ObjectId{};
-    side.velocity = c.body >= 0 ? bodies[c.body].velocityBefore : glm::vec3(0.0f);
+    side.velocity = c.body >= 0 ? bodies[c.body].velocityBefore
+                    : c.object  ? Glm(c.object->getLinearVelocity())
+                                : glm::vec3(0.0f);
 }
 
 void PhysicsWorld::Impl::ScanContacts() {

@@ -3,7 +3,6 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -105,20 +104,19 @@ void Rigidbody::AddTorque(glm::vec3 torque, ForceMode mode) {
 
 void Rigidbody::Awake() {
     if (Scene* scene = gameObject().scene()) {
-        scene->System<PhysicsWorld>().AddBody(*this);
-        _registered = true;
+        _world = &scene->System<PhysicsWorld>();
+        _world->AddBody(*this);
     }
 }
 
 void Rigidbody::OnDestroy() {
-    if (!_registered) return;
-    _registered = false;
-    if (Scene* scene = gameObject().scene())
-        if (auto* world = scene->FindSystem<PhysicsWorld>()) world->RemoveBody(*this);
+    if (!_world) return;
+    _world->RemoveBody(*this);
+    _world = nullptr;
 }
 
 Rigidbody::~Rigidbody() {
-    if (_registered && hasGameObject()) OnDestroy();
+    OnDestroy();
 }
 
 RAILLEAP_COMPONENT(Rigidbody);

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class PhysicsWorld;
+
 // Axes of the world that a body may not move along or turn about.
 enum class RigidbodyConstraints : int {
     None = 0,
@@ -105,7 +107,7 @@ class Rigidbody : public Component {
     bool _velocityChanged = false;
     bool _wakeUp = false;
     bool _sleeping = false;
-    bool _registered = false;
+    PhysicsWorld* _world = nullptr;  // the world that keeps a record of this body
 };
 
 }  // namespace engine

@@ -338,6 +338,8 @@ TEST_F(PhysicsTest, BoxRestingOnAMovingPlatformIsCarried) {
         box->transform().localPosition = {0, 1.0f, 0};
         box->AddComponent<BoxCollider>();
         box->AddComponent<Rigidbody>();
+        box->AddComponent<ContactLog>();
+        Contacts().clear();
         for (int i = 0; i < 25; ++i)
             s.Tick(engine::Time::fixedDeltaTime);  // settle
         (platform == CarriedByParent ? train : wagon)->AddComponent<Mover>();
@@ -354,6 +356,7 @@ TEST_F(PhysicsTest, BoxRestingOnAMovingPlatformIsCarried) {
         if (withBody) {
             EXPECT_NEAR(wagon->GetComponent<Rigidbody>()->velocity().x, 2.0f, 1e-3f);
         }
+        EXPECT_EQ(Contacts(), (std::vector<std::string>{"box CollisionEnter wagon"}));
     }
 }
 

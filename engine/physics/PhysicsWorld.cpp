@@ -102,6 +102,15 @@ LocalPose PoseInBody(const Collider& c, const GameObject& bodyObject) {
     return pose;
 }
 
+// Places a kinematic object for the coming step; Bullet gives it the velocity of the move,
+// unless the move is too fast to be one (a wagon sent back to the start of its track).
+void MoveKinematic(btRigidBody& o, const btTransform& pose, float dt) {
+    btScalar reach = PhysicsWorld::maxCarrySpeed * dt;
+    if ((pose.getOrigin() - o.getWorldTransform().getOrigin()).length2() > reach * reach)
+        o.setInterpolationWorldTransform(pose);
+    o.setWorldTransform(pose);
+}
+
 bool SamePose(const btTransform& a, const btTransform& b) {
     return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
 }
@@ -232,7 +241,7 @@ struct PhysicsWorld::Impl {
     // --- bringing the world in line with the scene ---
 
     void Sync(float dt);
-    void SyncCollider(int slot);
+    void SyncCollider(int slot, float dt);
     bool BuildShape(ColliderRecord& c);
     void Detach(int slot);
     void Attach(int slot);
@@ -374,13 +383,13 @@ void PhysicsWorld::Impl::Sync(float dt) {
         }
     }
     for (size_t i = 0; i < colliders.size(); ++i)
-        if (!colliders[i].free) SyncCollider(static_cast<int>(i));
+        if (!colliders[i].free) SyncCollider(static_cast<int>(i), dt);
     for (size_t i = 0; i < bodies.size(); ++i)
         if (!bodies[i].free) ApplyBody(static_cast<int>(i), dt);
     retired.clear();
 }
 
-void PhysicsWorld::Impl::SyncCollider(int slot) {
+void PhysicsWorld::Impl::SyncCollider(int slot, float dt) {
     ColliderRecord& c = colliders[slot];
     Collider* col = c.collider;
     bool live = col && col->isActiveAndEnabled();
@@ -435,10 +444,8 @@ void PhysicsWorld::Impl::SyncCollider(int slot) {
                 c.object->setInterpolationWorldTransform(c.pose);
             }
             c.pose = pose;
-            c.object->setWorldTransform(pose);
-        } else if (c.kinematic) {
-            c.object->setWorldTransform(pose);
         }
+        if (c.kinematic) MoveKinematic(*c.object, pose, dt);
     } else if (c.body >= 0) {
         // A solid part of a body: rebuild the body's shape when it moved within the body.
         BodyRecord& b = bodies[c.body];
@@ -677,8 +684,7 @@ void PhysicsWorld::Impl::ApplyBody(int slot, float dt) {
     if (!b.solids.empty()) SetSurface(rb, *colliders[b.solids[0]].collider);
     const Transform& t = body.transform();
     if (kinematic) {
-        btTransform pose = WorldPose(t) * b.offset;
-        rb.setWorldTransform(pose);
+        MoveKinematic(rb, WorldPose(t) * b.offset, dt);
         body._force = body._torque = body._angularAcceleration = body._torqueImpulse = glm::vec3(0);
         body._velocityChanged = false;
         b.velocityBefore = Glm(rb.getLinearVelocity());

@@ -33,6 +33,9 @@ class PhysicsWorld : public SceneSystem {
     ~PhysicsWorld() override;
 
     static constexpr float gravity = -9.81f;
+    // A kinematic body or moved collider that covers more than this many metres per second
+    // in one step has jumped there: it carries and pushes nothing with that move.
+    static constexpr float maxCarrySpeed = 100.0f;
 
     void FixedStep(float dt) override;
 

@@ -360,6 +360,21 @@ TEST_F(PhysicsTest, BoxRestingOnAMovingPlatformIsCarried) {
     }
 }
 
+// A platform sent far away in one step has jumped, not moved: it flings nothing.
+TEST_F(PhysicsTest, PlatformThatJumpsCarriesNothingAlong) {
+    GameObject* wagon = scene.CreateGameObject("wagon");
+    wagon->AddComponent<BoxCollider>()->size = {4, 1, 2};
+    auto* wagonBody = wagon->AddComponent<Rigidbody>();
+    wagonBody->isKinematic = true;
+    GameObject* box = Box("box", {0, 1.0f, 0});
+    Steps(25);
+    wagon->transform().localPosition.x = -60.0f;
+    Steps(1);
+    EXPECT_EQ(wagonBody->velocity(), glm::vec3(0));
+    EXPECT_NEAR(box->transform().position().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::length(box->GetComponent<Rigidbody>()->velocity()), 0.2f, 0.2f);
+}
+
 // Frozen axes do not move, whatever pushes them; lifting the constraints frees them.
 TEST_F(PhysicsTest, ConstraintsFreezeAxesUntilRemoved) {
     GameObject* go = scene.CreateGameObject("puck");

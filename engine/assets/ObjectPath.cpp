@@ -30,14 +30,6 @@ std::pair<std::string, size_t> ParseSegment(const std::string& segment) {
     return {segment, 0};
 }
 
-template <class List>
-GameObject* Pick(const List& candidates, const std::string& segment) {
-    auto [name, index] = ParseSegment(segment);
-    for (auto& c : candidates)
-        if (c->name == name && index-- == 0) return &*c;
-    return nullptr;
-}
-
 }  // namespace
 
 std::string ObjectPath::Segment(const std::string& name, int sameNamedBefore) {
@@ -58,40 +50,78 @@ std::string ObjectPath::Describe(const GameObject& go) {
 
 std::string ObjectPath::Of(const GameObject& target, const std::vector<const GameObject*>& tops,
                            bool asTemplate) {
+    return Namer(tops, asTemplate).Of(target);
+}
+
+ObjectPath::Namer::Namer(std::vector<const GameObject*> tops, bool asTemplate)
+    : _tops(std::move(tops)), _isTop(_tops.begin(), _tops.end()), _asTemplate(asTemplate) {}
+
+std::string ObjectPath::Namer::SegmentOf(const GameObject& go) {
+    const GameObject* parent = _isTop.count(&go) ? nullptr : go.parent();
+    if (_numbered.insert(parent).second) {
+        std::unordered_map<std::string, int> seen;
+        if (parent)
+            for (auto& c : parent->children())
+                _sameNamedBefore[c.get()] = seen[c->name]++;
+        else
+            for (const GameObject* top : _tops)
+                _sameNamedBefore[top] = seen[top->name]++;
+    }
+    return Segment(go.name, _sameNamedBefore.at(&go));
+}
+
+std::string ObjectPath::Namer::Of(const GameObject& target) {
     std::vector<const GameObject*> chain;
     const GameObject* top = &target;
-    for (; top; top = top->parent()) {
-        if (std::find(tops.begin(), tops.end(), top) != tops.end()) break;
+    for (; top && !_isTop.count(top); top = top->parent())
         chain.push_back(top);
-    }
     if (!top) return "";
     std::string path;
-    if (asTemplate) {
+    if (_asTemplate) {
         if (chain.empty()) return ".";
     } else {
-        path = SegmentIn(*top, tops);
+        path = SegmentOf(*top);
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         if (!path.empty()) path += "/";
-        path += Segment(**it, (*it)->parent()->children());
+        path += SegmentOf(**it);
     }
     return path;
 }
 
 GameObject* ObjectPath::Resolve(const std::string& path, const std::vector<GameObject*>& tops,
                                 bool asTemplate) {
-    if (asTemplate && path == ".") return tops.empty() ? nullptr : tops.front();
-    if (path.empty() || tops.empty()) return nullptr;
-    GameObject* at = nullptr;
+    return Resolver(tops, asTemplate).Resolve(path);
+}
+
+const std::vector<GameObject*>* ObjectPath::Resolver::Named(const GameObject* parent,
+                                                            const std::string& name) {
+    auto [it, isNew] = _index.try_emplace(parent);
+    if (isNew) {
+        if (parent)
+            for (auto& c : parent->children())
+                it->second[c->name].push_back(c.get());
+        else
+            for (GameObject* top : _tops)
+                it->second[top->name].push_back(top);
+    }
+    auto named = it->second.find(name);
+    return named == it->second.end() ? nullptr : &named->second;
+}
+
+GameObject* ObjectPath::Resolver::Resolve(const std::string& path) {
+    if (_asTemplate && path == ".") return _tops.empty() ? nullptr : _tops.front();
+    if (path.empty() || _tops.empty()) return nullptr;
+    GameObject* at = _asTemplate ? _tops.front() : nullptr;
     size_t start = 0;
     while (true) {
         size_t end = path.find('/', start);
-        std::string segment = path.substr(start, end == std::string::npos ? end : end - start);
-        if (!at && !asTemplate)
-            at = Pick(tops, segment);
-        else
-            at = Pick((at ? at : tops.front())->children(), segment);
-        if (!at || end == std::string::npos) return at;
+        auto [name, index] =
+            ParseSegment(path.substr(start, end == std::string::npos ? end : end - start));
+        const std::vector<GameObject*>* named = Named(at, name);
+        if (!named || index >= named->size()) return nullptr;
+        at = (*named)[index];
+        if (end == std::string::npos) return at;
         start = end + 1;
     }
 }

@@ -73,10 +73,9 @@ Tween Tween::MakeValue(Tweens& system, Object* target, bool rotation, const glm:
     TweenPool& pool = system.pool();
     const uint32_t i = pool.Create(rotation ? TweenKind::Rotation : TweenKind::Value, target);
     pool.node(i).duration = duration;
-    TweenExtra& x = pool.extra(i);
-    x.to = to;
-    x.set = std::move(set);
-    x.get = std::move(get);
+    pool.value(i).to = to;
+    pool.value(i).set = std::move(set);
+    pool.extra(i).get = std::move(get);
     return HandleOf(system, i);
 }
 
@@ -185,11 +184,12 @@ uint32_t CreateOnTransform(TweenPool& pool, TweenKind kind, Transform& t, bool l
     const uint32_t i = pool.Create(kind, &t);
     pool.node(i).duration = duration;
     TweenExtra& x = pool.extra(i);
+    TweenValue& v = pool.value(i);
     if (kind == TweenKind::ShakeRotation) {
-        x.set = [](Object* o, glm::vec4 v) { AsTransform(o).localRotation = Q::Unpack(v); };
+        v.set = [](Object* o, glm::vec4 q) { AsTransform(o).localRotation = Q::Unpack(q); };
         x.get = [](Object* o) { return Q::Pack(AsTransform(o).localRotation); };
     } else {
-        x.set = PositionSetter(local);
+        v.set = PositionSetter(local);
         x.get = PositionGetter(local);
     }
     return i;
@@ -202,7 +202,7 @@ Tween Tween::MakeJump(Transform& t, bool local, glm::vec3 to, float height, int 
     Tweens& system = Tweens::For(t);
     const uint32_t i = CreateOnTransform(system.pool(), TweenKind::Jump, t, local, duration);
     TweenExtra& x = system.pool().extra(i);
-    x.to = Pack3(to);
+    system.pool().value(i).to = Pack3(to);
     x.height = height;
     x.jumps = std::max(1, jumps);
     return HandleOf(system, i);

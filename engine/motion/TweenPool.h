@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "engine/motion/CatmullRomPath.h"
 #include "engine/motion/FloatSetter.h"
 #include "engine/motion/ShakeWave.h"
@@ -82,13 +83,24 @@ struct SequenceEntry {
     double span = 0.0;  // intervals only; parts report their own
 };
 
+// The values of every kind but Float, Counter, Sequence and Callback: what their step
+// reads besides the node, kept apart from TweenExtra so that it too streams through little
+// memory.
+struct TweenValue {
+    glm::vec4 from{0.0f}, to{0.0f};
+    // Rotations, from their start on: the unit rotation at right angles to `from` towards
+    // `to` the shortest way, and the angle between the two, so that a step needs one sine
+    // and cosine. An angle of 0 means the two are too close to turn between: a lerp
+    // towards `across`, then `to` with its sign for the shortest way.
+    glm::vec4 across{0.0f};
+    float angle = 0.0f;
+    ValueSetter set;
+};
+
 // The rest of an animation. What every animation uses comes first; the parts of each kind
 // are reset only for that kind, so making and ending a plain animation stays cheap.
 struct TweenExtra {
     ValueGetter get;
-    // Every kind but Float, Counter, Sequence and Callback.
-    ValueSetter set;
-    glm::vec4 from{0.0f}, to{0.0f};
     uint32_t id = 0;               // interned; 0 for none
     uint32_t parent = UINT32_MAX;  // the sequence holding it
     TweenCallback onUpdate, onLoopComplete, onComplete;
@@ -115,7 +127,8 @@ class TweenPool {
   public:
     static constexpr uint32_t kNone = UINT32_MAX;
 
-    explicit TweenPool(uint32_t serial) : _serial(serial) {}
+    // clock: the owning scene's, read when animations start and step.
+    TweenPool(uint32_t serial, const Time& clock) : _serial(serial), _clock(clock) {}
     ~TweenPool();
     TweenPool(const TweenPool&) = delete;
     TweenPool& operator=(const TweenPool&) = delete;
@@ -125,6 +138,7 @@ class TweenPool {
     TweenHandle HandleOf(uint32_t index);
     TweenNode& node(uint32_t i) { return _nodes[i >> kShift][i & kMask]; }
     TweenExtra& extra(uint32_t i) { return _extras[i >> kShift][i & kMask]; }
+    TweenValue& value(uint32_t i) { return _values[i >> kShift][i & kMask]; }
     // The live node behind a handle of this pool, or null.
     TweenNode* Find(uint32_t index, uint32_t generation);
     bool IsAlive(uint32_t index);
@@ -167,12 +181,17 @@ class TweenPool {
     // callbacks waits until its step is over. Returns false once the node has ended.
     bool StepGuarded(uint32_t i, double t);
     bool StepLeaf(uint32_t i, double t);
-    // What a plain float animation, begun, has set: it steps without the general checks.
+    // What a plain float, vector or rotation animation, begun, has set: it steps without
+    // the general checks.
     static constexpr uint16_t kPlainMask =
         TweenNode::InUse | TweenNode::Started | TweenNode::Dead | TweenNode::Child |
         TweenNode::Busy | TweenNode::PendingComplete | TweenNode::PendingRestart |
         TweenNode::HasUpdate | TweenNode::HasLoop | TweenNode::HasComplete;
-    bool StepPlainFloat(uint32_t i, double t);
+    bool StepPlain(uint32_t i, double t);
+    // The value of a plain animation at eased fraction e.
+    void ApplyPlain(TweenNode& n, uint32_t i, Object* target, float e);
+    // Readies a rotation's step once its start is known.
+    void PrepareRotation(uint32_t i);
     // After the values of a leaf are set: OnUpdate, the loops reached, and the end.
     bool AfterApply(uint32_t i, bool ended, int loop, double length);
     // After a guarded step: the Complete or Restart asked for meanwhile, and the end.
@@ -211,8 +230,10 @@ class TweenPool {
     void Adopt(uint32_t sequence, uint32_t part);
 
     uint32_t _serial;
+    const Time& _clock;
     std::vector<std::unique_ptr<TweenNode[]>> _nodes;
     std::vector<std::unique_ptr<TweenExtra[]>> _extras;
+    std::vector<std::unique_ptr<TweenValue[]>> _values;
     uint32_t _size = 0;  // slots handed out so far
     std::vector<uint32_t> _free;
     std::vector<Found> _running, _walk;       // top-level animations in order of creation

@@ -19,6 +19,7 @@
 #include "engine/services/JsonLinesAnalyticsSink.h"
 #include "engine/store/DataDirectory.h"
 #include "engine/store/OpenPlayerStore.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/RootManager.h"
 #include "game/data/PlayerPreferences.h"
 #include "game/ui/GUIManager.h"
@@ -47,8 +48,7 @@ std::optional<glm::vec2> LocateUiObject(const std::string& path) {
         at = next;
     }
     // UI positions are screen pixels.
-    glm::vec3 p = at->transform().position();
-    return glm::vec2(p.x, p.y);
+    return engine::PixelRectOf(*at).center();
 }
 
 int RunHeadless(const Options& options) {

@@ -94,7 +94,7 @@ TEST_F(AudioManagerTest, WakingRegistersAndGivesChannelsByTheEntriesFlags) {
         EXPECT_FALSE(s->isPlaying()) << own;
         EXPECT_EQ(s->clip(), m.sfxClips[own].audioClip) << own;
     }
-    EXPECT_EQ(m.SfxSources.at("Jump"), &m.sfxClips[3]) << "the later entry of a name wins";
+    EXPECT_EQ(m.SfxSources.at("Jump"), 3u) << "the later entry of a name wins";
 
     EXPECT_TRUE(Playing(m.mainSounds[0])) << "autoPlay starts at once";
     EXPECT_TRUE(m.mainSounds[0].mySource->loop());

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+
+namespace engine {
+
+class Rigidbody;
+
+// The axis a capsule's length lies along, in its object's space.
+enum class CapsuleDirection { X = 0, Y = 1, Z = 2 };
+
+// A shape on an object for contacts and queries. Solid colliders push each other; a trigger
+// only reports that something entered or left it. The shape sits at `center` in its object's
+// space, turns with the object and is scaled by the object's world scale.
+//
+// A collider belongs to the nearest Rigidbody on its object or an ancestor and is part of that
+// body's shape; contacts are then reported both to its own object and to the body's object.
+// Without a body it is static, or kinematic once its transform moves (a wagon moved by code
+// carries what rests on it).
+//
+// Contacts are reported for a pair of colliders when at least one of them belongs to a body,
+// and a solid pair only when one of the bodies is dynamic. A collider that is disabled,
+// deactivated or destroyed leaves the world at the next physics step; its contacts end then,
+// and only the other side is told.
+class Collider : public Behaviour {
+  public:
+    bool isTrigger = false;
+    glm::vec3 center{0.0f};
+
+    // The body this collider was part of at the last physics step; null when static.
+    Rigidbody* attachedRigidbody() const;
+
+    void Awake() override;
+    void OnDestroy() override;
+    ~Collider() override;
+
+  protected:
+    friend class PhysicsWorld;
+    enum class Kind { Box, Sphere, Capsule, ConvexHull };
+    // The shape in the object's space, before scaling.
+    struct Shape {
+        Kind kind = Kind::Box;
+        glm::vec3 size{1.0f};  // box
+        float radius = 0.5f;   // sphere, capsule
+        float height = 2.0f;   // capsule, end to end
+        CapsuleDirection direction = CapsuleDirection::Y;
+        const std::vector<glm::vec3>* points = nullptr;  // convex hull
+    };
+    virtual Shape shape() const = 0;
+
+  private:
+    int _slot = -1;  // the world's record of this collider; -1 when not registered
+};
+
+}  // namespace engine

@@ -31,12 +31,12 @@ void CharInteractor::OnCollisionExit(const engine::Collision& collision) {
     if (collision.gameObject) CollisionEnds(*collision.gameObject);
 }
 
-void CharInteractor::OnTriggerEnter(engine::Collider& other) {
-    if (other.hasGameObject()) TriggerBegins(other.gameObject());
+void CharInteractor::OnTriggerEnter(const engine::Collision& other) {
+    if (other.gameObject) TriggerBegins(*other.gameObject);
 }
 
-void CharInteractor::OnTriggerExit(engine::Collider& other) {
-    if (other.hasGameObject()) TriggerEnds(other.gameObject());
+void CharInteractor::OnTriggerExit(const engine::Collision& other) {
+    if (other.gameObject) TriggerEnds(*other.gameObject);
 }
 
 void CharInteractor::CollisionBegins(engine::GameObject& other) {

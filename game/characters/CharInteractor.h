@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Collision.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Schema.h"
 #include "game/core/DuoBehaviour.h"
@@ -37,8 +38,8 @@ class CharInteractor : public DuoBehaviour {
     void Start() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnCollisionExit(const engine::Collision& collision) override;
-    void OnTriggerEnter(engine::Collider& other) override;
-    void OnTriggerExit(engine::Collider& other) override;
+    void OnTriggerEnter(const engine::Collision& other) override;
+    void OnTriggerExit(const engine::Collision& other) override;
 
     // The contacts themselves, by the other object; the physics callbacks come here.
     void CollisionBegins(engine::GameObject& other);

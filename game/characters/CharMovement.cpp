@@ -102,7 +102,7 @@ void CharMovement::StepForward(glm::vec3 targetPos, bool isNewFirst) {
 }
 
 void CharMovement::Survive(engine::GameObject* newParent) {
-    GameplayManager* gm = gameplayManager;
+    GameplayManager* gm = gameplayManager.get();
     if (!gm || gm->gameState != GameState::InGame) return;
     engine::Scene& scene = *gameObject().scene();
     if (gm->QueueIsEmpty()) {
@@ -139,7 +139,7 @@ void CharMovement::Survive(engine::GameObject* newParent) {
 void CharMovement::Die(bool force, float forceP, bool justdie) {
     if (_isDead) return;
     _isDead = true;
-    GameplayManager* gm = gameplayManager;
+    GameplayManager* gm = gameplayManager.get();
     const bool counted = !justdie && gm && gm->gameState == GameState::InGame;
     engine::EventTrace::Emit("death", {{"object", gameObject().name},
                                        {"cause", CauseOf(force, forceP, justdie)},
@@ -189,7 +189,7 @@ void CharMovement::RemoveConstraints() {
 void CharMovement::FixedUpdate() {
     const float height = transform().position().y;
     if (height >= FallHeight) return;
-    const GameplayManager* gm = gameplayManager;
+    const GameplayManager* gm = gameplayManager.get();
     if (gm && gm->gameState == GameState::InGame && !_isDead)
         Die(true, 20.0f, false);
     else

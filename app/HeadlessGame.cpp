@@ -6,6 +6,7 @@
 #include <random>
 #include <sstream>
 
+#include "app/Bot.h"
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
 #include "app/TraceFile.h"
@@ -84,6 +85,7 @@ int RunHeadless(const Options& options) {
 
     int status = 0;
     {
+        std::unique_ptr<Bot> bot;  // outlives the scene, whose deferred calls it makes
         engine::Scene scene;
         engine::EventTrace::Emit(
             "run", {{"seed", static_cast<int64_t>(seed)}, {"script", options.script}});
@@ -97,11 +99,17 @@ int RunHeadless(const Options& options) {
         if (status == 0) {
             ScriptPlayer player(std::move(script), LocateUiObject);
             engine::HeadlessHost host(scene);
-            host.beforeFrame = [&](long long, double time) { player.Feed(time); };
+            bot = Bot::ForRun(options, LocateUiObject, host);
+            host.beforeFrame = [&](long long, double time) {
+                player.Feed(time);
+                if (bot) bot->BeforeFrame(time);
+            };
+            const double bound = options.levels ? static_cast<double>(*options.levels) * Bot::SecondsPerLevel
+                                                : kDefaultSeconds;
             if (options.frames)
                 host.RunFrames(*options.frames);
             else
-                host.RunSeconds(options.seconds ? *options.seconds : kDefaultSeconds);
+                host.RunSeconds(options.seconds ? *options.seconds : bound);
         }
     }
     // The scene and its managers are gone; nothing may point at them any more.

@@ -36,7 +36,11 @@ std::string Options::Usage() {
            "  --script FILE     headless: feed input from FILE (see docs/headless.md)\n"
            "  --trace FILE      headless: write game events to FILE, one JSON object a line\n"
            "  --dump PATH       headless: print the tree a template or scene builds, then "
-           "exit\n";
+           "exit\n"
+           "  --bot             headless: the game plays itself\n"
+           "  --levels N        headless, with --bot: stop after N levels, one line each\n"
+           "  --check-levels    headless: the bot must win every level template and a held\n"
+           "                    screen lose all but the first; exit 1 naming one that fails\n";
 }
 
 std::optional<Options> Options::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -56,6 +60,18 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--bot") {
+            o.bot = true;
+        } else if (a == "--check-levels") {
+            o.checkLevels = true;
+        } else if (a == "--levels") {
+            long long n;
+            if (!value(v)) return std::nullopt;
+            if (!ParseCount(v, n) || n < 1) {
+                error = "--levels needs a whole number of levels of at least 1, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.levels = n;
         } else if (a == "--frames") {
             long long n;
             if (!value(v)) return std::nullopt;
@@ -97,6 +113,10 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (o.levels && !o.bot) {
+        error = "--levels counts the levels the bot plays; add --bot";
+        return std::nullopt;
     }
     return o;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/HeadlessGame.h"
+#include "app/LevelCheck.h"
 #include "app/Options.h"
 #include "engine/assets/DumpCommand.h"
 
@@ -25,5 +26,6 @@ int main(int argc, char** argv) {
     }
     if (!options->dump.empty())
         return engine::DumpCommand::Run(options->dump, options->resources, std::cout, std::cerr);
+    if (options->checkLevels) return app::CheckLevels(*options);
     return app::RunHeadless(*options);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "game/core/GameplayManager.h"
 #include "game/core/Tags.h"
 #include "game/data/ResourceLoader.h"
 
@@ -33,6 +34,7 @@ void Train::Describe(engine::SchemaBuilder<Train>& s) {
     s.Field<&Train::wagonLength>("wagonLength");
     s.Field<&Train::startOffset>("startOffset");
     s.Field<&Train::looping>("looping");
+    s.Field<&Train::startWithPlay>("startWithPlay");
     s.Field<&Train::trackAhead>("trackAhead");
     s.Field<&Train::trackBehind>("trackBehind");
     s.Field<&Train::cars>("cars");
@@ -64,17 +66,23 @@ void Train::Start() {
         if (car.finishLine && !_finish)
             _finish = ResourceLoader::LoadPrefab(std::string(TemplateFolder) + "FinishLine");
     }
-    _startTime = engine::Time::time;
-    _started = true;
-    Place();
+    _running = false;
+    Update();
 }
 
 void Train::Update() {
+    if (!_running) {
+        const GameplayManager* gm = gameplayManager.get();
+        if (!startWithPlay || (gm && gm->gameState == GameState::InGame)) {
+            _running = true;
+            _startTime = engine::Time::time;
+        }
+    }
     Place();
 }
 
 double Train::elapsed() const {
-    return _started ? engine::Time::time - _startTime : 0.0;
+    return _running ? engine::Time::time - _startTime : 0.0;
 }
 
 float Train::CentreOf(long long index, double t) const {

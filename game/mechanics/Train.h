@@ -25,7 +25,7 @@ struct TrainCar {
 // order of `cars`, at `speed`. The object sits on the track where it crosses the landing
 // line; the wagons are its children and run along its -z axis. Wagon k of the run (counting
 // from 0) has its centre at z = startOffset + k * spacing - speed * t, t being the seconds
-// since the train started; with looping the sequence repeats without end, otherwise the
+// since the train started (when play starts, or when the level is placed); with looping the sequence repeats without end, otherwise the
 // train passes once. Wagons are made when they come within `trackAhead` of the line and go
 // once they are `trackBehind` past it, with whatever rides on them.
 class Train : public DuoBehaviour {
@@ -37,6 +37,8 @@ class Train : public DuoBehaviour {
     float wagonLength = 3.0f;   // the wagons' length along the track
     float startOffset = 6.0f;   // where wagon 0's centre starts, ahead of the line
     bool looping = true;
+    // The train waits at its start until play starts, so a level's timing counts from then.
+    bool startWithPlay = true;
     float trackAhead = 30.0f;
     float trackBehind = 30.0f;
     std::vector<TrainCar> cars;
@@ -47,8 +49,9 @@ class Train : public DuoBehaviour {
     // local z) `secondsAhead` from now, with at least `margin` to spare at either end; "" for
     // a gap or no wagon.
     std::string KindAt(float along, double secondsAhead, float margin) const;
-    // Seconds since the train started.
+    // Seconds since the train started; 0 while it waits.
     double elapsed() const;
+    bool running() const { return _running; }
     // The live wagons, first made first.
     std::vector<engine::GameObject*> wagons() const;
 
@@ -70,7 +73,7 @@ class Train : public DuoBehaviour {
     std::vector<Live> _live;
     long long _nextIndex = 0;
     double _startTime = 0.0;
-    bool _started = false;
+    bool _running = false;
 };
 
 }  // namespace game

@@ -7,6 +7,8 @@ namespace engine {
 void BoxCollider::Describe(SchemaBuilder<BoxCollider>& s) {
     s.Field<&BoxCollider::isTrigger>("isTrigger");
     s.Field<&BoxCollider::center>("center");
+    s.Field<&BoxCollider::friction>("friction");
+    s.Field<&BoxCollider::bounciness>("bounciness");
     s.Field<&BoxCollider::size>("size");
 }
 

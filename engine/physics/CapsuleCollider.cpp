@@ -7,6 +7,8 @@ namespace engine {
 void CapsuleCollider::Describe(SchemaBuilder<CapsuleCollider>& s) {
     s.Field<&CapsuleCollider::isTrigger>("isTrigger");
     s.Field<&CapsuleCollider::center>("center");
+    s.Field<&CapsuleCollider::friction>("friction");
+    s.Field<&CapsuleCollider::bounciness>("bounciness");
     s.Field<&CapsuleCollider::radius>("radius");
     s.Field<&CapsuleCollider::height>("height");
     s.Field<&CapsuleCollider::direction>("direction");

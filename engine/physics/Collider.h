@@ -29,6 +29,10 @@ class Collider : public Behaviour {
   public:
     bool isTrigger = false;
     glm::vec3 center{0.0f};
+    // Surface of solid contacts: two colliders meet with the geometric mean of their values.
+    // A body takes those of its first solid collider.
+    float friction = 0.6f;    // 0 slides freely
+    float bounciness = 0.0f;  // 0 stops dead, 1 bounces back at full speed
 
     // The body this collider was part of at the last physics step; null when static.
     Rigidbody* attachedRigidbody() const;
@@ -37,10 +41,8 @@ class Collider : public Behaviour {
     void OnDestroy() override;
     ~Collider() override;
 
-  protected:
-    friend class PhysicsWorld;
     enum class Kind { Box, Sphere, Capsule, ConvexHull };
-    // The shape in the object's space, before scaling.
+    // The shape in the object's space, before scaling, as the world reads it.
     struct Shape {
         Kind kind = Kind::Box;
         glm::vec3 size{1.0f};  // box
@@ -49,6 +51,9 @@ class Collider : public Behaviour {
         CapsuleDirection direction = CapsuleDirection::Y;
         const std::vector<glm::vec3>* points = nullptr;  // convex hull
     };
+
+  protected:
+    friend class PhysicsWorld;
     virtual Shape shape() const = 0;
 
   private:

@@ -7,6 +7,8 @@ namespace engine {
 void SphereCollider::Describe(SchemaBuilder<SphereCollider>& s) {
     s.Field<&SphereCollider::isTrigger>("isTrigger");
     s.Field<&SphereCollider::center>("center");
+    s.Field<&SphereCollider::friction>("friction");
+    s.Field<&SphereCollider::bounciness>("bounciness");
     s.Field<&SphereCollider::radius>("radius");
 }
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "app/DumpCommand.h"
 #include "app/HeadlessGame.h"
 #include "app/LevelCheck.h"
 #include "app/Options.h"
-#include "engine/assets/DumpCommand.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!options->dump.empty())
-        return engine::DumpCommand::Run(options->dump, options->resources, std::cout, std::cerr);
+        return app::DumpCommand::Run(options->dump, options->resources, std::cout, std::cerr);
     if (options->checkLevels) return app::CheckLevels(*options);
     return app::RunHeadless(*options);
 }

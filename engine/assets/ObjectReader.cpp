@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/FieldCodec.h"
+#include "engine/assets/JsonDocument.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/ObjectExtension.h"
 #include "engine/assets/ObjectPath.h"
@@ -97,10 +98,7 @@ class Builder {
   private:
     [[noreturn]] void Fail(const std::string& path, const std::string& field,
                            const std::string& expected, const nlohmann::json& got) {
-        throw LoadError(
-            _file, path, field,
-            expected + ", got " +
-                got.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).substr(0, 40));
+        throw LoadError(_file, path, field, expected + ", got " + JsonDocument::Describe(got));
     }
 
     static std::string SegmentFor(const std::string& name, const std::vector<std::string>& before) {

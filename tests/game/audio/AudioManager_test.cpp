@@ -289,10 +289,10 @@ TEST_F(AudioManagerTest, TheMenuSwapsTheLevelMusicForItsOwnTrackOverTheirFades) 
 
 // The scene writes only what differs from a new entry, so the defaults are part of its tables.
 TEST_F(AudioManagerTest, EntriesTheSceneLeavesBlankTakeTheDefaults) {
-    engine::SceneLoader::Load(scene, nlohmann::json::parse(R"({"roots": [{
+    engine::SceneLoader::LoadText(scene, R"({"roots": [{
         "name": "AudioManager",
-        "components": [{"type": "AudioManager", "sfxClips": [{}], "mainSounds": [{}]}]}]})"),
-                              "Blank.json");
+        "components": [{"type": "AudioManager", "sfxClips": [{}], "mainSounds": [{}]}]}]})",
+                                  "Blank.json");
     ASSERT_NE(game::RootManager::audioManager, nullptr);
     const AudioManager& m = *game::RootManager::audioManager;
     ASSERT_EQ(m.sfxClips.size(), 1u);

@@ -30,7 +30,7 @@ class GameAudioTableTest : public ::testing::Test {
         for (auto& root : (*doc)["roots"])
             if (root.value("name", "") == "AudioManager") only["roots"].push_back(root);
         ASSERT_EQ(only["roots"].size(), 1u);
-        engine::SceneLoader::Load(scene, only, "Scenes/Game.json");
+        engine::SceneLoader::LoadText(scene, only.dump(), "Scenes/Game.json");
         manager = game::RootManager::audioManager.get();
         ASSERT_NE(manager, nullptr);
     }

@@ -39,7 +39,7 @@ class RootManagerTest : public GameWorld {
                 if (components[i]["type"] == type) components.erase(i--);
         }
         scene = std::make_unique<engine::Scene>();
-        engine::SceneLoader::Load(*scene, *doc, "Scenes/Game.json");
+        engine::SceneLoader::LoadText(*scene, doc->dump(), "Scenes/Game.json");
         RootManager::ReportMissing("Scenes/Game");
     }
 

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/store/OpenPlayerStore.h"
+
+// Plays the real railleap binary headless: starting a level, the bot, repeatability.
+namespace {
+
+namespace fs = std::filesystem;
+
+class GameplayScenario : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("railleap-gameplay-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    struct Run {
+        int status = -1;
+        std::string out, errors;
+    };
+    Run Railleap(const std::string& args) {
+        fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+        std::string cmd = std::string(RAILLEAP_BINARY) + " " + args + " >" + out.string() +
+                          " 2>" + err.string();
+        Run r;
+        int raw = std::system(cmd.c_str());
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = Read(out);
+        r.errors = Read(err);
+        return r;
+    }
+    static std::string Read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static std::vector<nlohmann::json> Events(const std::string& trace, const std::string& name) {
+        std::vector<nlohmann::json> out;
+        std::istringstream in(trace);
+        for (std::string line; std::getline(in, line);) {
+            auto j = nlohmann::json::parse(line);
+            if (j["event"] == name) out.push_back(j);
+        }
+        return out;
+    }
+    fs::path Write(const std::string& name, const std::string& text) {
+        fs::path p = dir / name;
+        std::ofstream(p) << text;
+        return p;
+    }
+    // A data folder whose stored level is `level`.
+    fs::path Data(const std::string& name, int level) {
+        fs::path data = dir / name;
+        auto store = engine::OpenPlayerStore(data.string());
+        store->SetInt("level", level);
+        return data;
+    }
+    // Plays a script from a fresh store and returns the trace.
+    std::string Play(const std::string& script, double seconds) {
+        fs::path s = Write("play.txt", script);
+        fs::path trace = dir / "trace.jsonl";
+        Run run = Railleap("--headless --seed 4 --seconds " + std::to_string(seconds) +
+                           " --script " + s.string() + " --data-dir " + (dir / "data").string() +
+                           " --trace " + trace.string());
+        EXPECT_EQ(run.status, 0) << run.errors;
+        return Read(trace);
+    }
+    fs::path dir;
+};
+
+TEST_F(GameplayScenario, ClickingTheStartButtonStartsTheLevel) {
+    std::string trace = Play("0.5 click SafeArea/StartButton\n1.0 hold\n1.5 release\n", 2.5);
+    auto clicks = Events(trace, "input");
+    ASSERT_FALSE(clicks.empty());
+    EXPECT_EQ(clicks[0]["path"], "SafeArea/StartButton");
+    EXPECT_EQ(clicks[0]["x"], 360.0) << "the button covers the screen";
+    EXPECT_EQ(clicks[0]["y"], 640.0);
+    auto states = Events(trace, "game_state");
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states[0]["to"], "InGame");
+    // Fed before the frame it belongs to, which the trace numbers from the frame before.
+    EXPECT_EQ(states[0]["frame"], clicks[0]["frame"].get<int>() + 1) << "in the click's frame";
+    auto jumps = Events(trace, "jump");
+    ASSERT_GE(jumps.size(), 3u) << "people leave the queue while the screen is held";
+    EXPECT_GE(jumps[0]["t"].get<double>(), 1.0);
+    EXPECT_LE(jumps.back()["t"].get<double>(), 1.55);
+    EXPECT_FALSE(Events(trace, "step_forward").empty());
+}
+
+TEST_F(GameplayScenario, TheTouchThatStartsTheLevelGoesOnHolding) {
+    std::string trace = Play("0.5 hold\n", 2.0);
+    auto states = Events(trace, "game_state");
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states[0]["to"], "InGame");
+    auto jumps = Events(trace, "jump");
+    ASSERT_EQ(jumps.size(), 6u) << "the whole queue leaves with no other input";
+    // Input is free 0.2 s after the start; the first jump comes in the frame after that.
+    EXPECT_EQ(jumps[0]["frame"].get<int>() - states[0]["frame"].get<int>(), 13);
+    EXPECT_EQ(jumps.back()["left"], 0);
+}
+
+TEST_F(GameplayScenario, TheSeedDecidesTheRivalsAndTheSameSeedRepeatsByteForByte) {
+    auto botRun = [&](int seed, const std::string& name) {
+        fs::path trace = dir / (name + ".jsonl");
+        Run run = Railleap("--headless --bot --levels 1 --seed " + std::to_string(seed) +
+                           " --data-dir " + Data(name, 3).string() + " --trace " +
+                           trace.string());
+        EXPECT_EQ(run.status, 0) << run.errors;
+        return Read(trace);
+    };
+    std::string a = botRun(11, "a"), again = botRun(11, "again"), other = botRun(12, "other");
+    auto rivals = Events(a, "rival_start");
+    ASSERT_EQ(rivals.size(), 2u) << "the third template has two rivals";
+    EXPECT_FALSE(Events(a, "win").empty()) << "the bot played the level to its end";
+    EXPECT_EQ(a, again);
+    auto delays = [&](const std::string& trace) {
+        std::vector<double> d;
+        for (auto& e : Events(trace, "rival_start"))
+            d.push_back(e["delay"]);
+        return d;
+    };
+    // Two draws of 4 to 7 s agree between two seeds one time in sixteen; these differ.
+    EXPECT_NE(delays(a), delays(other));
+    EXPECT_NE(a, other);
+}
+
+TEST_F(GameplayScenario, TheBotPrintsALineALevelAndItsMemoryStaysFlat) {
+    Run run = Railleap("--headless --bot --levels 50 --seed 2 --data-dir " +
+                       (dir / "data").string());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::regex line(R"(level (\d+): template (\d+) (won|lost), saved (\d+), deaths (\d+), )"
+                    R"(coins (\d+), rss_kb (\d+))");
+    std::istringstream in(run.out);
+    std::vector<long> rss;
+    int expected = 1;
+    for (std::string l; std::getline(in, l);) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(l, m, line)) << l;
+        EXPECT_EQ(std::stoi(m[1]), expected) << "a won level moves on to the next";
+        if (m[3] == "won") ++expected;
+        rss.push_back(std::stol(m[7]));
+    }
+    ASSERT_EQ(rss.size(), 50u);
+    // Levels 1 to 3 are the first pass, then templates 2 and 3 take turns.
+    const double early = static_cast<double>(rss[9]), late = static_cast<double>(rss[49]);
+    EXPECT_LE(late, early * 1.1) << "resident memory after level 50 against level 10";
+}
+
+}  // namespace

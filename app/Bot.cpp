@@ -76,7 +76,8 @@ bool Bot::SafeToJump(double frameTime) const {
     for (const auto& p : gm->playerChars)
         if ((jumper = p.get())) break;
     if (!jumper) return false;
-    const game::Train* train = gm->world ? gm->world->GetComponentInChildren<game::Train>() : nullptr;
+    const game::Train* train =
+        gm->world ? gm->world->GetComponentInChildren<game::Train>() : nullptr;
     if (!train) return true;  // nothing to time: every landing is whatever the level holds
 
     const engine::Transform& t = jumper->transform();
@@ -98,7 +99,7 @@ void Bot::Continue() {
     if (!gm || !ui) return;
     const bool won = gm->gameState == game::GameState::WinStage;
     LevelResult r{lm ? lm->currentLevel() : 0, gm->level(), won, gm->savedCount(),
-                  gm->deathsCounted(), gm->numCoins};
+                  gm->deathsCounted(),         gm->numCoins};
     _results.push_back(r);
     gm->EndSession();
     ui->SetUIState(game::UIState::MainMenu);

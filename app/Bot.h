@@ -1,8 +1,8 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <glm/vec2.hpp>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,7 +72,7 @@ class Bot {
     Locator _locate;
     bool _holding = false;
     glm::vec2 _pointer{360.0f, 640.0f};
-    bool _started = false;     // pressed start for the level now set up
+    bool _started = false;  // pressed start for the level now set up
     double _startedAt = 0.0;
     bool _continuing = false;  // the end screen's continue is on its way
     std::vector<LevelResult> _results;

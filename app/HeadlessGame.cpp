@@ -104,8 +104,9 @@ int RunHeadless(const Options& options) {
                 player.Feed(time);
                 if (bot) bot->BeforeFrame(time);
             };
-            const double bound = options.levels ? static_cast<double>(*options.levels) * Bot::SecondsPerLevel
-                                                : kDefaultSeconds;
+            const double bound = options.levels
+                                     ? static_cast<double>(*options.levels) * Bot::SecondsPerLevel
+                                     : kDefaultSeconds;
             if (options.frames)
                 host.RunFrames(*options.frames);
             else

@@ -40,8 +40,7 @@ class MethodRegistry {
 
 // Lets data bind to T::M (a method taking nothing); place it in T's source file, inside T's
 // namespace, after RAILLEAP_COMPONENT(T).
-#define RAILLEAP_METHOD(T, M)                                                              \
-    [[maybe_unused]] static const bool railleap_method_##T##_##M =                         \
-        ::engine::MethodRegistry::Register(#T, #M, [](::engine::Component& c) {            \
-            static_cast<T&>(c).M();                                                        \
-        })
+#define RAILLEAP_METHOD(T, M)                                      \
+    [[maybe_unused]] static const bool railleap_method_##T##_##M = \
+        ::engine::MethodRegistry::Register(#T, #M,                 \
+                                           [](::engine::Component& c) { static_cast<T&>(c).M(); })

@@ -9,7 +9,15 @@
 namespace game {
 
 // The characters' animations.
-enum class AnimationType { Idle = 0, Run = 1, Death = 2, Dance = 3, Jump = 4, IdleFirstGuy = 5, Climb = 6 };
+enum class AnimationType {
+    Idle = 0,
+    Run = 1,
+    Death = 2,
+    Dance = 3,
+    Jump = 4,
+    IdleFirstGuy = 5,
+    Climb = 6
+};
 
 const char* ToString(AnimationType type);
 

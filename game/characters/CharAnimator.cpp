@@ -13,8 +13,8 @@ void CharAnimator::Start() {
 void CharAnimator::SetAnimation(AnimationType animationType, int, bool, bool, bool) {
     _current = animationType;
     ++_requests;
-    engine::EventTrace::Emit("anim",
-                             {{"object", gameObject().name}, {"animation", ToString(animationType)}});
+    engine::EventTrace::Emit(
+        "anim", {{"object", gameObject().name}, {"animation", ToString(animationType)}});
 }
 
 RAILLEAP_COMPONENT(CharAnimator);

@@ -93,7 +93,8 @@ void CharInteractor::CollectCoin(engine::GameObject& coin) {
         if (engine::GameObject* c = gone.get()) c->scene()->Destroy(c);
     });
     if (gameplayManager)
-        gameplayManager->GainCoin(WorldToScreenPoint(*gameObject().scene(), coin.transform().position()));
+        gameplayManager->GainCoin(
+            WorldToScreenPoint(*gameObject().scene(), coin.transform().position()));
 }
 
 void CharInteractor::ShowProgress(float duration) {

@@ -163,8 +163,8 @@ void GameplayManager::StartGame() {
     for (const auto& enemy : enemyChars) {
         startAt += static_cast<float>(engine::Random::Range(4, 8));
         engine::Ref<engine::GameObject> rival = enemy;
-        engine::EventTrace::Emit("rival_start",
-                                 {{"object", rival ? rival->name : std::string()}, {"delay", startAt}});
+        engine::EventTrace::Emit(
+            "rival_start", {{"object", rival ? rival->name : std::string()}, {"delay", startAt}});
         if (animManager)
             animManager->CallAfter(
                 [rival] {

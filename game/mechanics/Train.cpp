@@ -60,9 +60,11 @@ void Train::Start() {
                                car.kind + "\"; it runs as a gap");
             car.kind = kNone;
         }
-        _templates.push_back(car.kind == kNone ? engine::Asset<engine::GameObject>()
-                                               : ResourceLoader::LoadPrefab(TemplateFolder + car.kind));
-        if (car.coin && !_coin) _coin = ResourceLoader::LoadPrefab(std::string(TemplateFolder) + "Coin");
+        _templates.push_back(car.kind == kNone
+                                 ? engine::Asset<engine::GameObject>()
+                                 : ResourceLoader::LoadPrefab(TemplateFolder + car.kind));
+        if (car.coin && !_coin)
+            _coin = ResourceLoader::LoadPrefab(std::string(TemplateFolder) + "Coin");
         if (car.finishLine && !_finish)
             _finish = ResourceLoader::LoadPrefab(std::string(TemplateFolder) + "FinishLine");
     }

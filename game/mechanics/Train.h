@@ -25,17 +25,18 @@ struct TrainCar {
 // order of `cars`, at `speed`. The object sits on the track where it crosses the landing
 // line; the wagons are its children and run along its -z axis. Wagon k of the run (counting
 // from 0) has its centre at z = startOffset + k * spacing - speed * t, t being the seconds
-// since the train started (when play starts, or when the level is placed); with looping the sequence repeats without end, otherwise the
-// train passes once. Wagons are made when they come within `trackAhead` of the line and go
-// once they are `trackBehind` past it, with whatever rides on them.
+// since the train started (when play starts, or when the level is placed); with looping the
+// sequence repeats without end, otherwise the train passes once. Wagons are made when they come
+// within `trackAhead` of the line and go once they are `trackBehind` past it, with whatever rides
+// on them.
 class Train : public DuoBehaviour {
   public:
     static constexpr const char* TemplateFolder = "Prefabs/Train/";
 
-    float speed = 4.0f;         // units per second
-    float spacing = 3.5f;       // from one wagon's centre to the next
-    float wagonLength = 3.0f;   // the wagons' length along the track
-    float startOffset = 6.0f;   // where wagon 0's centre starts, ahead of the line
+    float speed = 4.0f;        // units per second
+    float spacing = 3.5f;      // from one wagon's centre to the next
+    float wagonLength = 3.0f;  // the wagons' length along the track
+    float startOffset = 6.0f;  // where wagon 0's centre starts, ahead of the line
     bool looping = true;
     // The train waits at its start until play starts, so a level's timing counts from then.
     bool startWithPlay = true;

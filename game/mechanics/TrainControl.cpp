@@ -7,8 +7,9 @@ namespace game {
 
 void TrainControl::Start() {
     LoadManagers();
-    engine::Tween::ShakePosition(transform(), ShakeSeconds, glm::vec3(ShakeStrength),
-                                 {.vibrato = 6, .randomness = 7.0f, .snapping = false, .fadeOut = false});
+    engine::Tween::ShakePosition(
+        transform(), ShakeSeconds, glm::vec3(ShakeStrength),
+        {.vibrato = 6, .randomness = 7.0f, .snapping = false, .fadeOut = false});
 }
 
 RAILLEAP_COMPONENT(TrainControl);

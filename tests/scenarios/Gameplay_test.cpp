@@ -35,8 +35,8 @@ class GameplayScenario : public ::testing::Test {
     };
     Run Railleap(const std::string& args) {
         fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-        std::string cmd = std::string(RAILLEAP_BINARY) + " " + args + " >" + out.string() +
-                          " 2>" + err.string();
+        std::string cmd =
+            std::string(RAILLEAP_BINARY) + " " + args + " >" + out.string() + " 2>" + err.string();
         Run r;
         int raw = std::system(cmd.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -119,8 +119,7 @@ TEST_F(GameplayScenario, TheSeedDecidesTheRivalsAndTheSameSeedRepeatsByteForByte
     auto botRun = [&](int seed, const std::string& name) {
         fs::path trace = dir / (name + ".jsonl");
         Run run = Railleap("--headless --bot --levels 1 --seed " + std::to_string(seed) +
-                           " --data-dir " + Data(name, 3).string() + " --trace " +
-                           trace.string());
+                           " --data-dir " + Data(name, 3).string() + " --trace " + trace.string());
         EXPECT_EQ(run.status, 0) << run.errors;
         return Read(trace);
     };
@@ -141,8 +140,8 @@ TEST_F(GameplayScenario, TheSeedDecidesTheRivalsAndTheSameSeedRepeatsByteForByte
 }
 
 TEST_F(GameplayScenario, TheBotPrintsALineALevelAndItsMemoryStaysFlat) {
-    Run run = Railleap("--headless --bot --levels 50 --seed 2 --data-dir " +
-                       (dir / "data").string());
+    Run run =
+        Railleap("--headless --bot --levels 50 --seed 2 --data-dir " + (dir / "data").string());
     ASSERT_EQ(run.status, 0) << run.errors;
     std::regex line(R"(level (\d+): template (\d+) (won|lost), saved (\d+), deaths (\d+), )"
                     R"(coins (\d+), rss_kb (\d+))");

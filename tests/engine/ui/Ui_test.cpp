@@ -58,8 +58,8 @@ TEST_F(UiTest, RectanglesFollowAnchorsPivotAndTheCanvasScale) {
     RectTransform* full = Element(root, "Full", {0, 0}, {1, 1}, {0, 0});
     EXPECT_EQ(full->PixelRect(), (Rect{0, 0, 720, 1280}));
     // A 200 x 100 box whose top-right corner sits 10 units in from the top right.
-    RectTransform* corner = Element(&full->gameObject(), "Corner", {1, 1}, {1, 1}, {200, 100},
-                                    {-10, -10});
+    RectTransform* corner =
+        Element(&full->gameObject(), "Corner", {1, 1}, {1, 1}, {200, 100}, {-10, -10});
     corner->pivot = {1, 1};
     EXPECT_EQ(corner->PixelRect(), (Rect{510, 1170, 200, 100}));
     // A strip across the bottom fifth, inset by 20 units each side.

@@ -159,8 +159,10 @@ TEST_F(CharFateTest, ALostLevelCollapsesTheWaitingWithoutAPush) {
     auto* renderer = waiting[0]->GetComponentInChildren<engine::Renderer>();
     ASSERT_NE(renderer, nullptr);
     EXPECT_EQ(renderer->material()->GetColor("_Color"), (engine::Color{0.5f, 0.5f, 0.5f, 1.0f}));
-    EXPECT_EQ(renderer->material()->GetColor("_ColorDimCurve"), (engine::Color{0.5f, 0.5f, 0.5f, 1.0f}));
-    EXPECT_EQ(renderer->material()->GetColor("_OutlineColor"), (engine::Color{0.0f, 0.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(renderer->material()->GetColor("_ColorDimCurve"),
+              (engine::Color{0.5f, 0.5f, 0.5f, 1.0f}));
+    EXPECT_EQ(renderer->material()->GetColor("_OutlineColor"),
+              (engine::Color{0.0f, 0.0f, 0.0f, 1.0f}));
     auto* other = waiting[1]->GetComponentInChildren<engine::Renderer>();
     EXPECT_NE(other->material(), renderer->material()) << "each person greys its own copy";
 }

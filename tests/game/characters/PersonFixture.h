@@ -44,7 +44,9 @@ class PersonWorld : public GameWorld {
         return copy;
     }
     static CharMovement& Move(engine::GameObject* p) { return *p->GetComponent<CharMovement>(); }
-    static CharInteractor& Touch(engine::GameObject* p) { return *p->GetComponent<CharInteractor>(); }
+    static CharInteractor& Touch(engine::GameObject* p) {
+        return *p->GetComponent<CharInteractor>();
+    }
     static engine::Rigidbody& Body(engine::GameObject* p) {
         return *p->GetComponent<engine::Rigidbody>();
     }

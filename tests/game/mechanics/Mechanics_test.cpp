@@ -56,7 +56,8 @@ TEST_F(MechanicsTest, TheRingRestsHiddenAndRunsItsPassesOneAfterAnother) {
     EXPECT_FALSE(ring->activeSelf());
 
     int each = 0, all = 0;
-    p->StartProgress(0.5f, 360.0f, 0.0f, [&] { ++all; }, [&] { ++each; }, 3);
+    p->StartProgress(
+        0.5f, 360.0f, 0.0f, [&] { ++all; }, [&] { ++each; }, 3);
     EXPECT_TRUE(ring->activeSelf());
     Frames(15);
     EXPECT_NEAR(p->arc(), 180.0f, 15.0f) << "halfway through the first pass";
@@ -76,7 +77,8 @@ TEST_F(MechanicsTest, EndingARunningRingHidesItWithoutItsFinalAction) {
     engine::GameObject* ring = Load(kRing);
     auto* p = ring->GetComponent<ProgressController>();
     int all = 0;
-    p->StartProgress(1.0f, 360.0f, 0.0f, [&] { ++all; }, nullptr, 0);
+    p->StartProgress(
+        1.0f, 360.0f, 0.0f, [&] { ++all; }, nullptr, 0);
     Frames(20);
     p->EndProgress();
     EXPECT_FLOAT_EQ(p->arc(), 360.0f);
@@ -154,7 +156,8 @@ TEST_F(MechanicsTest, ABadWagonKindIsNamedAndRunsAsAGap) {
 }
 
 TEST_F(MechanicsTest, TheTrainRattlesAroundWhereItStands) {
-    engine::GameObject* root = Load(R"({"roots": [{"name": "T", "transform": {"position": [1, 2, 3]},
+    engine::GameObject* root =
+        Load(R"({"roots": [{"name": "T", "transform": {"position": [1, 2, 3]},
         "components": [{"type": "TrainControl"}]}]})");
     float furthest = 0.0f;
     bool moved = false;

@@ -47,8 +47,8 @@ void Train::Start() {
         engine::Log::Error(where + ": Train.spacing must be above 0; using the wagon length");
         spacing = wagonLength > 0.0f ? wagonLength : 1.0f;
     }
-    if (!std::isfinite(speed)) {
-        engine::Log::Error(where + ": Train.speed must be a number; the train stands still");
+    if (!std::isfinite(speed) || speed < 0.0f) {
+        engine::Log::Error(where + ": Train.speed must be 0 or more; the train stands still");
         speed = 0.0f;
     }
     _templates.clear();
@@ -112,8 +112,18 @@ void Train::Spawn(long long index) {
 void Train::Place() {
     if (cars.empty()) return;
     const double t = elapsed();
-    while (CarOf(_nextIndex) && CentreOf(_nextIndex, t) <= trackAhead)
+    while (CarOf(_nextIndex) && CentreOf(_nextIndex, t) <= trackAhead) {
+        if (_live.size() >= MaxWagons) {
+            // A track this crowded is a data fault; the wagons it has keep running.
+            if (!_crowded)
+                engine::Log::Error(gameObject().path() + ": Train has more than " +
+                                   std::to_string(MaxWagons) +
+                                   " wagons on its track; check spacing and trackAhead");
+            _crowded = true;
+            break;
+        }
         Spawn(_nextIndex++);
+    }
     engine::Scene* scene = gameObject().scene();
     std::erase_if(_live, [&](const Live& live) {
         engine::GameObject* wagon = live.wagon.get();

@@ -32,6 +32,7 @@ struct TrainCar {
 class Train : public DuoBehaviour {
   public:
     static constexpr const char* TemplateFolder = "Prefabs/Train/";
+    static constexpr size_t MaxWagons = 256;  // on the track at once
 
     float speed = 4.0f;        // units per second
     float spacing = 3.5f;      // from one wagon's centre to the next
@@ -75,6 +76,7 @@ class Train : public DuoBehaviour {
     long long _nextIndex = 0;
     double _startTime = 0.0;
     bool _running = false;
+    bool _crowded = false;
 };
 
 }  // namespace game

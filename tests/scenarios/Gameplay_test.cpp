@@ -161,4 +161,23 @@ TEST_F(GameplayScenario, TheBotPrintsALineALevelAndItsMemoryStaysFlat) {
     EXPECT_LE(late, early * 1.1) << "resident memory after level 50 against level 10";
 }
 
+TEST_F(GameplayScenario, TheLevelCheckNamesATemplateTheBotCannotWin) {
+    fs::path res = dir / "resources";
+    fs::copy(fs::path(RAILLEAP_SOURCE_DIR) / "resources", res, fs::copy_options::recursive);
+    fs::path level = res / "Prefabs/Levels/Level2.json";
+    auto doc = nlohmann::json::parse(Read(level));
+    for (auto& child : doc["children"])
+        if (child["name"] == "Train")
+            for (auto& c : child["components"])
+                if (c["type"] == "Train")
+                    c["cars"] = nlohmann::json::parse(R"([{"kind": "KillWagon"}])");
+    std::ofstream(level) << doc.dump();
+    Run run = Railleap("--headless --check-levels --resources " + res.string());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("Prefabs/Levels/Level2: the bot does not win it"), std::string::npos)
+        << run.errors;
+    EXPECT_EQ(run.errors.find("Level3"), std::string::npos) << "the others pass";
+    EXPECT_NE(run.out.find("Prefabs/Levels/Level3: bot won"), std::string::npos) << run.out;
+}
+
 }  // namespace

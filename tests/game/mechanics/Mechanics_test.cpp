@@ -155,6 +155,22 @@ TEST_F(MechanicsTest, ABadWagonKindIsNamedAndRunsAsAGap) {
     EXPECT_EQ(root->GetComponent<Train>()->KindAt(0.0f, 2.0, 0.4f), "");
 }
 
+TEST_F(MechanicsTest, ACrowdedOrBackwardTrackIsNamedAndBounded) {
+    std::vector<std::string> errors;
+    engine::Log::Sink previous =
+        engine::Log::SetSink([&](std::string_view m) { errors.emplace_back(m); });
+    std::string text = TrainText(true);
+    text.replace(text.find("\"spacing\": 4"), 12, "\"spacing\": 0.001");
+    text.replace(text.find("\"speed\": 5"), 10, "\"speed\": -5");
+    engine::GameObject* root = Load(text);
+    Frames(2);
+    engine::Log::SetSink(previous);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("speed"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("256"), std::string::npos) << errors[1];
+    EXPECT_EQ(root->GetComponent<Train>()->wagons().size(), Train::MaxWagons);
+}
+
 TEST_F(MechanicsTest, TheTrainRattlesAroundWhereItStands) {
     engine::GameObject* root =
         Load(R"({"roots": [{"name": "T", "transform": {"position": [1, 2, 3]},

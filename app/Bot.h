@@ -9,7 +9,8 @@
 
 namespace engine {
 class HeadlessHost;
-}
+class Scene;
+}  // namespace engine
 
 namespace app {
 
@@ -44,8 +45,8 @@ class Bot {
 
     Bot(Mode mode, Locator locate) : _mode(mode), _locate(std::move(locate)) {}
 
-    // Called before each frame with the time that frame will reach.
-    void BeforeFrame(double frameTime);
+    // Called before each frame of the game scene with the time that frame will reach.
+    void BeforeFrame(engine::Scene& scene, double frameTime);
 
     // Runs as each level is left, with what it came to.
     std::function<void(const LevelResult&)> onLevelEnd;
@@ -63,9 +64,9 @@ class Bot {
     static constexpr double SecondsPerLevel = 600.0;
 
   private:
-    bool SafeToJump(double frameTime) const;
-    void Press(glm::vec2 at);
-    void Release();
+    bool SafeToJump(const engine::Scene& scene, double frameTime) const;
+    void Press(engine::Scene& scene, glm::vec2 at);
+    void Release(engine::Scene& scene);
     void Continue();
 
     Mode _mode;

@@ -46,10 +46,10 @@ void BM_LevelPlayedByTheBot(benchmark::State& state) {
                 won += r.won;
                 host.RequestStop();
             };
-            host.beforeFrame = [&](long long, double t) { bot.BeforeFrame(t); };
+            host.beforeFrame = [&](long long, double t) { bot.BeforeFrame(*scene, t); };
             state.ResumeTiming();
             host.RunSeconds(300.0);
-            simulated += engine::Time::time;
+            simulated += scene->clock().time;
             state.PauseTiming();
             scene.reset();
         }

@@ -94,8 +94,7 @@ TEST_F(GameplayScenario, ClickingTheStartButtonStartsTheLevel) {
     auto states = Events(trace, "game_state");
     ASSERT_FALSE(states.empty());
     EXPECT_EQ(states[0]["to"], "InGame");
-    // Fed before the frame it belongs to, which the trace numbers from the frame before.
-    EXPECT_EQ(states[0]["frame"], clicks[0]["frame"].get<int>() + 1) << "in the click's frame";
+    EXPECT_EQ(states[0]["frame"], clicks[0]["frame"]) << "in the frame the click is fed to";
     auto jumps = Events(trace, "jump");
     ASSERT_GE(jumps.size(), 3u) << "people leave the queue while the screen is held";
     EXPECT_GE(jumps[0]["t"].get<double>(), 1.0);

@@ -57,7 +57,7 @@ void RunEngine(benchmark::State& state, Make make) {
     engine::Tweens& tweens = scene.System<engine::Tweens>();
     make(scene, count);
     auto step = [&] {
-        engine::Time::time += kFrame;
+        scene.clock().time += kFrame;
         tweens.AnimationStep();
     };
     for (int i = 0; i < kWarmFrames; ++i)

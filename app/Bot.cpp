@@ -71,14 +71,17 @@ void Bot::Release(engine::Scene& scene) {
     _holding = false;
 }
 
-bool Bot::SafeToJump(const engine::Scene& scene, double frameTime) const {
+bool Bot::SafeToJump(const engine::Scene& scene, double frameTime) {
     const game::GameplayManager* gm = game::RootManager::gameplayManager.get();
     const engine::GameObject* jumper = nullptr;
     for (const auto& p : gm->playerChars)
         if ((jumper = p.get())) break;
     if (!jumper) return false;
-    const game::Train* train =
-        gm->world ? gm->world->GetComponentInChildren<game::Train>() : nullptr;
+    if (_trainLevel != gm->world || !_trainLevel) {
+        _trainLevel = gm->world;
+        _train = gm->world ? gm->world->GetComponentInChildren<game::Train>() : nullptr;
+    }
+    const game::Train* train = _train.get();
     if (!train) return true;  // nothing to time: every landing is whatever the level holds
 
     const engine::Transform& t = jumper->transform();

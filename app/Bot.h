@@ -7,10 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
 namespace engine {
 class HeadlessHost;
 class Scene;
 }  // namespace engine
+
+namespace game {
+class Train;
+}
 
 namespace app {
 
@@ -64,7 +71,7 @@ class Bot {
     static constexpr double SecondsPerLevel = 600.0;
 
   private:
-    bool SafeToJump(const engine::Scene& scene, double frameTime) const;
+    bool SafeToJump(const engine::Scene& scene, double frameTime);
     void Press(engine::Scene& scene, glm::vec2 at);
     void Release(engine::Scene& scene);
     void Continue();
@@ -77,6 +84,9 @@ class Bot {
     double _startedAt = 0.0;
     bool _continuing = false;  // the end screen's continue is on its way
     std::vector<LevelResult> _results;
+    // The train of the level last looked at, found once per level.
+    engine::Ref<engine::GameObject> _trainLevel;
+    engine::Ref<game::Train> _train;
 };
 
 }  // namespace app

@@ -18,6 +18,9 @@ struct Options {
     std::string script;                      // --script FILE: headless input
     std::string trace;                       // --trace FILE: game events as JSON lines
     std::string dump;                        // --dump PATH: print a template's tree and exit
+    bool bot = false;                        // --bot: the game plays itself
+    std::optional<long long> levels;         // --levels N: end after N levels (with --bot)
+    bool checkLevels = false;                // --check-levels: every template, bot and held
 
     // Parses argv. On a bad option returns nullopt and puts a one-line message in error.
     static std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error);

@@ -301,7 +301,16 @@ TEST_F(PhysicsTest, CollidersFollowTheirBodiesThroughChanges) {
     Steps(10);
     EXPECT_LT(b->transform().position().y, -0.05f);
     EXPECT_EQ(b->transform().position().x, 10.0f);
+    // A push given in the same frame as the release is kept.
     bodyB->isKinematic = true;
+    Steps(1);
+    bodyB->isKinematic = false;
+    bodyB->AddForce({0, 0, -5}, engine::ForceMode::VelocityChange);
+    Steps(1);
+    EXPECT_NEAR(bodyB->velocity().z, -5.0f, 1e-4f);
+    EXPECT_LT(b->transform().position().z, -0.09f);
+    bodyB->isKinematic = true;
+    bodyB->useGravity = false;
     b->transform().localPosition = {20, 0, 0};
     Steps(1);
     EXPECT_EQ(b->transform().localPosition, glm::vec3(20, 0, 0));

@@ -524,13 +524,33 @@ TEST_F(PhysicsTest, ChildCollidersArePartsOfTheirParentsBody) {
                        "left CollisionEnter ground", "right CollisionEnter ground"}));
 }
 
-// The same scene run twice gives the same poses, bit for bit.
+// The same scene run twice gives the same poses, bit for bit, and the same contacts in the
+// same order: a pile falling onto the ground, a sweeping platform and a trigger.
 TEST_F(PhysicsTest, SameRunTwiceGivesTheSamePosesBitForBit) {
+    struct Sweeper : engine::Behaviour {
+        void FixedUpdate() override {
+            _t += engine::Time::fixedDeltaTime;
+            transform().localPosition.x = 4.0f * static_cast<float>(std::sin(_t));
+        }
+        double _t = 0.0;
+    };
     auto run = [] {
         Scene s;
+        Contacts().clear();
         GameObject* ground = s.CreateGameObject("ground");
         ground->transform().localPosition = {0, -0.5f, 0};
         ground->AddComponent<BoxCollider>()->size = {20, 1, 20};
+        GameObject* sweeper = s.CreateGameObject("sweeper");
+        sweeper->transform().localPosition = {0, 0.5f, 3};
+        sweeper->AddComponent<BoxCollider>()->size = {1, 1, 6};
+        sweeper->AddComponent<Rigidbody>()->isKinematic = true;
+        sweeper->AddComponent<Sweeper>();
+        GameObject* gate = s.CreateGameObject("gate");
+        gate->transform().localPosition = {0, 2, 0};
+        auto* trigger = gate->AddComponent<BoxCollider>();
+        trigger->size = {6, 1, 6};
+        trigger->isTrigger = true;
+        gate->AddComponent<ContactLog>();
         std::vector<GameObject*> pile;
         for (int i = 0; i < 24; ++i) {
             GameObject* go = s.CreateGameObject("p");
@@ -543,6 +563,8 @@ TEST_F(PhysicsTest, SameRunTwiceGivesTheSamePosesBitForBit) {
             else
                 go->AddComponent<engine::CapsuleCollider>()->height = 1.5f;
             go->AddComponent<Rigidbody>()->mass = 1.0f + static_cast<float>(i % 5);
+            go->AddComponent<ContactLog>();
+            go->name = "p" + std::to_string(i);
             pile.push_back(go);
         }
         for (int i = 0; i < 300; ++i)
@@ -553,14 +575,16 @@ TEST_F(PhysicsTest, SameRunTwiceGivesTheSamePosesBitForBit) {
             glm::quat q = go->transform().localRotation;
             poses.insert(poses.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
         }
-        return poses;
+        return std::make_pair(poses, Contacts());
     };
-    std::vector<float> first = run();
-    std::vector<float> second = run();
+    auto [first, firstContacts] = run();
+    auto [second, secondContacts] = run();
     ASSERT_EQ(first.size(), second.size());
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
-    // The pile did fall and scatter: not a world where nothing moves.
+    EXPECT_EQ(firstContacts, secondContacts);
+    // The pile did fall and scatter, through the gate: not a world where nothing moves.
     EXPECT_LT(first[1], 1.0f);
+    EXPECT_GT(firstContacts.size(), 100u);
 }
 
 }  // namespace

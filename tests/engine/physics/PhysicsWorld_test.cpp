@@ -370,6 +370,53 @@ TEST_F(PhysicsTest, BoxRestingOnAMovingPlatformIsCarried) {
     }
 }
 
+// The game's landing, as the engine sees it: a body moved by code along an arc, then left to
+// fall onto a passing kinematic wagon; the landing callback makes it a kinematic child of the
+// wagon, and from then on it rides exactly with it.
+TEST_F(PhysicsTest, ArcThenLandingOnAPassingWagonThenRiding) {
+    struct Wagon : engine::Behaviour {
+        void FixedUpdate() override { transform().localPosition.x += 0.06f; }  // 3 m/s
+    };
+    struct Lander : engine::Behaviour {
+        int landings = 0;
+        void OnCollisionEnter(const Collision& c) override {
+            if (!c.gameObject || !c.gameObject->CompareTag("SafeWagon")) return;
+            ++landings;
+            transform().SetParent(&c.gameObject->transform());
+            gameObject().GetComponent<Rigidbody>()->isKinematic = true;
+        }
+    };
+    GameObject* wagon = scene.CreateGameObject("wagon");
+    wagon->tag = "SafeWagon";
+    wagon->transform().localPosition = {-2, 0, 0};  // under the landing point as it comes down
+    wagon->AddComponent<BoxCollider>()->size = {4, 1, 2};
+    wagon->AddComponent<Rigidbody>()->isKinematic = true;
+    wagon->AddComponent<Wagon>();
+    GameObject* person = scene.CreateGameObject("person");
+    person->transform().localPosition = {0, 3, 6};
+    auto* capsule = person->AddComponent<engine::CapsuleCollider>();
+    capsule->radius = 0.3f;
+    capsule->height = 1.8f;
+    auto* body = person->AddComponent<Rigidbody>();
+    body->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+    auto* lander = person->AddComponent<Lander>();
+    // The arc: 25 steps from z = 6 to z = 0, rising and falling, set by code every step.
+    for (int i = 1; i <= 25; ++i) {
+        float u = static_cast<float>(i) / 25.0f;
+        person->transform().localPosition = {0, 3.0f + 2.0f * std::sin(u * 3.14159f), 6 * (1 - u)};
+        Steps(1);
+    }
+    body->SetVelocity(glm::vec3(0));
+    Steps(60);
+    EXPECT_EQ(lander->landings, 1);
+    ASSERT_EQ(person->parent(), wagon);
+    glm::vec3 onWagon = person->transform().localPosition;
+    Steps(50);
+    EXPECT_EQ(person->transform().localPosition, onWagon);
+    EXPECT_NEAR(person->transform().position().y, 0.5f + 0.9f, 0.03f);
+    EXPECT_EQ(lander->landings, 1);
+}
+
 // A platform sent far away in one step has jumped, not moved: it flings nothing.
 TEST_F(PhysicsTest, PlatformThatJumpsCarriesNothingAlong) {
     GameObject* wagon = scene.CreateGameObject("wagon");

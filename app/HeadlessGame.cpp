@@ -51,7 +51,7 @@ std::optional<glm::vec2> LocateUiObject(const std::string& path) {
     return glm::vec2(p.x, p.y);
 }
 
-int RunHeadless(const Options& options) {
+int RunHeadless(const Options& options, FrameDriver* driver) {
     if (!options.resources.empty() && !engine::Resources::SetRoot(options.resources)) {
         std::fprintf(stderr, "railleap: --resources %s is not a folder\n",
                      options.resources.c_str());
@@ -96,7 +96,9 @@ int RunHeadless(const Options& options) {
         }
         if (status == 0) {
             ScriptPlayer player(std::move(script), LocateUiObject);
+            if (driver) status = driver->Run(scene, [&](double time) { player.Feed(time); });
             engine::HeadlessHost host(scene);
+            if (driver) host.RequestStop();  // the driver has run the frames
             host.beforeFrame = [&](long long, double time) { player.Feed(time); };
             if (options.frames)
                 host.RunFrames(*options.frames);

@@ -36,7 +36,11 @@ std::string Options::Usage() {
            "  --script FILE     headless: feed input from FILE (see docs/headless.md)\n"
            "  --trace FILE      headless: write game events to FILE, one JSON object a line\n"
            "  --dump PATH       headless: print the tree a template or scene builds, then "
-           "exit\n";
+           "exit\n"
+           "  --screenshot FILE write a PNG of the frame at --at seconds (headless timing), "
+           "then exit\n"
+           "  --at S            the time of the screenshot (default 0: the first frame)\n"
+           "  --font FILE       the interface's TrueType font\n";
 }
 
 std::optional<Options> Options::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -80,6 +84,21 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
                 return std::nullopt;
             }
             o.seed = static_cast<unsigned long long>(n);
+        } else if (a == "--at") {
+            double s;
+            if (!value(v)) return std::nullopt;
+            if (!ParseSeconds(v, s)) {
+                error = "--at needs a number of seconds, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.at = s;
+        } else if (a == "--screenshot" || a == "--font") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "option " + a + " needs a non-empty value";
+                return std::nullopt;
+            }
+            (a == "--font" ? o.font : o.screenshot) = v;
         } else if (a == "--resources" || a == "--data-dir" || a == "--script" || a == "--trace" ||
                    a == "--dump") {
             if (!value(v)) return std::nullopt;
@@ -97,6 +116,14 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (o.at && o.screenshot.empty()) {
+        error = "--at gives the time of a screenshot; add --screenshot FILE";
+        return std::nullopt;
+    }
+    if (!o.screenshot.empty() && (o.frames || o.seconds)) {
+        error = "--screenshot stops at its --at time; leave out --frames and --seconds";
+        return std::nullopt;
     }
     return o;
 }

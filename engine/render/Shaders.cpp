@@ -126,8 +126,8 @@ void main() {
     // Degrees from the top, clockwise.
     float a = degrees(atan(p.x, p.y));
     if (a < 0.0) a += 360.0;
-    float edge = fwidth(r) * 1.5;
-    float inside = smoothstep(1.0, 1.0 - edge, r) * smoothstep(uInner - edge, uInner, r);
+    float edge = max(fwidth(r) * 1.5, 0.002);
+    float inside = (1.0 - smoothstep(1.0 - edge, 1.0, r)) * smoothstep(uInner - edge, uInner, r);
     if (a > uArc || inside <= 0.0) discard;
     fragColor = vec4(uColor.rgb * vColor.rgb, uColor.a * vColor.a * inside);
 }

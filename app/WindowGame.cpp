@@ -1,5 +1,8 @@
 #include "app/WindowGame.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -11,6 +14,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessHost.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/DebugOverlay.h"
@@ -45,6 +49,27 @@ glm::ivec2 PictureSizeFor(glm::ivec2 window) {
     return {width, std::clamp(int(std::lround(float(width) * aspect)), 64, 8192)};
 }
 
+// The default sound device, or silence with one line on stderr. The sound libraries'
+// own complaints while probing for a device are kept off the terminal.
+void OpenSound() {
+    std::vector<std::string> said;
+    auto previous = engine::Log::SetSink([&](std::string_view m) { said.emplace_back(m); });
+    std::fflush(stderr);
+    int saved = dup(STDERR_FILENO);
+    int quiet = open("/dev/null", O_WRONLY);
+    if (saved >= 0 && quiet >= 0) dup2(quiet, STDERR_FILENO);
+    engine::AudioEngine::Init(engine::AudioBackendKind::Device);
+    std::fflush(stderr);
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    if (quiet >= 0) close(quiet);
+    engine::Log::SetSink(previous);
+    for (auto& line : said)
+        std::fprintf(stderr, "railleap: %s\n", line.c_str());
+}
+
 void UseFont(const Options& options) {
     if (!options.font.empty()) engine::Font::SetDefaultPath(options.font);
 }
@@ -74,8 +99,7 @@ int WindowDriver::Run(engine::Scene& scene, const std::function<void(double)>& f
         std::fprintf(stderr, "railleap: cannot draw in this window: %s\n", e.what());
         return 1;
     }
-    // The default sound device, or silence with one line on stderr.
-    engine::AudioEngine::Init(engine::AudioBackendKind::Device);
+    OpenSound();
 
     engine::DebugOverlay overlay;
     const long long maxFrames = _options.frames ? *_options.frames : -1;

@@ -1,5 +1,7 @@
 #include "app/WindowGame.h"
 
+#include "app/RunControl.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -107,8 +109,10 @@ int WindowDriver::Run(engine::Scene& scene, const std::function<void(double)>& f
     auto last = Clock::now();
     auto nextFrame = last;
     for (long long frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
-        engine::WindowEvents events = window->PumpEvents();
-        if (events.quit) break;
+        engine::WindowEvents events = window->PumpEvents(scene.input());
+        // A closed window ends the run after this frame, as a stop request does.
+        if (events.quit) RunControl::RequestStop();
+        if (RunControl::stopRequested()) break;
         if (events.toggleOverlay) overlay.visible = !overlay.visible;
 
         const glm::ivec2 drawable = window->drawableSize();
@@ -119,8 +123,8 @@ int WindowDriver::Run(engine::Scene& scene, const std::function<void(double)>& f
         auto now = Clock::now();
         double dt = std::clamp(Seconds(now - last), 1e-4, double(engine::Time::maximumDeltaTime));
         last = now;
-        if (maxSeconds >= 0 && engine::Time::time + dt > maxSeconds + 1e-9) break;
-        feed(engine::Time::time + dt);
+        if (maxSeconds >= 0 && scene.clock().time + dt > maxSeconds + 1e-9) break;
+        feed(scene.clock().time + dt);
 
         auto updateStart = Clock::now();
         scene.Tick(dt);
@@ -180,7 +184,7 @@ int ScreenshotDriver::Run(engine::Scene& scene, const std::function<void(double)
     host.beforeFrame = [&](long long, double time) { feed(time); };
     // The frame whose time reaches --at, and at least the first one.
     const long long frames = std::max(1LL, (long long)std::floor(at * 60.0 + 1e-6));
-    for (long long i = 0; i < frames; ++i) {
+    for (long long i = 0; i < frames && !RunControl::stopRequested(); ++i) {
         host.RunFrames(1);
         renderer->Advance(scene, float(engine::HeadlessHost::kFrameTime));
     }

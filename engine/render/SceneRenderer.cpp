@@ -333,6 +333,10 @@ void SceneRenderer::Render(Scene& scene) {
             if (a.transparent) return a.depth > b.depth;
             if (a.surface != b.surface) return a.surface < b.surface;
             if (a.skinned != b.skinned) return a.skinned < b.skinned;
+            // Near before far in coarse steps, so the depth test spares hidden pixels their
+            // shading; within a step, by material and mesh.
+            int da = int(a.depth * 0.25f), db = int(b.depth * 0.25f);
+            if (da != db) return da < db;
             if (a.material != b.material) return a.material < b.material;
             return a.mesh < b.mesh;
         });

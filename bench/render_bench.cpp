@@ -104,12 +104,13 @@ void BuildLevel(engine::Scene& scene) {
                     ->transform()
                     .SetLocalEulerAngles({0, 0, 90});
     }
-    // The queue: twelve people of eleven parts each.
+    // The queue: twelve people of eleven parts each, sharing their materials as the game's
+    // do until one is greyed out.
+    auto skin = Toon({0.95f, 0.35f, 0.3f, 1}, 0.03f);
+    auto face = Toon({1, 0.85f, 0.7f, 1}, 0.03f);
     for (int p = 0; p < 12; ++p) {
         engine::GameObject* person = scene.CreateGameObject("Person", level);
         person->transform().localPosition = {-2.0f - (p % 2) * 0.8f, 0, -10.0f + 1.4f * p};
-        auto skin = Toon({0.95f, 0.35f + 0.03f * p, 0.3f, 1}, 0.03f);
-        auto face = Toon({1, 0.85f, 0.7f, 1}, 0.03f);
         Part(scene, person, PrimitiveType::Capsule, {0.6f, 1.0f, 0.45f}, {0, 1.1f, 0}, skin);
         Part(scene, person, PrimitiveType::Sphere, {0.55f, 0.55f, 0.55f}, {0, 1.9f, 0}, face);
         for (float side : {-1.0f, 1.0f}) {

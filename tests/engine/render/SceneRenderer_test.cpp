@@ -85,6 +85,25 @@ TEST_F(SceneRendererTest, BoxesShowWhereTheCameraProjectsThem) {
     EXPECT_EQ(renderer->stats().drawCalls, 0);
 }
 
+TEST_F(SceneRendererTest, EqualMeshesWithOneMaterialGoOutAsOneDrawCall) {
+    auto* first = Box({-3, 0, 0}, {1, 0, 0, 1});
+    std::vector<glm::vec3> places = {{-3, 0, 0}, {0, 3, 0}, {3, -3, 0}};
+    for (size_t i = 1; i < places.size(); ++i)
+        Box(places[i], {0, 0, 0, 1})->materials = first->materials;
+    auto pixels = Frame();
+    EXPECT_EQ(renderer->stats().drawCalls, 1);
+    EXPECT_EQ(renderer->stats().objects, 3);
+    EXPECT_EQ(renderer->stats().triangles, 36);
+    for (glm::vec3 p : places)
+        EXPECT_EQ(At(pixels, camera->WorldToScreenPoint(p)), glm::ivec4(255, 0, 0, 255));
+    // One of them changing its own colour leaves the group.
+    first->material().SetColor("_Color", {0, 1, 0, 1});
+    pixels = Frame();
+    EXPECT_EQ(renderer->stats().drawCalls, 2);
+    EXPECT_EQ(At(pixels, camera->WorldToScreenPoint(places[0])), glm::ivec4(0, 255, 0, 255));
+    EXPECT_EQ(At(pixels, camera->WorldToScreenPoint(places[2])), glm::ivec4(255, 0, 0, 255));
+}
+
 TEST_F(SceneRendererTest, ToonLightLeavesTheSideAwayFromTheSunInShade) {
     // The sun shines straight down: the top of the box is lit, its front in shade.
     auto* sun = scene.CreateGameObject("Sun")->AddComponent<engine::Light>();

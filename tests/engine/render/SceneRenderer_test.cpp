@@ -5,8 +5,12 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/UiPass.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Font.h"
@@ -102,6 +106,42 @@ TEST_F(SceneRendererTest, EqualMeshesWithOneMaterialGoOutAsOneDrawCall) {
     EXPECT_EQ(renderer->stats().drawCalls, 2);
     EXPECT_EQ(At(pixels, camera->WorldToScreenPoint(places[0])), glm::ivec4(0, 255, 0, 255));
     EXPECT_EQ(At(pixels, camera->WorldToScreenPoint(places[2])), glm::ivec4(255, 0, 0, 255));
+}
+
+TEST_F(SceneRendererTest, SkinnedMeshFollowsItsBones) {
+    // A square of two halves: the left follows bone 0, the right bone 1.
+    auto mesh = std::make_shared<engine::Mesh>(
+        engine::Primitives::Build(engine::PrimitiveType::Quad, {2, 2, 1}, 0));
+    mesh->name = "Square";
+    for (auto& v : mesh->vertices) {
+        v.joints = {v.position.x < 0 ? 0.0f : 1.0f, 0, 0, 0};
+        v.weights = {1, 0, 0, 0};
+    }
+    mesh->inverseBindMatrices.assign(2, glm::mat4(1.0f));
+    engine::MeshLibrary::AddModel("Test/Skinned", {mesh});
+    engine::GameObject* body = scene.CreateGameObject("Body");
+    engine::GameObject* left = scene.CreateGameObject("Left");
+    engine::GameObject* right = scene.CreateGameObject("Right");
+    auto* skinned = body->AddComponent<engine::SkinnedMeshRenderer>();
+    skinned->mesh.model = "Test/Skinned";
+    skinned->mesh.mesh = "Square";
+    skinned->bones = {engine::Ref<engine::Transform>(&left->transform()),
+                      engine::Ref<engine::Transform>(&right->transform())};
+    auto unlit = std::make_shared<engine::Material>();
+    unlit->shader = "Unlit";
+    unlit->SetColor("_Color", {1, 1, 0, 1});
+    skinned->materials = {engine::Asset<engine::Material>("", unlit)};
+    auto yellow = glm::ivec4(255, 255, 0, 255);
+    auto pixels = Frame();
+    EXPECT_EQ(At(pixels, camera->WorldToScreenPoint({-0.5f, 0, 0})), yellow);
+    EXPECT_EQ(At(pixels, camera->WorldToScreenPoint({0.5f, 0, 0})), yellow);
+    // The right bone moves up by 3: the right edge goes with it, the left stays.
+    right->transform().localPosition = {0, 3, 0};
+    pixels = Frame();
+    EXPECT_EQ(At(pixels, camera->WorldToScreenPoint({-0.9f, 0, 0})), yellow);
+    EXPECT_EQ(At(pixels, camera->WorldToScreenPoint({0.9f, 3.5f, 0})), yellow);
+    EXPECT_NE(At(pixels, camera->WorldToScreenPoint({0.9f, -0.9f, 0})), yellow);
+    engine::MeshLibrary::Clear();
 }
 
 TEST_F(SceneRendererTest, ToonLightLeavesTheSideAwayFromTheSunInShade) {

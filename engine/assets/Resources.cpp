@@ -27,6 +27,12 @@ struct Cache {
     std::set<std::string> templatesInProgress;
 };
 
+// Extensions with their importers, in registration order.
+std::vector<std::pair<std::string, Resources::TemplateImporter>>& importers() {
+    static auto* all = new std::vector<std::pair<std::string, Resources::TemplateImporter>>;
+    return *all;
+}
+
 // Never destroyed: cached templates are objects, and the object table may be gone by the
 // time static destructors would reach this.
 Cache& cache() {
@@ -36,7 +42,12 @@ Cache& cache() {
 
 std::vector<std::string_view> Extensions(AssetKind kind) {
     switch (kind) {
-        case AssetKind::Template:
+        case AssetKind::Template: {
+            std::vector<std::string_view> all{".json"};
+            for (auto& [ext, importer] : importers())
+                all.push_back(ext);
+            return all;
+        }
         case AssetKind::Scene:
         case AssetKind::Material:
             return {".json"};
@@ -178,13 +189,23 @@ std::shared_ptr<const GameObject> Resources::LoadTemplate(std::string_view path)
     if (inProgress.count(std::string(path)))
         throw LoadError(name, "", "", "refers back to itself through template references");
     auto doc = JsonDocument::Read(path, AssetKind::Template);
-    if (!doc) return nullptr;
+    const std::pair<std::string, TemplateImporter>* importer = nullptr;
+    std::optional<fs::path> importedFile;
+    if (!doc && !Locate(path, ".json"))
+        for (auto& entry : importers())
+            if ((importedFile = Locate(path, entry.first))) {
+                importer = &entry;
+                break;
+            }
+    if (!doc && !importer) return nullptr;
     inProgress.insert(std::string(path));
     struct Done {
         std::string path;
         ~Done() { cache().templatesInProgress.erase(path); }
     } done{std::string(path)};
-    std::shared_ptr<GameObject> tree = ObjectReader::ReadTemplate(*doc, name);
+    std::shared_ptr<GameObject> tree =
+        doc ? ObjectReader::ReadTemplate(*doc, name)
+            : importer->second(ReadBytes(*importedFile, name), std::string(path), name);
     return Store(AssetKind::Template, path, std::move(tree));
 }
 
@@ -258,9 +279,16 @@ std::optional<std::vector<std::string>> Resources::List(std::string_view folder,
         std::string path = std::string(folder) + "/" + it->path().stem().string();
         if (!Locate(path, ext)) continue;
         if (ext == ".json" && JsonKind(path) != kind) continue;
+        if (ext != ".json" && kind == AssetKind::Template && Locate(path, ".json")) continue;
         paths.insert(path);
     }
     return std::vector<std::string>(paths.begin(), paths.end());
+}
+
+bool Resources::RegisterTemplateImporter(std::string extension, TemplateImporter importer) {
+    assert(extension.size() > 1 && extension.front() == '.' && extension != ".json");
+    importers().emplace_back(std::move(extension), std::move(importer));
+    return true;
 }
 
 void Resources::ClearCache() {

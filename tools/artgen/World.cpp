@@ -116,16 +116,18 @@ Node Rock(const char* name, glm::vec3 at, float size, uint32_t seed) {
 }  // namespace
 
 Model Island() {
-    const Outline outline{6.5f, 4.0f, 1.6f, 5};
+    // The grass is 13 by 6, the size of the level's island box, and nothing of the island
+    // reaches out past that box's sides, where the train runs close by.
+    const Outline outline{6.5f, 3.0f, 1.2f, 5};
     Node island("Island");
     Mesh& m = island.mesh;
     m.UseMaterial(kWorld);
-    const auto grass = outline.Ring(0.0f, 0.0f, 0.0f, 1);
-    const auto lip = outline.Ring(0.22f, -0.1f, 0.0f, 1);
-    const auto beach = outline.Ring(0.5f, -0.16f, 0.04f, 2);
-    const auto rim = outline.Ring(0.62f, -0.3f, 0.05f, 3);
-    const auto cliff = outline.Ring(0.8f, -1.1f, 0.14f, 4);
-    const auto foot = outline.Ring(1.1f, -2.7f, 0.12f, 5);
+    const auto grass = outline.Ring(-0.35f, 0.0f, 0.0f, 1);
+    const auto lip = outline.Ring(-0.22f, -0.07f, 0.0f, 1);
+    const auto beach = outline.Ring(-0.08f, -0.15f, 0.03f, 2);
+    const auto rim = outline.Ring(-0.03f, -0.3f, 0.03f, 3);
+    const auto cliff = outline.Ring(-0.08f, -1.1f, 0.08f, 4);
+    const auto foot = outline.Ring(0.05f, -2.6f, 0.1f, 5);
     Disc(m, grass, pal::kGrass);
     Band(m, grass, lip, pal::kGrassLight, pal::kGrass);
     Band(m, lip, beach, pal::kSand, Shade(pal::kSand, 0.96f));
@@ -135,22 +137,25 @@ Model Island() {
     // Surf where the cliff meets the sea.
     Node& foam = island.Add(Node("Foam"));
     foam.mesh.UseMaterial(kWorld);
-    const auto inner = outline.Ring(0.9f, kSeaLevel + 0.06f, 0.0f, 1);
-    const auto outer = outline.Ring(1.7f, kSeaLevel + 0.06f, 0.1f, 6);
+    const auto inner = outline.Ring(-0.1f, kSeaLevel + 0.06f, 0.0f, 1);
+    const auto outer = outline.Ring(0.4f, kSeaLevel + 0.06f, 0.1f, 6);
     for (size_t i = 0; i < inner.size(); ++i) {
         const size_t j = (i + 1) % inner.size();
         foam.mesh.Face({inner[i], outer[i], outer[j], inner[j]},
                        inner[i] - glm::vec3(0.0f, 1.0f, 0.0f), pal::kFoam);
     }
-    island.Add(PalmTree("PalmTree1", {4.2f, 0.0f, 2.6f}, 30.0f, 5.0f));
-    island.Add(PalmTree("PalmTree2", {-3.0f, 0.0f, 3.0f}, 160.0f, 6.0f));
-    island.Add(PalmTree("PalmTree3", {5.2f, 0.0f, -2.8f}, 250.0f, 4.0f));
-    island.Add(Bush("Bush1", {0.8f, 0.0f, 3.0f}, 11));
-    island.Add(Bush("Bush2", {-5.0f, 0.0f, 2.6f}, 21));
-    island.Add(Bush("Bush3", {2.4f, 0.0f, -3.1f}, 31));
-    island.Add(Rock("Rock1", {-1.2f, 0.0f, 3.1f}, 0.45f, 41));
-    island.Add(Rock("Rock2", {-4.2f, 0.0f, -3.0f}, 0.35f, 51));
-    island.Add(Rock("Rock3", {6.4f, kSeaLevel, 4.6f}, 0.8f, 61));
+    // Props stay off the queue's line along x at z = 0, and away from the end where people
+    // jump; glTF's +x is the game's -x, which the queue faces.
+    island.Add(PalmTree("PalmTree1", {-4.4f, 0.0f, 2.0f}, 30.0f, 5.0f));
+    island.Add(PalmTree("PalmTree2", {0.6f, 0.0f, 2.2f}, 160.0f, 6.0f));
+    island.Add(PalmTree("PalmTree3", {-5.6f, 0.0f, -1.9f}, 250.0f, 4.0f));
+    island.Add(Bush("Bush1", {1.0f, 0.0f, 2.1f}, 11));
+    island.Add(Bush("Bush2", {4.8f, 0.0f, 2.0f}, 21));
+    island.Add(Bush("Bush3", {-1.2f, 0.0f, -2.1f}, 31));
+    island.Add(Rock("Rock1", {-2.6f, 0.0f, 2.2f}, 0.4f, 41));
+    island.Add(Rock("Rock2", {1.6f, 0.0f, -2.2f}, 0.32f, 51));
+    island.Add(Rock("Rock3", {-5.5f, kSeaLevel, 4.2f}, 0.8f, 61));
+    island.Add(Rock("Rock4", {2.0f, kSeaLevel, -4.0f}, 0.6f, 71));
     return OneNodeModel(std::move(island), {{kWorld, pal::kCloth}});
 }
 

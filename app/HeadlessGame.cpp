@@ -32,7 +32,7 @@ constexpr double kDefaultSeconds = 60.0;
 }  // namespace
 
 std::optional<glm::vec2> LocateUiObject(const std::string& path) {
-    game::GUIManager* ui = game::RootManager::uiManager;
+    game::GUIManager* ui = game::RootManager::uiManager.get();
     if (!ui) return std::nullopt;
     const engine::GameObject* at = &ui->gameObject();
     std::istringstream parts(path);
@@ -89,6 +89,7 @@ int RunHeadless(const Options& options) {
             "run", {{"seed", static_cast<int64_t>(seed)}, {"script", options.script}});
         try {
             engine::SceneLoader::Load(scene, kGameScene);
+            game::RootManager::ReportMissing(kGameScene);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "railleap: cannot load the game scene: %s\n", e.what());
             status = 1;

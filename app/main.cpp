@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "app/DumpCommand.h"
 #include "app/HeadlessGame.h"
 #include "app/Options.h"
-#include "engine/assets/DumpCommand.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -24,6 +24,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!options->dump.empty())
-        return engine::DumpCommand::Run(options->dump, options->resources, std::cout, std::cerr);
+        return app::DumpCommand::Run(options->dump, options->resources, std::cout, std::cerr);
     return app::RunHeadless(*options);
 }

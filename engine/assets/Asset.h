@@ -68,8 +68,9 @@ class Asset {
     static Asset Load(const std::string& path) {
         auto asset = AssetTraits<T>::Load(path);
         if (!asset)
-            throw FileNotFoundError(path, "no " + std::string(AssetKindName(AssetTraits<T>::kind)) +
-                                              " at resource path \"" + path + "\"");
+            throw FileNotFoundError(path, AssetKindName(AssetTraits<T>::kind),
+                                    "no " + std::string(AssetKindName(AssetTraits<T>::kind)) +
+                                        " at resource path \"" + path + "\"");
         return Asset(path, std::move(asset));
     }
 

@@ -7,13 +7,13 @@
 #include <cstdlib>
 
 #include "engine/assets/FileNotFoundError.h"
+#include "engine/assets/JsonDocument.h"
 
 namespace engine {
 namespace {
 
 std::string Describe(const nlohmann::json& j) {
-    std::string text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    return text.size() > 40 ? text.substr(0, 37) + "..." : text;
+    return JsonDocument::Describe(j);
 }
 
 [[noreturn]] void Expected(const std::string& field, const std::string& what,

@@ -10,7 +10,8 @@
 namespace engine {
 
 // Converts schema field values to and from their JSON form. Shared by the template reader,
-// the debug dump and materials, so every kind is written the way it is read.
+// the debug dump and materials, so every kind is written the way it is read. Included only by
+// the loader's own files; its API is JSON by nature.
 class FieldCodec {
   public:
     // A value that does not fit its field; field is the path inside the component

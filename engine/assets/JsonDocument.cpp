@@ -6,9 +6,47 @@
 
 namespace engine {
 
+namespace {
+
+struct TooDeep {};
+
+// Appends j's compact text to out, stopping soon after out holds limit characters. Each
+// level writes a character before going deeper, so the walk never goes deeper than limit.
+void Brief(const nlohmann::json& j, size_t limit, std::string& out) {
+    if (!j.is_structured()) {
+        out += j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        return;
+    }
+    out += j.is_object() ? '{' : '[';
+    bool first = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (out.size() > limit) return;
+        if (!first) out += ',';
+        first = false;
+        if (j.is_object()) out += nlohmann::json(it.key()).dump() + ":";
+        Brief(*it, limit, out);
+    }
+    out += j.is_object() ? '}' : ']';
+}
+
+}  // namespace
+
 nlohmann::json JsonDocument::Parse(std::string_view text, const std::string& file) {
+    // The library builds the tree without recursion, but everything that walks it afterwards
+    // recurses, so deep data is refused while it is read.
+    auto depth = [](int level, nlohmann::json::parse_event_t event, nlohmann::json&) {
+        if ((event == nlohmann::json::parse_event_t::object_start ||
+             event == nlohmann::json::parse_event_t::array_start) &&
+            level >= kMaxNesting)
+            throw TooDeep{};
+        return true;
+    };
     try {
-        return nlohmann::json::parse(text.begin(), text.end());
+        return nlohmann::json::parse(text.begin(), text.end(), depth);
+    } catch (const TooDeep&) {
+        throw LoadError(
+            file, "", "",
+            "lists and objects nest deeper than " + std::to_string(kMaxNesting) + " levels");
     } catch (const nlohmann::json::exception& e) {
         // Syntax errors, and numbers too large for a double, which the library reports apart.
         // Drop the library's "[json.exception.parse_error.101] " prefix.
@@ -27,6 +65,13 @@ std::optional<nlohmann::json> JsonDocument::Read(std::string_view path, AssetKin
     nlohmann::json doc = Parse(Resources::ReadBytes(*file, name), name);
     if (KindOf(doc) != kind) return std::nullopt;
     return doc;
+}
+
+std::string JsonDocument::Describe(const nlohmann::json& value) {
+    constexpr size_t kShown = 40;
+    std::string text;
+    Brief(value, kShown, text);
+    return text.size() > kShown ? text.substr(0, kShown - 3) + "..." : text;
 }
 
 namespace {

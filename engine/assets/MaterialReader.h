@@ -8,7 +8,8 @@
 namespace engine {
 
 // Materials in JSON: {"shader": "...", "colors": {"_Color": [r, g, b, a]},
-// "floats": {"_Glossiness": 0.5}}.
+// "floats": {"_Glossiness": 0.5}}. Included only by Resources.cpp, which parses the file;
+// load materials through Resources.
 class MaterialReader {
   public:
     // Throws LoadError naming file and the property at fault.

@@ -11,6 +11,8 @@ namespace engine {
 
 // An extra key that other modules let data files give on an object (the UI adds its
 // rectangles this way). Register one from a static initialiser, before any file loads.
+// The key's value is JSON of any form the extension chooses, so this header keeps
+// nlohmann-json in its API; a module that registers one links nlohmann_json itself.
 struct ObjectExtension {
     std::string key;
     // The registered component type the key stands for, if any: the dump writes it under the

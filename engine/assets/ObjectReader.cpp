@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/assets/FieldCodec.h"
+#include "engine/assets/JsonDocument.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/ObjectExtension.h"
 #include "engine/assets/ObjectPath.h"
@@ -104,10 +105,7 @@ class Builder {
   private:
     [[noreturn]] void Fail(const std::string& path, const std::string& field,
                            const std::string& expected, const nlohmann::json& got) {
-        throw LoadError(
-            _file, path, field,
-            expected + ", got " +
-                got.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).substr(0, 40));
+        throw LoadError(_file, path, field, expected + ", got " + JsonDocument::Describe(got));
     }
 
     // A new object, or a copy of the template that the "template" key names, which the

@@ -10,6 +10,8 @@
 namespace engine {
 
 // Builds detached object trees from the JSON of templates and scenes (docs/resources.md).
+// JSON-facing, like JsonDocument: Resources, SceneLoader, the tests and the fuzz target hand
+// it parsed documents; other code loads through Resources and SceneLoader.
 // Either the whole file builds or a LoadError naming the file, the object path and the field
 // is thrown and nothing built survives. Resource fields are loaded on the way.
 class ObjectReader {

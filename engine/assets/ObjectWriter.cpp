@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/assets/FieldCodec.h"
+#include "engine/assets/JsonDocument.h"
 #include "engine/assets/ObjectExtension.h"
 #include "engine/assets/ObjectPath.h"
 #include "engine/core/ComponentRegistry.h"
@@ -97,17 +98,17 @@ class Writer {
 
 }  // namespace
 
-nlohmann::ordered_json ObjectWriter::WriteTemplate(const GameObject& root) {
-    return Writer({&root}, true).Write(root);
+std::string ObjectWriter::WriteTemplate(const GameObject& root) {
+    return JsonDocument::Write(Writer({&root}, true).Write(root));
 }
 
-nlohmann::ordered_json ObjectWriter::WriteScene(const std::vector<const GameObject*>& roots) {
+std::string ObjectWriter::WriteScene(const std::vector<const GameObject*>& roots) {
     Writer w(roots, false);
     nlohmann::ordered_json scene;
     scene["roots"] = nlohmann::ordered_json::array();
     for (auto* r : roots)
         scene["roots"].push_back(w.Write(*r));
-    return scene;
+    return JsonDocument::Write(scene);
 }
 
 }  // namespace engine

@@ -6,7 +6,6 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <system_error>
 
 #include "engine/assets/AudioDecoder.h"
@@ -24,7 +23,7 @@ namespace {
 struct Cache {
     std::optional<fs::path> root;
     std::map<std::pair<AssetKind, std::string>, std::shared_ptr<const void>> assets;
-    std::set<std::string> templatesInProgress;
+    std::vector<std::string> templatesInProgress;  // the chain of references being followed
 };
 
 // Extensions with their importers, in registration order.
@@ -169,10 +168,22 @@ std::optional<AssetKind> Resources::JsonKind(std::string_view path) {
 
 std::string Resources::ReadBytes(const fs::path& file, const std::string& name) {
     std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    if (in) s << in.rdbuf();
-    if (!in || in.bad()) throw LoadError(name, "", "", "cannot be read");
-    return std::move(s).str();
+    if (!in) throw LoadError(name, "", "", "cannot be read");
+    auto tooLarge = [&] {
+        return LoadError(name, "", "",
+                         "is larger than " + std::to_string(kMaxFileSize >> 20) + " MiB");
+    };
+    std::error_code ec;
+    if (auto size = fs::file_size(file, ec); !ec && size > kMaxFileSize) throw tooLarge();
+    // Read in pieces, so a file that grows while it is read stops at the limit too.
+    std::string bytes;
+    std::vector<char> buffer(size_t(1) << 16);
+    while (in.read(buffer.data(), std::streamsize(buffer.size())) || in.gcount() > 0) {
+        bytes.append(buffer.data(), size_t(in.gcount()));
+        if (bytes.size() > kMaxFileSize) throw tooLarge();
+    }
+    if (in.bad()) throw LoadError(name, "", "", "cannot be read");
+    return bytes;
 }
 
 std::string Resources::FileName(std::string_view path, AssetKind kind) {
@@ -185,9 +196,13 @@ std::string Resources::FileName(std::string_view path, AssetKind kind) {
 std::shared_ptr<const GameObject> Resources::LoadTemplate(std::string_view path) {
     if (auto hit = Cached<GameObject>(AssetKind::Template, path)) return hit;
     std::string name = FileName(path, AssetKind::Template);
-    auto& inProgress = cache().templatesInProgress;
-    if (inProgress.count(std::string(path)))
+    auto& chain = cache().templatesInProgress;
+    if (std::find(chain.begin(), chain.end(), path) != chain.end())
         throw LoadError(name, "", "", "refers back to itself through template references");
+    if (chain.size() >= kMaxTemplateChain)
+        throw LoadError(name, "", "",
+                        "template references are chained more than " +
+                            std::to_string(kMaxTemplateChain) + " deep");
     auto doc = JsonDocument::Read(path, AssetKind::Template);
     const std::pair<std::string, TemplateImporter>* importer = nullptr;
     std::optional<fs::path> importedFile;
@@ -198,15 +213,19 @@ std::shared_ptr<const GameObject> Resources::LoadTemplate(std::string_view path)
                 break;
             }
     if (!doc && !importer) return nullptr;
-    inProgress.insert(std::string(path));
+    chain.emplace_back(path);
     struct Done {
-        std::string path;
-        ~Done() { cache().templatesInProgress.erase(path); }
-    } done{std::string(path)};
-    std::shared_ptr<GameObject> tree =
-        doc ? ObjectReader::ReadTemplate(*doc, name)
-            : importer->second(ReadBytes(*importedFile, name), std::string(path), name);
-    return Store(AssetKind::Template, path, std::move(tree));
+        ~Done() { cache().templatesInProgress.pop_back(); }
+    } done;
+    try {
+        std::shared_ptr<GameObject> tree =
+            doc ? ObjectReader::ReadTemplate(*doc, name)
+                : importer->second(ReadBytes(*importedFile, name), std::string(path), name);
+        return Store(AssetKind::Template, path, std::move(tree));
+    } catch (LoadError& e) {
+        e.ReferredBy(name);
+        throw;
+    }
 }
 
 std::shared_ptr<const Material> Resources::LoadMaterial(std::string_view path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -34,6 +35,12 @@ const char* AssetKindName(AssetKind kind);  // "template", "sound clip"...
 // ClearCache; the returned pointers stay valid as long as they are held.
 class Resources {
   public:
+    // Largest file read; a larger one is a LoadError.
+    static constexpr uintmax_t kMaxFileSize = uintmax_t(64) << 20;
+    // Longest chain of templates loaded for each other's resource fields (A's field names B,
+    // B's names C...); a longer one is a LoadError.
+    static constexpr size_t kMaxTemplateChain = 32;
+
     // Uses dir as the root from now on and empties the cache. Returns false (and keeps the old
     // root) when dir is not a folder. An empty dir goes back to DefaultRoot().
     static bool SetRoot(const std::filesystem::path& dir);
@@ -48,10 +55,12 @@ class Resources {
                                                        std::string_view extension);
     // What a JSON resource holds, without building it; nullopt when there is no JSON file.
     static std::optional<AssetKind> JsonKind(std::string_view path);
-    // The bytes of a located file; throws LoadError naming name when it cannot be read.
+    // The bytes of a located file; throws LoadError naming name when it cannot be read or is
+    // larger than kMaxFileSize.
     static std::string ReadBytes(const std::filesystem::path& file, const std::string& name);
 
-    // A parentless, scene-less tree, parsed once. Clone it with Instantiate.
+    // A parentless, scene-less tree, parsed once. Clone it with Instantiate. A LoadError from
+    // a file loaded for one of its fields names the chain of files that led there.
     static std::shared_ptr<const GameObject> LoadTemplate(std::string_view path);
     static std::shared_ptr<const Material> LoadMaterial(std::string_view path);
     static std::shared_ptr<const Sprite> LoadSprite(std::string_view path);

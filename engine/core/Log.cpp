@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/core/DetailedError.h"
+
 namespace engine {
 namespace {
 Log::Sink& sink() {
@@ -39,6 +41,13 @@ Log::Sink Log::SetSink(Sink s) {
 
 int Log::errorCount() {
     return errors();
+}
+
+std::string Log::Describe(const std::exception& e) {
+    std::string text = e.what();
+    if (auto* d = dynamic_cast<const DetailedError*>(&e); d && !d->detail().empty())
+        text += " (" + d->detail() + ")";
+    return text;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,9 @@ class Log {
     // Returns the previous sink; an empty sink means stderr.
     static Sink SetSink(Sink sink);
     static int errorCount();
+    // An exception's text for a log line: its message, then the detail of a DetailedError
+    // in brackets.
+    static std::string Describe(const std::exception& e);
 };
 
 }  // namespace engine

@@ -21,7 +21,8 @@ void ReportCallbackError(const char* callback, const Component& c) {
     try {
         throw;
     } catch (const std::exception& e) {
-        Log::Error(std::string(callback) + " of " + c.gameObject().path() + ": " + e.what());
+        Log::Error(std::string(callback) + " of " + c.gameObject().path() + ": " +
+                   Log::Describe(e));
     } catch (...) {
         Log::Error(std::string(callback) + " of " + c.gameObject().path() + ": unknown error");
     }

@@ -14,7 +14,7 @@ void Report(const char* what, std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        Log::Error(std::string(what) + ": " + e.what());
+        Log::Error(std::string(what) + ": " + Log::Describe(e));
     } catch (...) {
         Log::Error(std::string(what) + ": unknown error");
     }

@@ -76,7 +76,7 @@ void Report(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        Log::Error(std::string("an animation callback stopped: ") + e.what());
+        Log::Error("an animation callback stopped: " + Log::Describe(e));
     } catch (...) {
         Log::Error("an animation callback stopped: unknown error");
     }

@@ -15,6 +15,8 @@ void Camera::Describe(SchemaBuilder<Camera>& s) {
     s.Field<&Camera::nearClipPlane>("nearClipPlane");
     s.Field<&Camera::farClipPlane>("farClipPlane");
     s.Field<&Camera::backgroundColor>("backgroundColor");
+    s.Field<&Camera::fogStart>("fogStart");
+    s.Field<&Camera::fogEnd>("fogEnd");
 }
 
 Camera* Camera::main() {

@@ -19,6 +19,9 @@ class Camera : public Behaviour {
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     Color backgroundColor{0.55f, 0.78f, 0.95f, 1.0f};
+    // Haze towards the background colour between these distances; none when fogEnd <= 0.
+    float fogStart = 60.0f;
+    float fogEnd = 250.0f;
 
     static void Describe(SchemaBuilder<Camera>& s);
 

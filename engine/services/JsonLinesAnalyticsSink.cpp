@@ -1,5 +1,9 @@
 #include "engine/services/JsonLinesAnalyticsSink.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -25,11 +29,59 @@ std::string UtcTimestamp() {
     return buf;
 }
 
+constexpr const char* kNotRegular = "not a regular file";
+
+// Closes the descriptor when it goes.
+struct FileDescriptor {
+    int fd = -1;
+    ~FileDescriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
 }  // namespace
 
 std::string JsonLinesAnalyticsSink::PathIn(const std::string& dataDir) {
     if (dataDir.empty()) return kFileName;
     return dataDir.back() == '/' ? dataDir + kFileName : dataDir + "/" + kFileName;
+}
+
+std::string JsonLinesAnalyticsSink::Append(const std::string& line) {
+    // Looked at before opening: opening a device or a pipe may itself wait or act.
+    struct stat info {};
+    if (::stat(_path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return kNotRegular;
+    // Non-blocking, in case a pipe took the file's place since: the open must not wait
+    // for a reader. It changes nothing for a regular file.
+    FileDescriptor file;
+    file.fd = ::open(_path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (file.fd < 0) return std::strerror(errno);
+    if (::fstat(file.fd, &info) != 0) return std::strerror(errno);
+    if (!S_ISREG(info.st_mode)) return kNotRegular;
+
+    // A file ending inside a line holds a write cut short that could not be taken back:
+    // the report starts a line of its own.
+    std::string out;
+    char last = '\n';
+    if (info.st_size > 0 && ::pread(file.fd, &last, 1, info.st_size - 1) == 1 && last != '\n')
+        out = "\n";
+    out += line;
+
+    // One write on an appending descriptor: a line from another copy of the game cannot
+    // land inside it.
+    ssize_t written;
+    do {
+        written = ::write(file.fd, out.data(), out.size());
+    } while (written < 0 && errno == EINTR);
+    if (written == static_cast<ssize_t>(out.size())) return "";
+    const std::string reason = written < 0 ? std::string(std::strerror(errno))
+                                           : "only " + std::to_string(written) + " of " +
+                                                 std::to_string(out.size()) + " bytes written";
+    // The part that went out is the end of the file: cut it off again. Should that fail,
+    // the cut line stays and the next report starts after a line break.
+    if (written > 0 && ::fstat(file.fd, &info) == 0 && info.st_size >= written &&
+        ::ftruncate(file.fd, info.st_size - written) != 0)
+        return reason + ", and the cut line stays";
+    return reason;
 }
 
 void JsonLinesAnalyticsSink::Send(const AnalyticsReport& report) {
@@ -38,22 +90,11 @@ void JsonLinesAnalyticsSink::Send(const AnalyticsReport& report) {
     line.pop_back();
     line += ",\"timestamp\":\"" + UtcTimestamp() + "\"}\n";
 
-    bool ok = false;
-    int error = 0;
-    if (std::FILE* f = std::fopen(_path.c_str(), "a")) {
-        ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
-        if (!ok) error = errno;
-        if (std::fclose(f) != 0 && ok) {
-            ok = false;
-            error = errno;
-        }
-    } else {
-        error = errno;
-    }
-    _failed = !ok;
-    if (!ok && !_reported) {
+    const std::string error = Append(line);
+    _failed = !error.empty();
+    if (_failed && !_reported) {
         _reported = true;
-        Log::Error("analytics: cannot write " + _path + " (" + std::strerror(error) +
+        Log::Error("analytics: cannot write " + _path + " (" + error +
                    "); reports are not being saved");
     }
 }

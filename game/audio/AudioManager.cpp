@@ -19,9 +19,10 @@ constexpr float kLevelEndFade = 2.0f;
 constexpr float kStopSfxFade = 0.25f;
 
 template <class Entry>
-Entry* Lookup(const std::unordered_map<std::string, Entry*>& map, const std::string& name) {
+Entry* Lookup(const std::unordered_map<std::string, size_t>& map, std::vector<Entry>& table,
+              const std::string& name) {
     auto it = map.find(name);
-    return it == map.end() ? nullptr : it->second;
+    return it == map.end() || it->second >= table.size() ? nullptr : &table[it->second];
 }
 
 // Fades the channel to silence and stops it at the end; a later play kills both.
@@ -45,8 +46,9 @@ void AudioManager::Awake() {
     _mainSfxSource = go.AddComponent<engine::AudioSource>();
 
     SfxSources.clear();
-    for (SfxClipsClass& entry : sfxClips) {
-        SfxSources[entry.clipName] = &entry;
+    for (size_t i = 0; i < sfxClips.size(); ++i) {
+        SfxClipsClass& entry = sfxClips[i];
+        SfxSources[entry.clipName] = i;
         if (!entry.randomizePitch && !entry.usingPitch) {
             entry.mySource = _mainSfxSource;
             continue;
@@ -58,8 +60,9 @@ void AudioManager::Awake() {
     }
 
     MusicSources.clear();
-    for (MainSoundsClass& entry : mainSounds) {
-        MusicSources[entry.clipName] = &entry;
+    for (size_t i = 0; i < mainSounds.size(); ++i) {
+        MainSoundsClass& entry = mainSounds[i];
+        MusicSources[entry.clipName] = i;
         auto* source = go.AddComponent<engine::AudioSource>();
         source->playOnAwake = entry.autoPlay;
         source->SetLoop(entry.loop);
@@ -74,13 +77,17 @@ void AudioManager::Start() {
     LoadManagers();
 }
 
-void AudioManager::OnDestroy() {
-    RootManager::Release(RootManager::audioManager, this);
+SfxClipsClass* AudioManager::FindSfx(const std::string& clipName) {
+    return Lookup(SfxSources, sfxClips, clipName);
+}
+
+MainSoundsClass* AudioManager::FindMusic(const std::string& musicName) {
+    return Lookup(MusicSources, mainSounds, musicName);
 }
 
 void AudioManager::PlaySfx(const std::string& clipName, float pitch, bool fadeIn,
                            float fadeInDuration) {
-    SfxClipsClass* entry = Lookup(SfxSources, clipName);
+    SfxClipsClass* entry = FindSfx(clipName);
     if (!entry || !entry->mySource) return;
     engine::AudioSource& source = *entry->mySource;
     engine::Tween::Kill(source);
@@ -103,13 +110,13 @@ void AudioManager::PlaySfx(const std::string& clipName, float pitch, bool fadeIn
 }
 
 void AudioManager::StopSfx(const std::string& clipName) {
-    SfxClipsClass* entry = Lookup(SfxSources, clipName);
+    SfxClipsClass* entry = FindSfx(clipName);
     if (!entry || !entry->mySource) return;
     FadeOutAndStop(*entry->mySource, kStopSfxFade);
 }
 
 void AudioManager::PlayMusic(const std::string& musicName, float fadeInDuration) {
-    MainSoundsClass* entry = Lookup(MusicSources, musicName);
+    MainSoundsClass* entry = FindMusic(musicName);
     if (!entry || !entry->mySource) return;
     engine::AudioSource& source = *entry->mySource;
     engine::Tween::Kill(source);
@@ -120,7 +127,7 @@ void AudioManager::PlayMusic(const std::string& musicName, float fadeInDuration)
 }
 
 void AudioManager::StopMusic(const std::string& musicName, float fadeOutDuration) {
-    MainSoundsClass* entry = Lookup(MusicSources, musicName);
+    MainSoundsClass* entry = FindMusic(musicName);
     if (!entry || !entry->mySource) return;
     FadeOutAndStop(*entry->mySource, fadeOutDuration);
     engine::EventTrace::Emit("music", {{"name", musicName}, {"action", "stop"}});

@@ -19,10 +19,14 @@ class AudioManager : public DuoBehaviour {
   public:
     std::vector<SfxClipsClass> sfxClips;
     std::vector<MainSoundsClass> mainSounds;
-    // Entries by clipName, built in Awake; they point into the tables above, which are not
-    // resized afterwards. A later entry of the same name wins.
-    std::unordered_map<std::string, SfxClipsClass*> SfxSources;
-    std::unordered_map<std::string, MainSoundsClass*> MusicSources;
+    // Indices into the tables above by clipName, built in Awake. A later entry of the same
+    // name wins.
+    std::unordered_map<std::string, size_t> SfxSources;
+    std::unordered_map<std::string, size_t> MusicSources;
+
+    // The entry of this name, or nullptr; the pointer is good until the table changes.
+    SfxClipsClass* FindSfx(const std::string& clipName);
+    MainSoundsClass* FindMusic(const std::string& musicName);
 
     // Plays one effect. `pitch` counts only for entries with usingPitch (and without
     // randomizePitch); with fadeIn the volume rises from 0 over fadeInDuration seconds.
@@ -45,7 +49,6 @@ class AudioManager : public DuoBehaviour {
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     static void Describe(engine::SchemaBuilder<AudioManager>& s);
 

@@ -13,10 +13,6 @@ void AnimationManager::Start() {
     LoadManagers();
 }
 
-void AnimationManager::OnDestroy() {
-    RootManager::Release(RootManager::animManager, this);
-}
-
 bool AnimationManager::Holds(const std::optional<int>& tag, uint64_t serial) const {
     auto it = activeCoroutines.find(tag);
     return it != activeCoroutines.end() && it->second.serial == serial;

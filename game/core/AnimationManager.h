@@ -33,7 +33,6 @@ class AnimationManager : public DuoBehaviour {
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
   private:
     // The sequence CallAfter starts, not yet started.

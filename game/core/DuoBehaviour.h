@@ -1,23 +1,25 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "game/core/RootManager.h"
 
 namespace game {
 
 // Base of the game's behaviours that talk to managers: LoadManagers copies the registry
-// into these fields once, and the behaviour calls the managers through them from then on.
+// into these handles once, and the behaviour calls the managers through them from then on.
 // The scene creates every object before starting any, so a behaviour that loads in Start
-// finds all seven.
+// finds all seven. A handle whose manager is missing or destroyed reads as empty: every
+// call through one checks it first.
 class DuoBehaviour : public engine::Behaviour {
   public:
-    GUIManager* uiManager = nullptr;
-    LevelManager* levelManager = nullptr;
-    AudioManager* audioManager = nullptr;
-    AnimationManager* animManager = nullptr;
-    GameplayManager* gameplayManager = nullptr;
-    ShopManager* shopManager = nullptr;
-    BestAdManager* adManager = nullptr;
+    engine::Ref<GUIManager> uiManager;
+    engine::Ref<LevelManager> levelManager;
+    engine::Ref<AudioManager> audioManager;
+    engine::Ref<AnimationManager> animManager;
+    engine::Ref<GameplayManager> gameplayManager;
+    engine::Ref<ShopManager> shopManager;
+    engine::Ref<BestAdManager> adManager;
 
     void LoadManagers();
 };

@@ -61,10 +61,6 @@ void GameplayManager::Awake() {
     LoadResources();
 }
 
-void GameplayManager::OnDestroy() {
-    RootManager::Release(RootManager::gameplayManager, this);
-}
-
 void GameplayManager::LoadResources() {
     prefabs["X"] = ResourceLoader::LoadPrefab(std::string(ResourceLoader::DeathMarkPath));
     prefabs["Confetti"] = ResourceLoader::LoadPrefab(std::string(ResourceLoader::ConfettiPath));
@@ -163,12 +159,13 @@ void GameplayManager::StartGame() {
     for (const auto& enemy : enemyChars) {
         startAt += static_cast<float>(engine::Random::Range(4, 8));
         engine::Ref<engine::GameObject> rival = enemy;
-        animManager->CallAfter(
-            [rival] {
-                if (!rival) return;
-                if (auto* e = rival->GetComponent<Enemy>()) e->EnemyStart(1.0f);
-            },
-            startAt);
+        if (animManager)
+            animManager->CallAfter(
+                [rival] {
+                    if (!rival) return;
+                    if (auto* e = rival->GetComponent<Enemy>()) e->EnemyStart(1.0f);
+                },
+                startAt);
     }
 
     if (engine::Text* counter = _howManyTextObj.get())
@@ -182,11 +179,12 @@ void GameplayManager::StartGame() {
                           0.2f, std::nullopt);
 
     engine::Ref<GameplayManager> self(this);
-    animManager->CallAfter(
-        [self] {
-            if (self) self->_gameDelay = false;
-        },
-        0.2f);
+    if (animManager)
+        animManager->CallAfter(
+            [self] {
+                if (self) self->_gameDelay = false;
+            },
+            0.2f);
 }
 
 void GameplayManager::Update() {
@@ -225,11 +223,12 @@ void GameplayManager::TryJumpPlayerChar() {
             move->StepForward(places[i], i == 0);
 
     engine::Ref<GameplayManager> self(this);
-    animManager->CallAfter(
-        [self] {
-            if (self) self->_isJumping = false;
-        },
-        jumpDelay);
+    if (animManager)
+        animManager->CallAfter(
+            [self] {
+                if (self) self->_isJumping = false;
+            },
+            jumpDelay);
 }
 
 void GameplayManager::PopCounter(engine::Transform& holder) {
@@ -275,13 +274,14 @@ void GameplayManager::Die() {
     if (audioManager) audioManager->OnLevelEnd();
 
     engine::Ref<GameplayManager> self(this);
-    animManager->CallAfter(
-        [self] {
-            if (self && self->uiManager)
-                self->uiManager->SetUIState(UIState::FailLevel, false, 1, 1.0f, "SKIP LEVEL?",
-                                            "RETRY", true, true, 0.0f, 0.2f, std::nullopt);
-        },
-        1.0f);
+    if (animManager)
+        animManager->CallAfter(
+            [self] {
+                if (self && self->uiManager)
+                    self->uiManager->SetUIState(UIState::FailLevel, false, 1, 1.0f, "SKIP LEVEL?",
+                                                "RETRY", true, true, 0.0f, 0.2f, std::nullopt);
+            },
+            1.0f);
 }
 
 void GameplayManager::RunWinStage() {
@@ -293,16 +293,17 @@ void GameplayManager::RunWinStage() {
     if (audioManager) audioManager->PlaySfx("LevelSuccess", 1.0f, false, 0.5f);
 
     engine::Ref<GameplayManager> self(this);
-    animManager->CallAfter(
-        [self] {
-            if (!self || !self->uiManager) return;
-            std::optional<ShopItem> unlock;
-            if (self->adManager) unlock = self->adManager->currentUnlockItem;
-            self->uiManager->SetUIState(UIState::SuccessLevel, false, self->numCoins,
-                                        self->bonusMultiplier, "SKIP LEVEL?", "RETRY", true, false,
-                                        0.0f, 0.0f, unlock);
-        },
-        1.0f);
+    if (animManager)
+        animManager->CallAfter(
+            [self] {
+                if (!self || !self->uiManager) return;
+                std::optional<ShopItem> unlock;
+                if (self->adManager) unlock = self->adManager->currentUnlockItem;
+                self->uiManager->SetUIState(UIState::SuccessLevel, false, self->numCoins,
+                                            self->bonusMultiplier, "SKIP LEVEL?", "RETRY", true,
+                                            false, 0.0f, 0.0f, unlock);
+            },
+            1.0f);
 }
 
 void GameplayManager::GainCoin(glm::vec3 pos) {

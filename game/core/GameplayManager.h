@@ -89,7 +89,6 @@ class GameplayManager : public DuoBehaviour {
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     // Read-only views for tools and tests.
     int loseCondition() const { return _loseCondition; }

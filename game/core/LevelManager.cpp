@@ -43,10 +43,6 @@ void LevelManager::Start() {
     LoadManagers();
 }
 
-void LevelManager::OnDestroy() {
-    RootManager::Release(RootManager::levelManager, this);
-}
-
 void LevelManager::InitWithLevel(int level) {
     _currentLevel = level;
     _prefabLevel = GetPrefabLevelToPlay(level);

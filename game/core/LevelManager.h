@@ -34,7 +34,6 @@ class LevelManager : public DuoBehaviour {
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
   private:
     void InitWithLevel(int level);

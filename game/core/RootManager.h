@@ -1,5 +1,10 @@
 #pragma once
 
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Ref.h"
+
 namespace game {
 
 class LevelManager;
@@ -11,28 +16,28 @@ class ShopManager;
 class BestAdManager;
 
 // The registry of the seven managers of the game scene. Each manager writes its own slot
-// when it is created; the scene owns the managers, the registry only points at them.
+// when it wakes; the scene owns the managers, the slots are weak handles that read as empty
+// once their manager is destroyed.
 class RootManager {
   public:
     RootManager() = delete;
 
-    static inline LevelManager* levelManager = nullptr;
-    static inline GUIManager* uiManager = nullptr;
-    static inline AudioManager* audioManager = nullptr;
-    static inline GameplayManager* gameplayManager = nullptr;
-    static inline AnimationManager* animManager = nullptr;
-    static inline ShopManager* shopManager = nullptr;
-    static inline BestAdManager* adManager = nullptr;
+    static inline engine::Ref<LevelManager> levelManager;
+    static inline engine::Ref<GUIManager> uiManager;
+    static inline engine::Ref<AudioManager> audioManager;
+    static inline engine::Ref<GameplayManager> gameplayManager;
+    static inline engine::Ref<AnimationManager> animManager;
+    static inline engine::Ref<ShopManager> shopManager;
+    static inline engine::Ref<BestAdManager> adManager;
 
     // Empties every slot; a new game scene (or a test) starts from here.
     static void Clear();
 
-    // A manager that goes away empties its slot, if the slot still names it, so that no
-    // slot ever points at a destroyed manager.
-    template <class T>
-    static void Release(T*& slot, const T* manager) {
-        if (slot == manager) slot = nullptr;
-    }
+    // The class names of the managers whose slot is empty, in the order above.
+    static std::vector<std::string_view> Missing();
+    // Logs one line per missing manager, naming it and the scene; the loader of the game
+    // scene calls this once every object is awake. Returns whether all seven are there.
+    static bool ReportMissing(std::string_view scenePath);
 };
 
 }  // namespace game

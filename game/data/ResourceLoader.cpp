@@ -6,7 +6,9 @@ namespace {
 template <class T>
 engine::Asset<T> Require(const std::string& path, std::shared_ptr<const T> asset,
                          const std::string& message) {
-    if (!asset) throw engine::FileNotFoundError(path, message);
+    if (!asset)
+        throw engine::FileNotFoundError(path, engine::AssetKindName(engine::AssetTraits<T>::kind),
+                                        message);
     return engine::Asset<T>(path, std::move(asset));
 }
 
@@ -14,7 +16,7 @@ template <class T>
 std::vector<engine::Asset<T>> RequireFolder(std::string_view folder) {
     auto assets = engine::Asset<T>::LoadAll(folder);
     if (!assets)
-        throw engine::FileNotFoundError(std::string(folder),
+        throw engine::FileNotFoundError(std::string(folder), "folder",
                                         std::string(ResourceLoader::NoFileMessage));
     return std::move(*assets);
 }

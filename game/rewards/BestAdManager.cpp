@@ -16,10 +16,6 @@ void BestAdManager::Start() {
     LoadCurrentUnlockItem();
 }
 
-void BestAdManager::OnDestroy() {
-    RootManager::Release(RootManager::adManager, this);
-}
-
 void BestAdManager::LoadCurrentUnlockItem() {
     PlayerPreferences& prefs = PlayerPreferences::Instance();
     currentUnlockItem = prefs.GetUnlockItem();

@@ -24,7 +24,6 @@ class BestAdManager : public DuoBehaviour {
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
   private:
     void LoadCurrentUnlockItem();

@@ -12,10 +12,6 @@ void ShopManager::Start() {
     LoadManagers();
 }
 
-void ShopManager::OnDestroy() {
-    RootManager::Release(RootManager::shopManager, this);
-}
-
 RAILLEAP_COMPONENT(ShopManager);
 
 }  // namespace game

@@ -10,7 +10,6 @@ class ShopManager : public DuoBehaviour {
   public:
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 };
 
 }  // namespace game

@@ -32,10 +32,6 @@ void GUIManager::Start() {
     SetUIState(UIState::MainMenu);
 }
 
-void GUIManager::OnDestroy() {
-    RootManager::Release(RootManager::uiManager, this);
-}
-
 void GUIManager::SettleState(UIState state) {
     guiActiveState = state;
     engine::EventTrace::Emit("ui_state", {{"to", ToString(state)}});

@@ -84,7 +84,6 @@ class GUIManager : public DuoBehaviour {
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
   private:
     void InitLevelsSection();

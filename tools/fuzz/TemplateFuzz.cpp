@@ -92,8 +92,7 @@ void DropRotations(nlohmann::json& j) {
 }
 
 std::string Comparable(const engine::GameObject& root) {
-    nlohmann::json j = nlohmann::json::parse(
-        engine::JsonDocument::Write(engine::ObjectWriter::WriteTemplate(root)));
+    nlohmann::json j = nlohmann::json::parse(engine::ObjectWriter::WriteTemplate(root));
     DropRotations(j);
     return j.dump();
 }
@@ -115,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const engine::LoadError&) {
         return 0;
     }
-    std::string dumped = engine::JsonDocument::Write(engine::ObjectWriter::WriteTemplate(*tree));
+    std::string dumped = engine::ObjectWriter::WriteTemplate(*tree);
     try {
         auto again = engine::ObjectReader::ReadTemplate(
             engine::JsonDocument::Parse(dumped, "dump.json"), "dump.json");

@@ -40,7 +40,7 @@ using engine::GameObject;
 class ObjectReaderTest : public asset_test::FixtureRootTest {};
 
 std::string Dump(const GameObject& root) {
-    return engine::JsonDocument::Write(engine::ObjectWriter::WriteTemplate(root));
+    return engine::ObjectWriter::WriteTemplate(root);
 }
 
 std::unique_ptr<GameObject> Read(const std::string& text) {
@@ -196,7 +196,7 @@ TEST_F(ObjectReaderTest, ExtensionKeysReadAndDump) {
     ASSERT_TRUE(note);
     EXPECT_EQ(note->text, "mind the gap");
     // The note is written back once, by its extension, not also as a component.
-    auto dumped = engine::ObjectWriter::WriteTemplate(*tree)["children"][0];
+    auto dumped = nlohmann::json::parse(Dump(*tree))["children"][0];
     EXPECT_EQ(dumped["note"], "mind the gap");
     EXPECT_FALSE(dumped.contains("components"));
 }
@@ -213,6 +213,73 @@ TEST_F(ObjectReaderTest, PathsTellApartSameNamedSiblingsAndOddNames) {
     EXPECT_EQ(people[4].get(), tree->children()[0]->children()[0].get());
     std::string first = Dump(*tree);
     EXPECT_EQ(Dump(*Read(first)), first);
+}
+
+// Far deeper than any walk of the tree could recurse (under the sanitizers a few thousand
+// levels exhaust the stack).
+TEST_F(ObjectReaderTest, DataNestedDeeperThanTheLimitIsRefusedNamingTheFile) {
+    const size_t deep = 100000;
+    auto list = [](size_t n) { return std::string(n, '[') + std::string(n, ']'); };
+    std::string children;
+    for (size_t i = 0; i < deep / 2; ++i)
+        children += R"({"children": [)";
+    for (size_t i = 0; i < deep / 2; ++i)
+        children += "]}";
+    const struct {
+        const char* what;
+        std::string json;
+    } cases[] = {
+        {"a list in a field",
+         R"({"name": "A", "components": [{"type": "AssetProbe", "count": )" + list(deep) + "}]}"},
+        {"objects in objects", children},
+        {"one level past the limit", list(engine::JsonDocument::kMaxNesting + 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            Read(c.json);
+            ADD_FAILURE() << "no error";
+        } catch (const engine::LoadError& e) {
+            EXPECT_EQ(e.file(), "test.json");
+            EXPECT_EQ(e.problem(), "lists and objects nest deeper than 512 levels");
+        }
+    }
+    // At the limit the text parses, and the reader says what is wrong with it.
+    EXPECT_NO_THROW(engine::JsonDocument::Parse(list(engine::JsonDocument::kMaxNesting), "t"));
+}
+
+// A value of the wrong type is quoted by its first characters only, however it was built.
+TEST_F(ObjectReaderTest, AWrongValueIsQuotedBrieflyHoweverLargeOrDeep) {
+    auto deep = [] {
+        nlohmann::json value = nlohmann::json::array();
+        nlohmann::json* at = &value;
+        for (int i = 0; i < 100000; ++i)
+            at = &at->emplace_back(nlohmann::json::array());
+        return value;
+    };
+    auto wide = [] {
+        nlohmann::json value = nlohmann::json::array();
+        for (int i = 0; i < 100000; ++i)
+            value.push_back(i);
+        return value;
+    };
+    for (bool isDeep : {true, false}) {
+        for (bool inName : {true, false}) {
+            SCOPED_TRACE(std::string(isDeep ? "deep" : "wide") + (inName ? " name" : " count"));
+            auto doc = nlohmann::json::parse(R"({"components": [{"type": "AssetProbe"}]})");
+            // Moved in, never copied: a copy of the deep value would recurse through it.
+            (inName ? doc["name"] : doc["components"][0]["count"]) = isDeep ? deep() : wide();
+            try {
+                engine::ObjectReader::ReadTemplate(doc, "test.json");
+                ADD_FAILURE() << "no error";
+            } catch (const engine::LoadError& e) {
+                std::string problem = e.problem();
+                EXPECT_NE(problem.find(", got ["), std::string::npos) << problem;
+                EXPECT_LE(problem.size(), 80u) << problem;
+                EXPECT_EQ(problem.substr(problem.size() - 3), "...") << problem;
+            }
+        }
+    }
 }
 
 }  // namespace

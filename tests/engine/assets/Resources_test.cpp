@@ -187,12 +187,77 @@ TEST_F(ScratchRootTest, TemplatesThatReferToThemselvesAreLoadErrors) {
           R"({"name": "A", "components": [{"type": "AssetProbe", "player": "B"}]})");
     Write(root() / "B.json",
           R"({"name": "B", "components": [{"type": "AssetProbe", "player": "A"}]})");
-    EXPECT_THROW(Resources::LoadTemplate("A"), engine::LoadError);
+    try {
+        Resources::LoadTemplate("A");
+        ADD_FAILURE() << "no error";
+    } catch (const engine::LoadError& e) {
+        EXPECT_EQ(e.file(), "A.json");
+        EXPECT_EQ(e.referrers(), (std::vector<std::string>{"A.json", "B.json"}));
+    }
     // Nothing stays half-loaded: after fixing the file, both load.
     Write(root() / "B.json", R"({"name": "B"})");
     ASSERT_TRUE(Resources::LoadTemplate("A"));
     EXPECT_EQ(Resources::LoadTemplate("A")->GetComponent<asset_test::AssetProbe>()->player->name,
               "B");
+}
+
+TEST_F(ScratchRootTest, TemplateChainsAreBoundedAndAnErrorNamesTheWholeChain) {
+    auto refersTo = [](const std::string& name, const std::string& next) {
+        return R"({"name": ")" + name + R"(", "components": [{"type": "AssetProbe", "player": ")" +
+               next + R"("}]})";
+    };
+    // Far longer than the stack could follow.
+    for (int i = 0; i < 1000; ++i)
+        Write(root() / ("T" + std::to_string(i) + ".json"),
+              refersTo("T" + std::to_string(i), "T" + std::to_string(i + 1)));
+    try {
+        Resources::LoadTemplate("T0");
+        ADD_FAILURE() << "no error";
+    } catch (const engine::LoadError& e) {
+        EXPECT_EQ(e.file(), "T32.json");
+        EXPECT_EQ(e.problem(), "template references are chained more than 32 deep");
+        ASSERT_EQ(e.referrers().size(), Resources::kMaxTemplateChain);
+        EXPECT_EQ(e.referrers().front(), "T0.json");
+        EXPECT_EQ(e.referrers().back(), "T31.json");
+    }
+
+    Write(root() / "A.json", refersTo("A", "B"));
+    Write(root() / "B.json", refersTo("B", "C"));
+    Write(root() / "C.json",
+          R"({"name": "C", "components": [{"type": "AssetProbe", "count": "many"}]})");
+    Write(root() / "S.json",
+          R"({"roots": [{"name": "S", "components": [{"type": "AssetProbe", "player": "A"}]}]})");
+    try {
+        Resources::LoadTemplate("A");
+        ADD_FAILURE() << "no error";
+    } catch (const engine::LoadError& e) {
+        EXPECT_EQ(e.file(), "C.json");
+        EXPECT_EQ(e.field(), "AssetProbe.count");
+        EXPECT_EQ(e.referrers(), (std::vector<std::string>{"A.json", "B.json"}));
+        EXPECT_EQ(std::string(e.what()),
+                  "C.json: object \"C\", field \"AssetProbe.count\": expected a whole number, "
+                  "got \"many\" (reached from A.json -> B.json -> C.json)");
+    }
+    engine::Scene scene;
+    try {
+        engine::SceneLoader::Load(scene, "S");
+        ADD_FAILURE() << "no error";
+    } catch (const engine::LoadError& e) {
+        EXPECT_EQ(e.referrers(), (std::vector<std::string>{"S.json", "A.json", "B.json"}));
+    }
+    EXPECT_TRUE(scene.roots().empty());
+}
+
+TEST_F(ScratchRootTest, FilesLargerThanTheLimitAreLoadErrors) {
+    Write(root() / "Big.txt", "");
+    fs::resize_file(root() / "Big.txt", Resources::kMaxFileSize + 1);
+    try {
+        Resources::LoadText("Big");
+        ADD_FAILURE() << "no error";
+    } catch (const engine::LoadError& e) {
+        EXPECT_EQ(e.file(), "Big.txt");
+        EXPECT_EQ(e.problem(), "is larger than 64 MiB");
+    }
 }
 
 TEST_F(ScratchRootTest, MalformedMaterialsNameTheProperty) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/AssetProbe.h"
-#include "engine/assets/JsonDocument.h"
 #include "engine/assets/LoadError.h"
 
 namespace {
@@ -33,7 +32,7 @@ TEST_F(SceneLoaderTest, AMalformedSceneLeavesTheSceneAsItWas) {
         {"name": "Fine", "components": [{"type": "AssetProbe"}]},
         {"name": "Broken", "components": [{"type": "AssetProbe", "first": "Fine/Missing"}]}]})";
     try {
-        engine::SceneLoader::Load(scene, engine::JsonDocument::Parse(bad, "s.json"), "s.json");
+        engine::SceneLoader::LoadText(scene, bad, "s.json");
         ADD_FAILURE() << "no error";
     } catch (const engine::LoadError& e) {
         EXPECT_EQ(e.objectPath(), "Broken");

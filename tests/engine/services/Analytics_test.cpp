@@ -1,11 +1,18 @@
 #include "engine/services/Analytics.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +25,40 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Runs `body` in a forked child that may take at most `seconds`; what the child appends to
+// its report comes back here, so a child's failed checks, or a child that hangs, fail the
+// test.
+std::string InChild(unsigned seconds, const std::function<void(std::string& report)>& body) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "pipe failed";
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        ::alarm(seconds);
+        std::string report;
+        body(report);
+        if (!report.empty() && ::write(fds[1], report.data(), report.size()) < 0) ::_exit(2);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " child did not finish;";
+    return report;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
 
 class AnalyticsTest : public ::testing::Test {
   protected:
@@ -85,6 +126,100 @@ TEST_F(AnalyticsTest, UnwritableFileIsReportedOnceAndPlayGoesOn) {
     EXPECT_TRUE(sink->failed());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("analytics.jsonl"), std::string::npos);
+}
+
+// The file system lets the file grow by only a few bytes, as a full disk would: the report
+// that does not fit leaves nothing behind, and the next one is a whole line.
+TEST_F(AnalyticsTest, AReportTheDiskCutsShortLeavesNoBrokenLine) {
+    const fs::path path = dir / "analytics.jsonl";
+    for (long room : {0L, 1L, 30L}) {
+        SCOPED_TRACE("room for " + std::to_string(room) + " bytes");
+        fs::remove(path);
+        std::string report = InChild(10, [&](std::string& report) {
+            auto check = [&](bool ok, const char* what) {
+                if (!ok) report += std::string(" failed: ") + what + ";";
+            };
+            JsonLinesAnalyticsSink sink(path.string());
+            sink.Send(AnalyticsReport::LevelStarted("1"));
+            ::signal(SIGXFSZ, SIG_IGN);
+            rlimit original{};
+            ::getrlimit(RLIMIT_FSIZE, &original);
+            rlimit full = original;
+            full.rlim_cur = fs::file_size(path) + static_cast<rlim_t>(room);
+            ::setrlimit(RLIMIT_FSIZE, &full);
+            sink.Send(AnalyticsReport::LevelFinished(true, 1.0, "1"));
+            check(sink.failed(), "the cut report failed");
+            ::setrlimit(RLIMIT_FSIZE, &original);
+            sink.Send(AnalyticsReport::LevelStarted("2"));
+            check(!sink.failed(), "the next report is written");
+            check(errors.size() == 1, "reported once");
+        });
+        EXPECT_EQ(report, "");
+        const std::string text = ReadFile(path);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.back(), '\n');
+        auto lines = Lines(path);
+        ASSERT_EQ(lines.size(), 2u) << text;
+        EXPECT_EQ(lines[0]["level"], "1");
+        EXPECT_EQ(lines[0]["event"], "level_started");
+        EXPECT_EQ(lines[1]["level"], "2");
+    }
+}
+
+// A line cut by something the sink could not take back (a run killed mid-write).
+TEST_F(AnalyticsTest, AReportAfterACutLineStartsALineOfItsOwn) {
+    const fs::path path = dir / "analytics.jsonl";
+    std::ofstream(path, std::ios::binary) << R"({"event":"level_started","le)";
+    JsonLinesAnalyticsSink sink(path.string());
+    sink.Send(AnalyticsReport::LevelStarted("5"));
+    sink.Send(AnalyticsReport::LevelStarted("6"));
+    std::istringstream in(ReadFile(path));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], R"({"event":"level_started","le)");
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["level"], "5");
+    EXPECT_EQ(nlohmann::json::parse(lines[2])["level"], "6");
+    EXPECT_TRUE(errors.empty());
+}
+
+// Something other than a file under the log's name is refused at once with one line; a
+// pipe with no reader would otherwise hold the game forever.
+TEST_F(AnalyticsTest, AnythingButARegularFileIsRefusedWithoutWaiting) {
+    const fs::path path = dir / "analytics.jsonl";
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"a pipe without a reader", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a folder", [&] { fs::create_directory(path); }},
+        {"a link to a full device", [&] { fs::create_symlink("/dev/full", path); }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        fs::remove_all(path);
+        make();
+        std::string report = InChild(10, [&](std::string& report) {
+            JsonLinesAnalyticsSink sink(path.string());
+            sink.Send(AnalyticsReport::LevelStarted("1"));
+            sink.Send(AnalyticsReport::LevelStarted("2"));
+            if (!sink.failed()) report += " not failed;";
+            if (errors.size() != 1) report += " not reported once;";
+            if (!errors.empty()) report += errors[0];
+        });
+        EXPECT_EQ(report, "analytics: cannot write " + path.string() +
+                              " (not a regular file); reports are not being saved");
+    }
+    // A pipe that someone reads is still not the log.
+    fs::remove_all(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    JsonLinesAnalyticsSink sink(path.string());
+    sink.Send(AnalyticsReport::LevelStarted("1"));
+    EXPECT_TRUE(sink.failed());
+    char byte;
+    EXPECT_LT(::read(reader, &byte, 1), 1);
+    ::close(reader);
+    EXPECT_EQ(errors.size(), 1u);
 }
 
 TEST_F(AnalyticsTest, EveryReportGoesToTheRecorderAndTheTrace) {

@@ -94,7 +94,7 @@ TEST_F(AudioManagerTest, WakingRegistersAndGivesChannelsByTheEntriesFlags) {
         EXPECT_FALSE(s->isPlaying()) << own;
         EXPECT_EQ(s->clip(), m.sfxClips[own].audioClip) << own;
     }
-    EXPECT_EQ(m.SfxSources.at("Jump"), &m.sfxClips[3]) << "the later entry of a name wins";
+    EXPECT_EQ(m.SfxSources.at("Jump"), 3u) << "the later entry of a name wins";
 
     EXPECT_TRUE(Playing(m.mainSounds[0])) << "autoPlay starts at once";
     EXPECT_TRUE(m.mainSounds[0].mySource->loop());
@@ -289,10 +289,10 @@ TEST_F(AudioManagerTest, TheMenuSwapsTheLevelMusicForItsOwnTrackOverTheirFades) 
 
 // The scene writes only what differs from a new entry, so the defaults are part of its tables.
 TEST_F(AudioManagerTest, EntriesTheSceneLeavesBlankTakeTheDefaults) {
-    engine::SceneLoader::Load(scene, nlohmann::json::parse(R"({"roots": [{
+    engine::SceneLoader::LoadText(scene, R"({"roots": [{
         "name": "AudioManager",
-        "components": [{"type": "AudioManager", "sfxClips": [{}], "mainSounds": [{}]}]}]})"),
-                              "Blank.json");
+        "components": [{"type": "AudioManager", "sfxClips": [{}], "mainSounds": [{}]}]}]})",
+                                  "Blank.json");
     ASSERT_NE(game::RootManager::audioManager, nullptr);
     const AudioManager& m = *game::RootManager::audioManager;
     ASSERT_EQ(m.sfxClips.size(), 1u);

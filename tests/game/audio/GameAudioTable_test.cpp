@@ -30,8 +30,8 @@ class GameAudioTableTest : public ::testing::Test {
         for (auto& root : (*doc)["roots"])
             if (root.value("name", "") == "AudioManager") only["roots"].push_back(root);
         ASSERT_EQ(only["roots"].size(), 1u);
-        engine::SceneLoader::Load(scene, only, "Scenes/Game.json");
-        manager = game::RootManager::audioManager;
+        engine::SceneLoader::LoadText(scene, only.dump(), "Scenes/Game.json");
+        manager = game::RootManager::audioManager.get();
         ASSERT_NE(manager, nullptr);
     }
     void TearDown() override {
@@ -45,8 +45,8 @@ class GameAudioTableTest : public ::testing::Test {
 TEST_F(GameAudioTableTest, EveryEffectTheGamePlaysHasAClip) {
     for (const char* name : kEffectNames) {
         SCOPED_TRACE(name);
-        ASSERT_TRUE(manager->SfxSources.count(name));
-        const game::SfxClipsClass& e = *manager->SfxSources.at(name);
+        ASSERT_TRUE(manager->FindSfx(name));
+        const game::SfxClipsClass& e = *manager->FindSfx(name);
         ASSERT_TRUE(e.audioClip);
         EXPECT_GT(e.audioClip->length(), 0.0);
         EXPECT_GT(e.clipVolume, 0.0f);
@@ -58,7 +58,7 @@ TEST_F(GameAudioTableTest, EveryEffectTheGamePlaysHasAClip) {
 }
 
 TEST_F(GameAudioTableTest, ButtonPitchesAreHeard) {
-    const game::SfxClipsClass& button = *manager->SfxSources.at("Button");
+    const game::SfxClipsClass& button = *manager->FindSfx("Button");
     ASSERT_TRUE(button.usingPitch);
     ASSERT_FALSE(button.randomizePitch);
     for (float pitch : {0.5f, 0.8f, 1.0f, 1.35f}) {
@@ -69,8 +69,8 @@ TEST_F(GameAudioTableTest, ButtonPitchesAreHeard) {
 }
 
 TEST_F(GameAudioTableTest, LevelMusicLoopsAndTheMenuHasItsOwnTrack) {
-    ASSERT_TRUE(manager->MusicSources.count("MainGame"));
-    const game::MainSoundsClass& level = *manager->MusicSources.at("MainGame");
+    ASSERT_TRUE(manager->FindMusic("MainGame"));
+    const game::MainSoundsClass& level = *manager->FindMusic("MainGame");
     EXPECT_TRUE(level.soundClip);
     EXPECT_TRUE(level.loop);
     EXPECT_FALSE(level.alwaysOn) << "the level's end fades it out";

@@ -51,6 +51,7 @@ class GameWorld : public ::testing::Test {
     void Load() {
         scene = std::make_unique<engine::Scene>();
         engine::SceneLoader::Load(*scene, "Scenes/Game");
+        RootManager::ReportMissing("Scenes/Game");
         Frames(2);
     }
     // Runs frames until the interface has settled on its main menu (the level map's

@@ -12,11 +12,13 @@
 #include "engine/core/Log.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
+#include "game/audio/AudioManager.h"
 #include "game/characters/CharMovement.h"
 #include "game/characters/Enemy.h"
 #include "game/core/AnimationManager.h"
 #include "game/core/GameWorld.h"
 #include "game/rewards/BestAdManager.h"
+#include "game/shop/ShopManager.h"
 
 namespace game {
 namespace {
@@ -370,11 +372,7 @@ TEST_F(GameplayManagerTest, ABehaviourCreatedMidLevelFindsAllSevenManagers) {
     EXPECT_EQ(late->gameplayManager, RootManager::gameplayManager);
     EXPECT_EQ(late->shopManager, RootManager::shopManager);
     EXPECT_EQ(late->adManager, RootManager::adManager);
-    for (void* slot : std::initializer_list<void*>{
-             RootManager::levelManager, RootManager::uiManager, RootManager::audioManager,
-             RootManager::animManager, RootManager::gameplayManager, RootManager::shopManager,
-             RootManager::adManager})
-        EXPECT_NE(slot, nullptr);
+    EXPECT_TRUE(RootManager::Missing().empty());
 }
 
 }  // namespace

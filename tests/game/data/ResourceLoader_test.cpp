@@ -4,8 +4,11 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <functional>
 
 #include "engine/assets/AssetProbe.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 
 namespace {
 
@@ -68,6 +71,36 @@ TEST_F(ResourceLoaderTest, FolderLoadsFailOnlyWhenTheFolderIsNotThere) {
     EXPECT_EQ(MissingText([] { ResourceLoader::LoadHatObjects(); }),
               std::string(ResourceLoader::NoFileMessage));
     fs::remove_all(scratch);
+}
+
+// The game's text stays exact; the log line of the callback it ends adds what was missing.
+TEST_F(ResourceLoaderTest, TheLogLineOfAMissingResourceNamesItsKindAndPath) {
+    struct Loader : engine::Behaviour {
+        std::function<void()> load;
+        void Update() override { load(); }
+    };
+    const std::string message(ResourceLoader::NoFileMessage);
+    const struct {
+        std::function<void()> load;
+        std::string line;
+    } cases[] = {
+        {[] { ResourceLoader::LoadPrefab("Prefabs/UI/Nope"); },
+         message + " (missing template \"Prefabs/UI/Nope\")"},
+        {[] { ResourceLoader::LoadMaterial("Materials/Blue"); },
+         message + " (missing material \"Materials/Blue\")"},
+        {[] { ResourceLoader::LoadAudioClip("Sounds/Nope"); },
+         "Sounds/Nope" + message + " (missing sound clip \"Sounds/Nope\")"},
+    };
+    for (const auto& c : cases) {
+        engine::Scene scene;
+        scene.CreateGameObject("L")->AddComponent<Loader>()->load = c.load;
+        std::vector<std::string> errors;
+        auto old = engine::Log::SetSink([&](std::string_view m) { errors.emplace_back(m); });
+        scene.Tick(1.0 / 60);
+        engine::Log::SetSink(old);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0], "Update of L: " + c.line);
+    }
 }
 
 }  // namespace

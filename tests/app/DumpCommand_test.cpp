@@ -1,4 +1,4 @@
-#include "engine/assets/DumpCommand.h"
+#include "app/DumpCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ struct Outcome {
 
 Outcome Dump(const std::string& path, const std::string& root) {
     std::ostringstream out, err;
-    int code = engine::DumpCommand::Run(path, root, out, err);
+    int code = app::DumpCommand::Run(path, root, out, err);
     return {code, out.str(), err.str()};
 }
 

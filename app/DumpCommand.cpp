@@ -1,14 +1,15 @@
-#include "engine/assets/DumpCommand.h"
+#include "app/DumpCommand.h"
 
-#include "engine/assets/JsonDocument.h"
-#include "engine/assets/ObjectReader.h"
 #include "engine/assets/ObjectWriter.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/SceneLoader.h"
 
-namespace engine {
+namespace app {
 
 int DumpCommand::Run(std::string_view path, const std::string& resourceRoot, std::ostream& out,
                      std::ostream& err) {
+    using engine::AssetKind;
+    using engine::Resources;
     if (!resourceRoot.empty() && !Resources::SetRoot(resourceRoot)) {
         err << "railleap: --resources " << resourceRoot << " is not a folder\n";
         return 2;
@@ -16,16 +17,15 @@ int DumpCommand::Run(std::string_view path, const std::string& resourceRoot, std
     try {
         std::optional<AssetKind> kind = Resources::JsonKind(path);
         if (kind == AssetKind::Template) {
-            out << JsonDocument::Write(ObjectWriter::WriteTemplate(*Resources::LoadTemplate(path)));
+            out << engine::ObjectWriter::WriteTemplate(*Resources::LoadTemplate(path));
             return 0;
         }
         if (kind == AssetKind::Scene) {
-            std::string file = std::string(path) + ".json";
-            auto roots = ObjectReader::ReadScene(*JsonDocument::Read(path, AssetKind::Scene), file);
-            std::vector<const GameObject*> tops;
+            auto roots = engine::SceneLoader::Read(path);
+            std::vector<const engine::GameObject*> tops;
             for (auto& r : roots)
                 tops.push_back(r.get());
-            out << JsonDocument::Write(ObjectWriter::WriteScene(tops));
+            out << engine::ObjectWriter::WriteScene(tops);
             return 0;
         }
         err << "railleap: no template or scene at resource path \"" << path << "\" under "
@@ -36,4 +36,4 @@ int DumpCommand::Run(std::string_view path, const std::string& resourceRoot, std
     return 1;
 }
 
-}  // namespace engine
+}  // namespace app

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
+namespace app {
 
 // `railleap --dump PATH`: prints the tree that the template or scene at PATH builds, as JSON
 // in the format it was read from, without waking anything. Reading the output back builds
@@ -18,4 +18,4 @@ class DumpCommand {
                    std::ostream& err);
 };
 
-}  // namespace engine
+}  // namespace app

@@ -134,11 +134,23 @@ Model Island() {
     Band(m, beach, rim, pal::kSand, Shade(pal::kSand, 0.92f));
     Band(m, rim, cliff, pal::kCliff, Shade(pal::kCliff, 0.9f));
     Band(m, cliff, foot, pal::kCliffDark, Shade(pal::kCliffDark, 0.88f));
+    // Tufts of darker grass and a few flowers break up the lawn, away from the queue's line.
+    Rng rng(9);
+    for (int i = 0; i < 28; ++i) {
+        const float x = rng.Range(-5.6f, 5.6f);
+        float z = rng.Range(0.9f, 2.3f);
+        if (i % 2 == 1) z = -z;
+        const glm::mat4 at = At({x, 0.0f, z}) * RotY(rng.Range(0.0f, 120.0f));
+        for (int k = 0; k < 3; ++k)
+            Frustum(m, at * RotY(120.0f * k) * At({0.07f, 0.0f, 0.0f}) * RotZ(12.0f * (k - 1)),
+                    0.06f, 0.0f, 0.22f + 0.06f * k, 3, pal::kLeafDark);
+        if (i % 4 == 0) Ball(m, at * At({0.0f, 0.3f, 0.0f}), glm::vec3(0.06f), 0, pal::kFlower);
+    }
     // Surf where the cliff meets the sea.
     Node& foam = island.Add(Node("Foam"));
     foam.mesh.UseMaterial(kWorld);
-    const auto inner = outline.Ring(-0.1f, kSeaLevel + 0.06f, 0.0f, 1);
-    const auto outer = outline.Ring(0.4f, kSeaLevel + 0.06f, 0.1f, 6);
+    const auto inner = outline.Ring(-0.1f, kSeaLevel + 0.04f, 0.0f, 1);
+    const auto outer = outline.Ring(0.3f, kSeaLevel + 0.04f, 0.08f, 6);
     for (size_t i = 0; i < inner.size(); ++i) {
         const size_t j = (i + 1) % inner.size();
         foam.mesh.Face({inner[i], outer[i], outer[j], inner[j]},

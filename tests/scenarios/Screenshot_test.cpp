@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -85,9 +89,16 @@ class Screenshot : public ::testing::Test {
         settings.size = {kWidth, kHeight};
         settings.hidden = true;
         std::string error;
-        window = engine::Window::Open(settings, error);
+        {
+#if defined(__SANITIZE_ADDRESS__)
+            // The GL driver, loaded at run time, keeps a few blocks for the process's life
+            // from its first context and first shaders.
+            __lsan::ScopedDisabler driverAllocations;
+#endif
+            window = engine::Window::Open(settings, error);
+            if (window) renderer = std::make_unique<engine::SceneRenderer>();
+        }
         ASSERT_TRUE(window) << "no GLES 3 context: " << error;
-        renderer = std::make_unique<engine::SceneRenderer>();
         renderer->SetPictureSize({kWidth, kHeight});
         engine::Camera::SetScreenSize({kWidth, kHeight});
     }
@@ -101,6 +112,14 @@ class Screenshot : public ::testing::Test {
     // there for a person to look at.
     Picture Shoot(engine::Scene& scene, const std::string& name) {
         renderer->Advance(scene, 1.0f / 60.0f);
+        {
+#if defined(__SANITIZE_ADDRESS__)
+            // The driver compiles its programs on their first draw and keeps them; the
+            // frame that is kept is drawn again with every allocation watched.
+            __lsan::ScopedDisabler driverAllocations;
+#endif
+            renderer->Render(scene);
+        }
         renderer->Render(scene);
         Picture p{renderer->ReadPixels()};
         EXPECT_EQ(p.rgba.size(), size_t(kWidth) * kHeight * 4);

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/Printable.h"
+
 namespace app {
 namespace {
 
@@ -11,14 +13,12 @@ bool ParseCount(const std::string& text, long long& out) {
     return ec == std::errc() && end == text.data() + text.size() && out >= 0;
 }
 
+// Decimal only, as --frames: no spaces, no sign, no hexadecimal, no infinity or NaN.
 bool ParseSeconds(const std::string& text, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(text, &used);
-        return used == text.size() && std::isfinite(out) && out >= 0;
-    } catch (...) {
-        return false;
-    }
+    auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::general);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out) &&
+           out >= 0 && text.front() != '-';
 }
 
 }  // namespace
@@ -28,15 +28,21 @@ std::string Options::Usage() {
            "  --help            show this help and exit\n"
            "  --headless        run without a window, sound device or real clock (1/60 s "
            "frames)\n"
-           "  --frames N        stop after N frames\n"
-           "  --seconds S       stop after S seconds of game time\n"
+           "  --frames N        stop after N frames (not with --seconds)\n"
+           "  --seconds S       stop after S seconds of game time (not with --frames; "
+           "default 60)\n"
            "  --seed N          fix the random source\n"
            "  --resources DIR   load resources from DIR instead of the packaged ones\n"
            "  --data-dir DIR    keep the player's data and the analytics log in DIR\n"
            "  --script FILE     headless: feed input from FILE (see docs/headless.md)\n"
-           "  --trace FILE      headless: write game events to FILE, one JSON object a line\n"
+           "  --trace FILE      headless: write game events to FILE, one JSON object a line;\n"
+           "                    never over the player's data, the script or the game's files\n"
            "  --dump PATH       headless: print the tree a template or scene builds, then "
-           "exit\n";
+           "exit\n"
+           "  --screenshot FILE write a PNG of the frame at --at seconds (headless timing), "
+           "then exit\n"
+           "  --at S            the time of the screenshot (default 0: the first frame)\n"
+           "  --font FILE       the interface's TrueType font\n";
 }
 
 std::optional<Options> Options::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -60,7 +66,7 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             long long n;
             if (!value(v)) return std::nullopt;
             if (!ParseCount(v, n)) {
-                error = "--frames needs a whole number of frames, not '" + v + "'";
+                error = "--frames needs a whole number of frames, not '" + Printable(v) + "'";
                 return std::nullopt;
             }
             o.frames = n;
@@ -68,7 +74,7 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             double s;
             if (!value(v)) return std::nullopt;
             if (!ParseSeconds(v, s)) {
-                error = "--seconds needs a number of seconds, not '" + v + "'";
+                error = "--seconds needs a number of seconds, not '" + Printable(v) + "'";
                 return std::nullopt;
             }
             o.seconds = s;
@@ -76,10 +82,25 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             long long n;
             if (!value(v)) return std::nullopt;
             if (!ParseCount(v, n)) {
-                error = "--seed needs a whole number, not '" + v + "'";
+                error = "--seed needs a whole number, not '" + Printable(v) + "'";
                 return std::nullopt;
             }
             o.seed = static_cast<unsigned long long>(n);
+        } else if (a == "--at") {
+            double s;
+            if (!value(v)) return std::nullopt;
+            if (!ParseSeconds(v, s)) {
+                error = "--at needs a number of seconds, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.at = s;
+        } else if (a == "--screenshot" || a == "--font") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "option " + a + " needs a non-empty value";
+                return std::nullopt;
+            }
+            (a == "--font" ? o.font : o.screenshot) = v;
         } else if (a == "--resources" || a == "--data-dir" || a == "--script" || a == "--trace" ||
                    a == "--dump") {
             if (!value(v)) return std::nullopt;
@@ -94,9 +115,21 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
                                                      : o.dump;
             field = v;
         } else {
-            error = "unknown option '" + a + "'";
+            error = "unknown option '" + Printable(a) + "'";
             return std::nullopt;
         }
+    }
+    if (o.frames && o.seconds) {
+        error = "--frames and --seconds both say when to stop; give one of them";
+        return std::nullopt;
+    }
+    if (o.at && o.screenshot.empty()) {
+        error = "--at gives the time of a screenshot; add --screenshot FILE";
+        return std::nullopt;
+    }
+    if (!o.screenshot.empty() && (o.frames || o.seconds)) {
+        error = "--screenshot stops at its --at time; leave out --frames and --seconds";
+        return std::nullopt;
     }
     return o;
 }

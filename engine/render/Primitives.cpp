@@ -29,7 +29,7 @@ struct Builder {
     // A flat face from four corners given counter-clockwise around its normal.
     void Face(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) {
         glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
-        Quad(Add(a, n, {0, 0}), Add(b, n, {1, 0}), Add(c, n, {1, 1}), Add(d, n, {0, 1}));
+        Quad(Add(a, n, {0, 0}), Add(b, n, {0, 1}), Add(c, n, {1, 1}), Add(d, n, {1, 0}));
     }
 
     // A round side and caps about the y axis: rings (radius, y) from bottom to top, with

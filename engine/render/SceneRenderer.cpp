@@ -79,6 +79,13 @@ struct DrawItem {
     bool transparent;
     float depth;  // distance from the camera, for see-through ordering
     glm::mat4 model;
+    int instance;  // rigid meshes: the slot of its matrices in the instance buffer
+};
+
+// What each instance of a rigid mesh brings: its model matrix and normal matrix.
+struct Instance {
+    glm::mat4 model;
+    glm::mat3 normal;
 };
 
 struct ParticleVertex {
@@ -110,6 +117,9 @@ struct SceneRenderer::Impl {
     bool sizeDirty = true;
     GLuint particleVao = 0, particleVbo = 0;
     size_t particleCapacity = 0;
+    GLuint instanceVbo = 0;
+    size_t instanceCapacity = 0;
+    std::vector<Instance> instances;
     std::vector<DrawItem> items;
     std::vector<ParticleVertex> particleVertices;
     std::unique_ptr<UiPass> ui;
@@ -218,6 +228,8 @@ SceneRenderer::SceneRenderer() : _impl(std::make_unique<Impl>()) {
     _impl->ui = std::make_unique<UiPass>();
     _impl->interface = std::make_unique<InterfaceDrawer>();
     _impl->items.reserve(1024);
+    _impl->instances.reserve(1024);
+    glGenBuffers(1, &_impl->instanceVbo);
     _impl->particleVertices.reserve(6 * 512);
     _impl->EnsureTarget();
 }
@@ -230,6 +242,7 @@ SceneRenderer::~SceneRenderer() {
     }
     if (_impl->particleVao) glDeleteVertexArrays(1, &_impl->particleVao);
     if (_impl->particleVbo) glDeleteBuffers(1, &_impl->particleVbo);
+    if (_impl->instanceVbo) glDeleteBuffers(1, &_impl->instanceVbo);
     if (_impl->fbo) {
         glDeleteFramebuffers(1, &_impl->fbo);
         glDeleteRenderbuffers(1, &_impl->colorBuffer);
@@ -324,7 +337,8 @@ void SceneRenderer::Render(Scene& scene) {
                 d.WarnShader(m);
                 float alpha = (m ? m->GetColor(kColor).a : mesh->parts[part].color.a);
                 d.items.push_back({r, mesh, m, &gpu, part, SurfaceOf(m), isSkinned,
-                                   alpha < 0.999f || SurfaceOf(m) == Surface::Ring, depth, model});
+                                   alpha < 0.999f || SurfaceOf(m) == Surface::Ring, depth, model,
+                                   -1});
             }
         }
         // Solid first, grouped by program, material and mesh; see-through after, far to near.
@@ -333,9 +347,30 @@ void SceneRenderer::Render(Scene& scene) {
             if (a.transparent) return a.depth > b.depth;
             if (a.surface != b.surface) return a.surface < b.surface;
             if (a.skinned != b.skinned) return a.skinned < b.skinned;
+            // Near before far in coarse steps, so the depth test spares hidden pixels their
+            // shading; within a step, by material and mesh.
+            int da = int(a.depth * 0.25f), db = int(b.depth * 0.25f);
+            if (da != db) return da < db;
             if (a.material != b.material) return a.material < b.material;
             return a.mesh < b.mesh;
         });
+
+        // Matrices of the rigid meshes, in draw order, so that a run of equal draws is a run
+        // of instances.
+        d.instances.clear();
+        for (DrawItem& it : d.items) {
+            if (it.skinned) continue;
+            it.instance = int(d.instances.size());
+            d.instances.push_back({it.model, glm::inverseTranspose(glm::mat3(it.model))});
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, d.instanceVbo);
+        size_t instanceBytes = d.instances.size() * sizeof(Instance);
+        if (instanceBytes > d.instanceCapacity) {
+            d.instanceCapacity = std::max(instanceBytes, d.instanceCapacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d.instanceCapacity), nullptr, GL_DYNAMIC_DRAW);
+        }
+        if (instanceBytes)
+            glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(instanceBytes), d.instances.data());
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -374,30 +409,75 @@ void SceneRenderer::Render(Scene& scene) {
                                      ? it.material->GetFloat(kInner)
                                      : 0.7f);
         };
-        auto draw = [&](const DrawItem& it, const Program& p) {
+        // Draws items [first, last), which share program, material, mesh and part: skinned
+        // ones one by one, rigid ones as one instanced call.
+        auto draw = [&](size_t first, size_t last, const Program& p) {
+            const DrawItem& it = d.items[first];
             if (currentMesh != it.gpu) {
                 glBindVertexArray(it.gpu->vao);
                 currentMesh = it.gpu;
             }
-            glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(it.model));
-            glm::mat3 normal = glm::inverseTranspose(glm::mat3(it.model));
-            glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+            const SubMesh& part = it.mesh->parts[it.part];
+            const void* indices =
+                reinterpret_cast<void*>(size_t(part.firstIndex) * sizeof(uint32_t));
             if (it.skinned) {
+                glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(it.model));
+                glm::mat3 normal = glm::inverseTranspose(glm::mat3(it.model));
+                glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
                 int n = static_cast<const SkinnedMeshRenderer*>(it.renderer)->BoneMatrices(d.bones);
                 for (int i = n; i < SkinnedMeshRenderer::kMaxBones; ++i)
                     d.bones[i] = glm::mat4(1.0f);
                 glUniformMatrix4fv(p.bones, SkinnedMeshRenderer::kMaxBones, GL_FALSE,
                                    glm::value_ptr(d.bones[0]));
+                glDrawElements(GL_TRIANGLES, GLsizei(part.indexCount), GL_UNSIGNED_INT, indices);
+            } else {
+                // GLES 3.0 has no base instance: point the instance attributes at the run.
+                glBindBuffer(GL_ARRAY_BUFFER, d.instanceVbo);
+                size_t base = size_t(it.instance) * sizeof(Instance);
+                for (GLuint c = 0; c < 4; ++c) {
+                    glEnableVertexAttribArray(6 + c);
+                    glVertexAttribPointer(6 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                          reinterpret_cast<void*>(base + offsetof(Instance, model) +
+                                                                  c * sizeof(glm::vec4)));
+                    glVertexAttribDivisor(6 + c, 1);
+                }
+                for (GLuint c = 0; c < 3; ++c) {
+                    glEnableVertexAttribArray(10 + c);
+                    glVertexAttribPointer(
+                        10 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                        reinterpret_cast<void*>(base + offsetof(Instance, normal) +
+                                                c * sizeof(glm::vec3)));
+                    glVertexAttribDivisor(10 + c, 1);
+                }
+                glDrawElementsInstanced(GL_TRIANGLES, GLsizei(part.indexCount), GL_UNSIGNED_INT,
+                                        indices, GLsizei(last - first));
             }
-            const SubMesh& part = it.mesh->parts[it.part];
-            glDrawElements(GL_TRIANGLES, GLsizei(part.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(size_t(part.firstIndex) * sizeof(uint32_t)));
             ++d.stats.drawCalls;
-            d.stats.triangles += int(part.indexCount / 3);
+            d.stats.triangles += int(part.indexCount / 3 * (last - first));
+        };
+        // The end of the run of draws that can go out with items[first].
+        auto runEnd = [&](size_t first, auto&& takes) {
+            const DrawItem& a = d.items[first];
+            size_t last = first + 1;
+            if (a.skinned) return last;
+            while (last < d.items.size()) {
+                const DrawItem& b = d.items[last];
+                if (b.skinned || b.gpu != a.gpu || b.part != a.part || b.material != a.material ||
+                    b.surface != a.surface || b.transparent != a.transparent || !takes(b) ||
+                    (!a.material && b.mesh->parts[b.part].color != a.mesh->parts[a.part].color))
+                    break;
+                ++last;
+            }
+            return last;
         };
         auto pass = [&](bool transparent) {
-            for (const DrawItem& it : d.items) {
-                if (it.transparent != transparent) continue;
+            for (size_t i = 0; i < d.items.size();) {
+                const DrawItem& it = d.items[i];
+                if (it.transparent != transparent) {
+                    ++i;
+                    continue;
+                }
+                size_t last = runEnd(i, [](const DrawItem&) { return true; });
                 const Program& p = d.ProgramFor(it.surface, it.skinned, false);
                 if (&p != current) {
                     glUseProgram(p.gl.id());
@@ -410,17 +490,25 @@ void SceneRenderer::Render(Scene& scene) {
                     currentMaterial = it.material;
                     materialSet = true;
                 }
-                draw(it, p);
+                draw(i, last, p);
+                i = last;
             }
         };
         pass(false);
 
         // Outlines: the back faces, pushed out along the normals, in the outline colour.
         glCullFace(GL_FRONT);
-        for (const DrawItem& it : d.items) {
-            if (!it.material || it.transparent) continue;
+        auto outlined = [](const DrawItem& it) {
+            return it.material && !it.transparent && it.material->GetFloat(kOutlineWidth) > 0.0f;
+        };
+        for (size_t i = 0; i < d.items.size();) {
+            const DrawItem& it = d.items[i];
+            if (!outlined(it)) {
+                ++i;
+                continue;
+            }
+            size_t last = runEnd(i, outlined);
             float width = it.material->GetFloat(kOutlineWidth);
-            if (width <= 0.0f) continue;
             const Program& p = d.ProgramFor(Surface::Flat, it.skinned, true);
             if (&p != current) {
                 glUseProgram(p.gl.id());
@@ -431,7 +519,8 @@ void SceneRenderer::Render(Scene& scene) {
                                                            : Color{0, 0, 0, 1};
             glUniform4f(p.color, c.r, c.g, c.b, 1.0f);
             glUniform1f(p.outlineWidth, width);
-            draw(it, p);
+            draw(i, last, p);
+            i = last;
         }
         glCullFace(GL_BACK);
 

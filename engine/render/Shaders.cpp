@@ -28,12 +28,18 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec4 aJoints;
 layout(location = 5) in vec4 aWeights;
-uniform mat4 uModel;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
 uniform float uOutlineWidth;
 #ifdef SKINNED
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
 uniform mat4 uBones[32];
+#else
+// Rigid meshes are drawn instanced: each instance brings its matrices.
+layout(location = 6) in mat4 aModel;
+layout(location = 10) in vec3 aNormal0;
+layout(location = 11) in vec3 aNormal1;
+layout(location = 12) in vec3 aNormal2;
 #endif
 out vec3 vNormal;
 out vec3 vWorld;
@@ -51,8 +57,13 @@ void main() {
         n = mat3(skin) * n;
     }
 #endif
+#ifdef SKINNED
     vec4 world = uModel * p;
     vec3 wn = normalize(uNormalMatrix * n);
+#else
+    vec4 world = aModel * p;
+    vec3 wn = normalize(mat3(aNormal0, aNormal1, aNormal2) * n);
+#endif
 #ifdef OUTLINE
     world.xyz += wn * uOutlineWidth;
 #endif
@@ -126,8 +137,8 @@ void main() {
     // Degrees from the top, clockwise.
     float a = degrees(atan(p.x, p.y));
     if (a < 0.0) a += 360.0;
-    float edge = fwidth(r) * 1.5;
-    float inside = smoothstep(1.0, 1.0 - edge, r) * smoothstep(uInner - edge, uInner, r);
+    float edge = max(fwidth(r) * 1.5, 0.002);
+    float inside = (1.0 - smoothstep(1.0 - edge, 1.0, r)) * smoothstep(uInner - edge, uInner, r);
     if (a > uArc || inside <= 0.0) discard;
     fragColor = vec4(uColor.rgb * vColor.rgb, uColor.a * vColor.a * inside);
 }

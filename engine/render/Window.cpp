@@ -115,7 +115,7 @@ glm::vec2 Window::ToPicture(float windowX, float windowY) const {
     return {p.x, picture.y - p.y};
 }
 
-WindowEvents Window::PumpEvents() {
+WindowEvents Window::PumpEvents(Input& input) {
     WindowEvents out;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -130,25 +130,25 @@ WindowEvents Window::PumpEvents() {
                     (_mouseDown || _fingerId >= 0)) {
                     _mouseDown = false;
                     _fingerId = -1;
-                    Input::FeedPointerUp(Input::pointerPosition());
+                    input.FeedPointerUp(input.pointerPosition());
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
                     _mouseDown = true;
-                    Input::FeedPointerDown(ToPicture(float(e.button.x), float(e.button.y)));
+                    input.FeedPointerDown(ToPicture(float(e.button.x), float(e.button.y)));
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
                     _mouseDown) {
                     _mouseDown = false;
-                    Input::FeedPointerUp(ToPicture(float(e.button.x), float(e.button.y)));
+                    input.FeedPointerUp(ToPicture(float(e.button.x), float(e.button.y)));
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    Input::FeedPointerMove(ToPicture(float(e.motion.x), float(e.motion.y)));
+                    input.FeedPointerMove(ToPicture(float(e.motion.x), float(e.motion.y)));
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
@@ -160,12 +160,12 @@ WindowEvents Window::PumpEvents() {
                 long long id = static_cast<long long>(e.tfinger.fingerId);
                 if (e.type == SDL_FINGERDOWN && _fingerId < 0) {
                     _fingerId = id;
-                    Input::FeedPointerDown(p);
+                    input.FeedPointerDown(p);
                 } else if (id == _fingerId && e.type == SDL_FINGERUP) {
                     _fingerId = -1;
-                    Input::FeedPointerUp(p);
+                    input.FeedPointerUp(p);
                 } else if (id == _fingerId) {
-                    Input::FeedPointerMove(p);
+                    input.FeedPointerMove(p);
                 }
                 break;
             }
@@ -175,7 +175,7 @@ WindowEvents Window::PumpEvents() {
                     out.toggleOverlay = true;
                     break;
                 }
-                Input::FeedKeyDown(SDL_GetKeyName(e.key.keysym.sym));
+                input.FeedKeyDown(SDL_GetKeyName(e.key.keysym.sym));
                 break;
             default:
                 break;

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class Input;
+
 struct WindowSettings {
     std::string title = "Rail Leap";
     glm::ivec2 size{720, 1280};  // portrait; scaled down to fit the monitor
@@ -20,7 +22,7 @@ struct WindowEvents {
 };
 
 // An SDL window with an OpenGL ES 3.0 context, current on the calling thread. Pointer,
-// touch and key events go to Input; pointer positions are mapped into a picture of
+// touch and key events go to a scene's Input; pointer positions are mapped into a picture of
 // `pictureSize` pixels (origin bottom left) shown fitted in the window.
 class Window {
   public:
@@ -34,7 +36,7 @@ class Window {
     // Whether a visible window can be opened here at all (a display to show it on).
     static bool HasDisplay();
 
-    WindowEvents PumpEvents();
+    WindowEvents PumpEvents(Input& input);
     glm::ivec2 drawableSize() const;
     void SetPictureSize(glm::ivec2 size) { _pictureSize = size; }
     void SwapBuffers();

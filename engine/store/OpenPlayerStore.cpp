@@ -9,8 +9,7 @@
 
 namespace engine {
 
-std::shared_ptr<KeyValueStore> OpenPlayerStore(const std::string& dataDirOption) {
-    std::string dir = DataDirectory::Resolve(dataDirOption);
+std::shared_ptr<KeyValueStore> OpenPlayerStore(const std::string& dir) {
     std::string error = "no data directory (neither --data-dir nor HOME is set)";
     if (!dir.empty() && DataDirectory::Create(dir, error)) {
         std::string file = (std::filesystem::path(dir) / kPlayerStoreFile).string();

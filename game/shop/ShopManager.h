@@ -4,8 +4,8 @@
 
 namespace game {
 
-// The shop manager: the catalogue, buying and wearing items. So far only its place among
-// the managers: it registers when created and loads the registry when started.
+// The shop manager's place among the seven managers: it registers when created and loads
+// the registry when started. It holds no catalogue of its own.
 class ShopManager : public DuoBehaviour {
   public:
     void Awake() override;

@@ -46,10 +46,17 @@ void GUIManager::SetUIState(UIState uiState, bool delayBeforeTransition, int col
     if (uiState == UIState::Preload || uiState == UIState::LevelMenu)
         throw std::out_of_range("uiState: " + std::to_string(static_cast<int>(uiState)) +
                                 " is not a state the interface can be asked for");
-    stateRequests.push_back({uiState, delayBeforeTransition, collectedCoinAmount, multiplierAmount,
-                             std::move(rewardedLoseText), std::move(interstitialLoseText),
-                             usingRewardSlider, usingFillObject, fillPercentStart, fillPercentEnd,
-                             std::move(fillObject)});
+    lastRequest = {uiState,
+                   delayBeforeTransition,
+                   collectedCoinAmount,
+                   multiplierAmount,
+                   std::move(rewardedLoseText),
+                   std::move(interstitialLoseText),
+                   usingRewardSlider,
+                   usingFillObject,
+                   fillPercentStart,
+                   fillPercentEnd,
+                   std::move(fillObject)};
     switch (uiState) {
         case UIState::MainMenu:
             if (audioManager) audioManager->OnMainMenu();
@@ -100,12 +107,10 @@ engine::Text* GUIManager::FindCoinLabel() const {
     return label ? label->GetComponent<engine::Text>() : nullptr;
 }
 
-void GUIManager::AddCollectibleToUI(int amountToAdd, float iconSpreadFactor,
-                                    float animSpeedMultiplier, bool textActive, bool centerPlayer,
-                                    glm::vec3 fromPosition, int floatingIconAmount,
-                                    bool skipFirstStep) {
-    collectibleRequests.push_back({amountToAdd, iconSpreadFactor, animSpeedMultiplier, textActive,
-                                   centerPlayer, fromPosition, floatingIconAmount, skipFirstStep});
+void GUIManager::AddCollectibleToUI(int amountToAdd, float /*iconSpreadFactor*/,
+                                    float /*animSpeedMultiplier*/, bool /*textActive*/,
+                                    bool /*centerPlayer*/, glm::vec3 /*fromPosition*/,
+                                    int /*floatingIconAmount*/, bool /*skipFirstStep*/) {
     engine::Text* label = FindCoinLabel();
     if (!label) return;
     // An empty label counts as 0; one that is not a number is left alone.

@@ -16,13 +16,9 @@ class Text;
 namespace game {
 
 // The UI manager, on the root of the game's canvas: the only component that moves the
-// interface from one state to the next.
-//
-// So far it holds the state machine's bookkeeping that the rest of the game relies on:
-// every SetUIState request is kept (with its end-screen arguments) and the settled state is
-// reached as the sections' entrances would reach it (the level map's 0.25 s for the main
-// menu, at once for play and the end screens). The sections, the end screen, the buttons
-// and the coin flight come with the interface.
+// interface from one state to the next. The settled state is reached as the sections'
+// entrances reach it: after the level map's 0.25 s for the main menu, at once for play and
+// the end screens. The end screen reads its figures from the last accepted request.
 class GUIManager : public DuoBehaviour {
   public:
     static constexpr float LevelsAnimDuration = 0.25f;
@@ -32,7 +28,7 @@ class GUIManager : public DuoBehaviour {
     // The state the interface has settled in.
     UIState guiActiveState = UIState::Preload;
 
-    // One SetUIState call as asked; the last nine go to the end screen.
+    // The arguments of one SetUIState call; the last nine are the end screen's.
     struct UIStateRequest {
         UIState uiState = UIState::Preload;
         bool delayBeforeTransition = false;
@@ -46,21 +42,8 @@ class GUIManager : public DuoBehaviour {
         float fillPercentEnd = 0.2f;
         std::optional<ShopItem> fillObject;
     };
-    // Accepted requests, oldest first.
-    std::vector<UIStateRequest> stateRequests;
-
-    // One AddCollectibleToUI call as asked.
-    struct CollectibleRequest {
-        int amountToAdd = 1;
-        float iconSpreadFactor = 0.0f;
-        float animSpeedMultiplier = 1.0f;
-        bool textActive = true;
-        bool centerPlayer = true;
-        glm::vec3 fromPosition{0.0f};
-        int floatingIconAmount = 1;
-        bool skipFirstStep = true;
-    };
-    std::vector<CollectibleRequest> collectibleRequests;
+    // The last accepted request: what the end screen shows.
+    UIStateRequest lastRequest;
 
     // Dropped while a transition runs. Preload and LevelMenu cannot be entered: asking for
     // them throws std::out_of_range naming "uiState".
@@ -71,9 +54,9 @@ class GUIManager : public DuoBehaviour {
                     bool usingFillObject = true, float fillPercentStart = 0.0f,
                     float fillPercentEnd = 0.2f, std::optional<ShopItem> fillObject = std::nullopt);
 
-    // Raises the coin counter ("CollectibleText" under "CollectibleSection") by
-    // amountToAdd at once; the count animation and the flying coins come with the
-    // interface.
+    // Raises the coin counter ("CollectibleText" under "CollectibleSection") by amountToAdd
+    // at once. The other arguments describe the coins' flight to the counter, which this
+    // interface does not draw.
     void AddCollectibleToUI(int amountToAdd = 1, float iconSpreadFactor = 0.0f,
                             float animSpeedMultiplier = 1.0f, bool textActive = true,
                             bool centerPlayer = true, glm::vec3 fromPosition = glm::vec3(0.0f),

@@ -51,16 +51,16 @@ TEST(DataDirectoryTest, TheOptionThenXdgThenHomeDecide) {
     const Case cases[] = {
         {"/data/here", "/xdg", "/home/ann", "/data/here"},
         {"relative/dir", nullptr, nullptr, "relative/dir"},
-        {"", "/xdg", "/home/ann", "/xdg/railleap"},
-        {"", "/xdg/", "/home/ann", "/xdg/railleap"},
-        {"", "xdg-relative", "/home/ann", "/home/ann/.local/share/railleap"},
-        {"", "", "/home/ann", "/home/ann/.local/share/railleap"},
-        {"", nullptr, "/home/ann", "/home/ann/.local/share/railleap"},
+        {"", "/xdg", "/home/ann", "/xdg/Game"},
+        {"", "/xdg/", "/home/ann", "/xdg/Game"},
+        {"", "xdg-relative", "/home/ann", "/home/ann/.local/share/Game"},
+        {"", "", "/home/ann", "/home/ann/.local/share/Game"},
+        {"", nullptr, "/home/ann", "/home/ann/.local/share/Game"},
         {"", nullptr, "", ""},
         {"", nullptr, nullptr, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DataDirectory::Resolve(c.option, c.xdg, c.home), c.expected)
+        EXPECT_EQ(DataDirectory::Resolve(c.option, "Game", c.xdg, c.home), c.expected)
             << "option '" << c.option << "' xdg " << (c.xdg ? c.xdg : "unset") << " home "
             << (c.home ? c.home : "unset");
 }
@@ -94,9 +94,9 @@ TEST(OpenPlayerStoreTest, AWritableFolderGivesAStoreThatLastsAcrossRuns) {
 TEST(OpenPlayerStoreTest, WithoutTheOptionTheXdgFolderIsUsed) {
     TempDir dir;
     ScopedEnv xdg("XDG_DATA_HOME", dir.path().c_str());
-    OpenPlayerStore("")->SetInt("coin", 9);
-    EXPECT_TRUE(fs::is_regular_file(dir.path() / "railleap" / kPlayerStoreFile));
-    EXPECT_EQ(ModeOf(dir / "railleap"), 0700u);
+    OpenPlayerStore(DataDirectory::Resolve("", "Game"))->SetInt("coin", 9);
+    EXPECT_TRUE(fs::is_regular_file(dir.path() / "Game" / kPlayerStoreFile));
+    EXPECT_EQ(ModeOf(dir / "Game"), 0700u);
 }
 
 // Root writes through permission bits, so these places fail for every user.

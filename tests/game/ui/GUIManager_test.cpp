@@ -23,8 +23,7 @@ TEST_F(GUIManagerTest, MainMenuSettlesWhenTheLevelMapHasFadedIn) {
     Load();  // two frames: the request came in the first
     EXPECT_EQ(ui().guiActiveState, UIState::Preload);
     EXPECT_TRUE(ui()._isTransition);
-    ASSERT_EQ(ui().stateRequests.size(), 1u);
-    EXPECT_EQ(ui().stateRequests[0].uiState, UIState::MainMenu);
+    EXPECT_EQ(ui().lastRequest.uiState, UIState::MainMenu);
     UntilMainMenu();
     ASSERT_EQ(Events("ui_state").size(), 1u);
     EXPECT_EQ(Events("ui_state")[0]["frame"], 16) << "0.25 s after the first frame";
@@ -33,8 +32,10 @@ TEST_F(GUIManagerTest, MainMenuSettlesWhenTheLevelMapHasFadedIn) {
 TEST_F(GUIManagerTest, RequestsDuringATransitionAreDroppedAndBadStatesRefused) {
     Load();
     ui().SetUIState(UIState::InGame);  // the level map is still fading in
-    EXPECT_EQ(ui().stateRequests.size(), 1u);
+    EXPECT_EQ(ui().lastRequest.uiState, UIState::MainMenu);
     UntilMainMenu();
+    ASSERT_EQ(Events("ui_state").size(), 1u);
+    EXPECT_EQ(Events("ui_state")[0]["to"], "MainMenu") << "the dropped request never settles";
 
     for (UIState bad : {UIState::Preload, UIState::LevelMenu})
         EXPECT_THROW(ui().SetUIState(bad), std::out_of_range);
@@ -55,7 +56,6 @@ TEST_F(GUIManagerTest, CoinsRaiseTheCounterLabel) {
     coinLabel().text = "lots";
     ui().AddCollectibleToUI(1);
     EXPECT_EQ(coinLabel().text, "lots");
-    EXPECT_EQ(ui().collectibleRequests.size(), 3u);
 }
 
 }  // namespace

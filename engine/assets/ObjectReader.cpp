@@ -27,8 +27,9 @@ struct PendingRef {
 using NameCounts = std::unordered_map<std::string, int>;
 
 // The objects being built, across files: a template that a resource field names is read while
-// the object with that field is built, and counts as nested below it. So the stack holds at
-// most kMaxDepth objects' reading, however the nesting is spread over templates.
+// the object with that field is built, and counts as nested below it. So no more than
+// kMaxDepth + 1 objects are ever being built at once, however the nesting is spread over
+// templates, and the stack stays bounded.
 int& objectsInProgress() {
     static int n = 0;
     return n;

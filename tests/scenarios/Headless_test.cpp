@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -267,7 +268,7 @@ TEST_F(HeadlessScenario, SigintAndSigtermEndTheRunCleanlyWithTheirStatus) {
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            std::freopen("/dev/null", "w", stderr);
+            ::dup2(::open("/dev/null", O_WRONLY), STDERR_FILENO);  // only what is safe after fork
             ::execl(binary.c_str(), binary.c_str(), "--headless", "--seconds", "100000",
                     "--data-dir", dataArg.c_str(), "--trace", traceArg.c_str(), nullptr);
             ::_exit(127);

@@ -48,7 +48,7 @@ inline const glm::vec4 kFlower = Rgb(1.00f, 0.45f, 0.62f);
 
 inline const glm::vec4 kSea = Rgb(0.16f, 0.60f, 0.88f);
 inline const glm::vec4 kSeaLight = Rgb(0.26f, 0.70f, 0.94f);
-inline const glm::vec4 kFoam = Rgb(0.90f, 0.97f, 1.00f);
+inline const glm::vec4 kFoam = Rgb(0.80f, 0.94f, 1.00f);
 inline const glm::vec4 kSkyTop = Rgb(0.30f, 0.62f, 0.98f);
 inline const glm::vec4 kSkyHorizon = Rgb(0.82f, 0.93f, 1.00f);
 

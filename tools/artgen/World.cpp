@@ -173,7 +173,7 @@ Model Island() {
 
 Model Sea() {
     // Gently uneven facets in two blues; corners are shared so the surface has no cracks.
-    const int cells = 32;
+    const int cells = 48;
     const float size = 260.0f, step = size / cells;
     Rng rng(7);
     std::vector<float> height((cells + 1) * (cells + 1));
@@ -188,8 +188,8 @@ Model Sea() {
     m.UseMaterial("Sea");
     for (int j = 0; j < cells; ++j)
         for (int i = 0; i < cells; ++i) {
-            const glm::vec4 a = Mix(pal::kSea, pal::kSeaLight, rng.Next() * 0.6f);
-            const glm::vec4 b = Mix(pal::kSea, pal::kSeaLight, rng.Next() * 0.6f);
+            const glm::vec4 a = Mix(pal::kSea, pal::kSeaLight, rng.Next() * 0.5f);
+            const glm::vec4 b = Mix(pal::kSea, pal::kSeaLight, rng.Next() * 0.5f);
             const glm::vec3 below = at(i, j) - glm::vec3(0.0f, 10.0f, 0.0f);
             m.Face({at(i, j), at(i + 1, j), at(i + 1, j + 1)}, below, a);
             m.Face({at(i, j), at(i + 1, j + 1), at(i, j + 1)}, below, b);
@@ -252,12 +252,13 @@ Model Coin() {
 }
 
 Model FinishLine() {
-    // A chequered arch over a chequered strip, 4.4 wide across x, standing on y = 0.
-    const float half = 2.2f, height = 2.6f;
+    // A chequered arch over a chequered strip, standing on y = 0: 2.6 wide across x, so it
+    // spans a wagon's deck when turned along the track, and high enough to land under.
+    const float half = 1.3f, height = 2.2f;
     Node finish("FinishLine");
     Mesh& m = finish.mesh;
     m.UseMaterial(kWorld);
-    const int squares = 10;
+    const int squares = 8;
     const float cell = 2.0f * half / squares;
     for (int row = 0; row < 2; ++row)
         for (int i = 0; i < squares; ++i) {

@@ -64,7 +64,10 @@ void Head(Mesh& m) {
         ChamferBox(m, at(side * 0.11f, 0.29f, 0.225f), {0.075f, 0.11f, 0.03f}, 0.015f, pal::kEye);
         Box(m, at(side * 0.18f, 0.19f, 0.222f), {0.08f, 0.04f, 0.02f}, pal::kCheek);
     }
-    Box(m, at(0.0f, 0.165f, 0.226f), {0.10f, 0.03f, 0.02f}, pal::kEye);  // smile
+    // A smile: a short bar with its corners turned up.
+    Box(m, at(0.0f, 0.16f, 0.226f), {0.08f, 0.03f, 0.02f}, pal::kEye);
+    for (float side : {-1.0f, 1.0f})
+        Box(m, at(side * 0.05f, 0.18f, 0.226f), {0.03f, 0.04f, 0.02f}, pal::kEye);
     // Hair: a cap, the back of the head and a fringe.
     ChamferBox(m, at(0.0f, 0.47f, -0.01f), {0.56f, 0.14f, 0.50f}, 0.06f, pal::kHair);
     ChamferBox(m, at(0.0f, 0.33f, -0.20f), {0.56f, 0.30f, 0.12f}, 0.05f, pal::kHair);

@@ -146,6 +146,9 @@ Model Island() {
                     0.06f, 0.0f, 0.22f + 0.06f * k, 3, pal::kLeafDark);
         if (i % 4 == 0) Ball(m, at * At({0.0f, 0.3f, 0.0f}), glm::vec3(0.06f), 0, pal::kFlower);
     }
+    // A dashed yellow line along the edge the queue jumps from (the game's -x).
+    for (float z = -2.1f; z <= 2.11f; z += 0.6f)
+        Box(m, At({5.85f, 0.01f, z}), {0.16f, 0.02f, 0.36f}, pal::kTrapYellow);
     // Surf where the cliff meets the sea.
     Node& foam = island.Add(Node("Foam"));
     foam.mesh.UseMaterial(kWorld);

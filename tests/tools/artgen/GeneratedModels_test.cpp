@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +62,24 @@ TEST(GeneratedModels, CommittedModelsAreWhatTheGeneratorWritesNow) {
         if (it == committed.end()) continue;
         EXPECT_TRUE(it->second == bytes) << name << " differs from artgen's: run artgen resources";
     }
+}
+
+TEST(GeneratedModels, AFolderThatCannotBeWrittenIsAFailure) {
+    // A file where the folder should be: nothing can be created below it.
+    const fs::path blocker =
+        fs::temp_directory_path() / ("artgen-file-" + std::to_string(::getpid()));
+    std::ofstream(blocker) << "not a folder";
+    const std::string cmd = std::string(RAILLEAP_ARTGEN) + " " + blocker.string() + " 2>&1";
+    FILE* out = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::string text;
+    char buf[256];
+    while (size_t n = std::fread(buf, 1, sizeof buf, out))
+        text.append(buf, n);
+    const int raw = ::pclose(out);
+    fs::remove(blocker);
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) != 0) << text;
+    EXPECT_NE(text.find("artgen: cannot"), std::string::npos) << text;
 }
 
 class GameModels : public ::testing::Test {

@@ -5,12 +5,18 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/assets/ImageDecoder.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Scene.h"
@@ -185,6 +191,43 @@ TEST_F(Screenshot, GameCameraFramesTheQueueTheTrainAndTheSea) {
     // The wagon kinds differ at a glance: no box of one kind reads as another's colour.
     EXPECT_LT(Share(p, {420, 340, 680, 460}, IsKillRed), 0.02);
     EXPECT_LT(Share(p, {0, 430, 80, 560}, IsTrapYellow), 0.02);
+}
+
+// The game itself, as `railleap --screenshot` draws it: the first level on the main menu
+// with its train running, seen through the game camera.
+TEST(GameScreenshot, FirstLevelShowsTheQueueOnTheIslandTheTrainAndTheSea) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("railleap-screenshot-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path shot = dir / "level.png";
+    const std::string cmd = "env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " +
+                            std::string(RAILLEAP_BINARY) + " --data-dir " +
+                            (dir / "data").string() + " --screenshot " + shot.string() +
+                            " --at 1.5 --seed 1 2>" + (dir / "err.txt").string();
+    const int raw = std::system(cmd.c_str());
+    std::ifstream in(shot, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::ifstream err(dir / "err.txt");
+    std::stringstream errors;
+    errors << err.rdbuf();
+    fs::remove_all(dir);
+    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << errors.str();
+    const engine::Sprite picture = engine::ImageDecoder::DecodePng(bytes.str());
+    ASSERT_EQ(picture.width, kWidth);
+    ASSERT_EQ(picture.height, kHeight);
+    const Picture p{picture.pixels};
+    if (const char* keep = std::getenv("RAILLEAP_SCREENSHOTS")) {
+        const std::string file = (fs::path(keep) / "GameLevel.png").string();
+        stbi_write_png(file.c_str(), kWidth, kHeight, 4, p.rgba.data(), kWidth * 4);
+    }
+    // Wagons move, so the train's band is asked for wagon colours somewhere along it.
+    auto wagons = [](Rgb c) { return IsSafeGreen(c) || IsTrapYellow(c) || IsKillRed(c); };
+    EXPECT_GE(Share(p, {0, 330, 720, 520}, wagons), 0.15) << "no train along the track";
+    EXPECT_GE(Share(p, {300, 60, 420, 160}, IsSea), 0.9) << "no sea at the top";
+    EXPECT_GE(Share(p, {340, 1110, 460, 1190}, IsGrass), 0.9) << "no island below the queue";
+    EXPECT_GE(Share(p, {280, 480, 520, 1060}, IsOutfit), 0.01) << "no queue on the island";
 }
 
 }  // namespace

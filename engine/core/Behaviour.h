@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Collision.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -19,6 +20,16 @@ class Behaviour : public Component {
     virtual void FixedUpdate() {}
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
+
+    // Contacts of the colliders on this object, or of the rigid body on it and the colliders
+    // that make it up, delivered after each physics step (see PhysicsWorld for the order).
+    // Solid contacts are collisions; a contact where either collider is a trigger is a
+    // trigger contact. Only behaviours that are active and enabled at the moment of the call
+    // receive one; a behaviour may destroy, move or re-parent objects from it.
+    virtual void OnCollisionEnter(const Collision& /*other*/) {}
+    virtual void OnCollisionExit(const Collision& /*other*/) {}
+    virtual void OnTriggerEnter(const Collision& /*other*/) {}
+    virtual void OnTriggerExit(const Collision& /*other*/) {}
 
   protected:
     void HierarchyActiveChanged() override;

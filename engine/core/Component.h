@@ -1,6 +1,5 @@
 #pragma once
 
-#include <glm/vec3.hpp>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -9,17 +8,7 @@ namespace engine {
 
 class GameObject;
 class Transform;
-class Collider;
 struct ComponentType;
-
-// What a contact callback receives; the pointers are valid during the call only.
-struct Collision {
-    GameObject* gameObject = nullptr;  // the other object
-    Collider* collider = nullptr;      // the other collider
-    glm::vec3 point{0.0f};
-    glm::vec3 normal{0.0f};
-    glm::vec3 relativeVelocity{0.0f};
-};
 
 // Something attached to a game object. The object owns it.
 class Component : public Object {
@@ -40,12 +29,6 @@ class Component : public Object {
     virtual void Awake() {}
     // Called right before the component goes away (its object or itself destroyed).
     virtual void OnDestroy() {}
-
-    // Contact callbacks, delivered after each physics step.
-    virtual void OnCollisionEnter(const Collision&) {}
-    virtual void OnCollisionExit(const Collision&) {}
-    virtual void OnTriggerEnter(Collider&) {}
-    virtual void OnTriggerExit(Collider&) {}
 
     bool isAwake() const { return _awake; }
     bool isDestroying() const { return _destroying; }

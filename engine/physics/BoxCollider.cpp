@@ -1,0 +1,24 @@
+#include "engine/physics/BoxCollider.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+namespace engine {
+
+void BoxCollider::Describe(SchemaBuilder<BoxCollider>& s) {
+    s.Field<&BoxCollider::isTrigger>("isTrigger");
+    s.Field<&BoxCollider::center>("center");
+    s.Field<&BoxCollider::friction>("friction");
+    s.Field<&BoxCollider::bounciness>("bounciness");
+    s.Field<&BoxCollider::size>("size");
+}
+
+Collider::Shape BoxCollider::shape() const {
+    Shape s;
+    s.kind = Kind::Box;
+    s.size = size;
+    return s;
+}
+
+RAILLEAP_COMPONENT(BoxCollider);
+
+}  // namespace engine

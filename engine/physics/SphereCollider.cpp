@@ -1,0 +1,24 @@
+#include "engine/physics/SphereCollider.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+namespace engine {
+
+void SphereCollider::Describe(SchemaBuilder<SphereCollider>& s) {
+    s.Field<&SphereCollider::isTrigger>("isTrigger");
+    s.Field<&SphereCollider::center>("center");
+    s.Field<&SphereCollider::friction>("friction");
+    s.Field<&SphereCollider::bounciness>("bounciness");
+    s.Field<&SphereCollider::radius>("radius");
+}
+
+Collider::Shape SphereCollider::shape() const {
+    Shape s;
+    s.kind = Kind::Sphere;
+    s.radius = radius;
+    return s;
+}
+
+RAILLEAP_COMPONENT(SphereCollider);
+
+}  // namespace engine

@@ -89,7 +89,7 @@ const char* SignalName(int signal) {
 
 }  // namespace
 
-int RunHeadless(const Options& options) {
+int RunHeadless(const Options& options, FrameDriver* driver) {
     auto fail = [](const std::string& message) {
         std::fprintf(stderr, "railleap: %s\n", message.c_str());
         return 2;
@@ -133,7 +133,10 @@ int RunHeadless(const Options& options) {
         }
         if (status == 0) {
             ScriptPlayer player(std::move(script), LocateUiObject);
+            if (driver)
+                status = driver->Run(scene, [&](double time) { player.Feed(time, scene.input()); });
             engine::HeadlessHost host(scene);
+            if (driver) host.RequestStop();  // the driver has run the frames
             host.beforeFrame = [&](long long, double time) {
                 if (RunControl::stopRequested()) {
                     host.RequestStop();

@@ -38,7 +38,11 @@ std::string Options::Usage() {
            "  --trace FILE      headless: write game events to FILE, one JSON object a line;\n"
            "                    never over the player's data, the script or the game's files\n"
            "  --dump PATH       headless: print the tree a template or scene builds, then "
-           "exit\n";
+           "exit\n"
+           "  --screenshot FILE write a PNG of the frame at --at seconds (headless timing), "
+           "then exit\n"
+           "  --at S            the time of the screenshot (default 0: the first frame)\n"
+           "  --font FILE       the interface's TrueType font\n";
 }
 
 std::optional<Options> Options::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -82,6 +86,21 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
                 return std::nullopt;
             }
             o.seed = static_cast<unsigned long long>(n);
+        } else if (a == "--at") {
+            double s;
+            if (!value(v)) return std::nullopt;
+            if (!ParseSeconds(v, s)) {
+                error = "--at needs a number of seconds, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.at = s;
+        } else if (a == "--screenshot" || a == "--font") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "option " + a + " needs a non-empty value";
+                return std::nullopt;
+            }
+            (a == "--font" ? o.font : o.screenshot) = v;
         } else if (a == "--resources" || a == "--data-dir" || a == "--script" || a == "--trace" ||
                    a == "--dump") {
             if (!value(v)) return std::nullopt;
@@ -102,6 +121,14 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
     }
     if (o.frames && o.seconds) {
         error = "--frames and --seconds both say when to stop; give one of them";
+        return std::nullopt;
+    }
+    if (o.at && o.screenshot.empty()) {
+        error = "--at gives the time of a screenshot; add --screenshot FILE";
+        return std::nullopt;
+    }
+    if (!o.screenshot.empty() && (o.frames || o.seconds)) {
+        error = "--screenshot stops at its --at time; leave out --frames and --seconds";
         return std::nullopt;
     }
     return o;

@@ -18,6 +18,9 @@ struct Options {
     std::string script;                      // --script FILE: headless input
     std::string trace;                       // --trace FILE: game events as JSON lines
     std::string dump;                        // --dump PATH: print a template's tree and exit
+    std::string screenshot;                  // --screenshot FILE: a PNG of one frame, then exit
+    std::optional<double> at;                // --at S: the screenshot's time
+    std::string font;                        // --font FILE: the interface's TrueType font
 
     // Parses argv. On a bad option returns nullopt and puts a one-line message in error.
     static std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error);

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "engine/assets/Asset.h"
+#include "engine/assets/Material.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Schema.h"
+#include "engine/render/MeshSource.h"
+
+namespace engine {
+
+class Mesh;
+
+// Draws a mesh with one material per part of it (a glTF mesh's primitives; primitives have
+// one part). A missing material, or an empty entry, draws the part with the mesh's own
+// colour. Materials are shared between renderers until one is changed through material():
+// then this renderer takes its own copy, and the shared one stays as it was.
+class Renderer : public Behaviour {
+  public:
+    MeshSource mesh;
+    std::vector<Asset<Material>> materials;
+
+    // The first material as loaded or set; nullptr when there is none.
+    const Material* sharedMaterial() const;
+    // Sets the first material for this renderer (a skin's material), dropping its own copy.
+    void SetSharedMaterial(Asset<Material> material);
+    // This renderer's own copy of material `index`, made on first use; a missing entry becomes
+    // a new material with the toon shader. Stays valid while the renderer lives and the entry
+    // is not replaced.
+    Material& GetMaterial(size_t index);
+    Material& material() { return GetMaterial(0); }
+    bool HasOwnMaterial(size_t index) const;
+
+    // The material a part is drawn with, or nullptr for the mesh's own colour.
+    const Material* MaterialFor(size_t part) const;
+    // The mesh that `mesh` names, built or loaded on first use; nullptr when there is none
+    // (an error is logged once).
+    const Mesh* ResolveMesh() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+  protected:
+    static void DescribeCommon(auto& s) {
+        s.template Field<&Renderer::mesh>("mesh");
+        s.template Field<&Renderer::materials>("materials");
+    }
+
+  private:
+    std::vector<std::shared_ptr<Material>> _own;  // runtime: the copies made by GetMaterial
+    mutable std::shared_ptr<const Mesh> _resolved;
+    mutable MeshSource _resolvedFrom;
+    mutable bool _failed = false;
+};
+
+}  // namespace engine

@@ -196,15 +196,17 @@ void TweenPool::Step() {
     const double f = at.fraction;
     n.fraction = static_cast<float>(f);
     const float eased = EaseAt(n.ease, static_cast<float>(Forward(n, at.loop) ? f : 1.0 - f));
-    n.flags |= Flag::Busy;
+    // Busy while the setter runs, kept in the pool rather than the node: no store to the
+    // node on the common path.
+    _steppingPlain = i;
     ApplyPlain(n, i, target, eased);
+    _steppingPlain = kNone;
     // The setter may have added a callback or ended or restarted the animation.
-    if (!at.ended && (n.flags & kPlainMask) == (Flag::InUse | Flag::Started | Flag::Busy))
-        [[likely]] {
-        n.completedLoops = std::max(n.completedLoops, at.loop);
-        n.flags &= ~Flag::Busy;
+    if (!at.ended && (n.flags & kPlainMask) == (Flag::InUse | Flag::Started)) [[likely]] {
+        if (at.loop > n.completedLoops) n.completedLoops = at.loop;
         return true;
     }
+    n.flags |= Flag::Busy;
     const bool alive = !(n.flags & Flag::Dead) && AfterApply(i, at.ended, at.loop, length);
     n.flags &= ~Flag::Busy;
     return Settle(i, alive);
@@ -218,7 +220,11 @@ void TweenPool::Step() {
     }
     TweenValue& v = value(i);
     if (n.kind == TweenKind::Value) {
-        v.set(target, Lerp(v.from, v.to, e));
+        const glm::vec4 p = Lerp(v.from, v.to, e);
+        if (v.channel == TweenChannel::LocalPosition)
+            static_cast<Transform*>(target)->localPosition = glm::vec3(p);
+        else
+            v.set(target, p);
         return;
     }
     // glm::slerp with its angle worked out once: from * cos + across * sin of the part of
@@ -232,7 +238,13 @@ void TweenPool::Step() {
         q = Lerp(v.from, v.across, e);
     else
         q = v.from * std::cos(e * v.angle) + v.across * std::sin(e * v.angle);
-    v.set(target, q);
+    using Q = MotionValue<glm::quat>;
+    if (v.channel == TweenChannel::LocalRotation)
+        static_cast<Transform*>(target)->localRotation = Q::Unpack(q);
+    else if (v.channel == TweenChannel::Rotation)
+        static_cast<Transform*>(target)->SetRotation(Q::Unpack(q));
+    else
+        v.set(target, q);
 }
 
 void TweenPool::PrepareRotation(uint32_t i) {
@@ -618,7 +630,7 @@ void TweenPool::Kill(uint32_t i, bool complete) {
 void TweenPool::Complete(uint32_t i) {
     TweenNode& n = node(i);
     if (n.flags & Flag::Dead) return;
-    if (n.flags & Flag::Busy)
+    if ((n.flags & Flag::Busy) || i == _steppingPlain)
         n.flags |= Flag::PendingComplete;
     else
         CompleteNow(i);
@@ -627,7 +639,7 @@ void TweenPool::Complete(uint32_t i) {
 void TweenPool::Restart(uint32_t i) {
     TweenNode& n = node(i);
     if (n.flags & Flag::Dead) return;
-    if (n.flags & Flag::Busy)
+    if ((n.flags & Flag::Busy) || i == _steppingPlain)
         n.flags |= Flag::PendingRestart;
     else
         RestartNow(i);

@@ -83,6 +83,10 @@ struct SequenceEntry {
     double span = 0.0;  // intervals only; parts report their own
 };
 
+// Where a vector or rotation animation writes: through its setter, or straight into a
+// channel of its target transform.
+enum class TweenChannel : uint8_t { Setter, LocalPosition, LocalRotation, Rotation };
+
 // The values of every kind but Float, Counter, Sequence and Callback: what their step
 // reads besides the node, kept apart from TweenExtra so that it too streams through little
 // memory.
@@ -94,7 +98,8 @@ struct TweenValue {
     // towards `across`, then `to` with its sign for the shortest way.
     glm::vec4 across{0.0f};
     float angle = 0.0f;
-    ValueSetter set;
+    TweenChannel channel = TweenChannel::Setter;
+    ValueSetter set;  // also for a channel, where the step is not the writer
 };
 
 // The rest of an animation. What every animation uses comes first; the parts of each kind
@@ -236,6 +241,7 @@ class TweenPool {
     std::vector<std::unique_ptr<TweenValue[]>> _values;
     uint32_t _size = 0;  // slots handed out so far
     std::vector<uint32_t> _free;
+    uint32_t _steppingPlain = kNone;          // the plain animation whose setter is running
     std::vector<Found> _running, _walk;       // top-level animations in order of creation
     std::deque<std::vector<Found>> _scratch;  // one per nesting of ForEach
     size_t _scratchDepth = 0;

@@ -111,6 +111,29 @@ void MoveKinematic(btRigidBody& o, const btTransform& pose, float dt) {
     o.setWorldTransform(pose);
 }
 
+bool FinitePose(const btTransform& t) {
+    const btVector3& o = t.getOrigin();
+    const btMatrix3x3& m = t.getBasis();
+    btScalar sum = o.x() + o.y() + o.z();
+    for (int i = 0; i < 3; ++i)
+        sum += m[i].x() + m[i].y() + m[i].z();
+    return std::isfinite(sum);
+}
+
+// Code that puts an object at an impossible place (NaN, infinity) is told once; the world
+// keeps the object where it last was.
+bool UsablePose(const btTransform& pose, const GameObject& go, bool& reported) {
+    if (FinitePose(pose)) {
+        reported = false;
+        return true;
+    }
+    if (!reported)
+        Log::Error("physics: " + go.path() +
+                   " has a position or rotation that is not finite; it stays where it was");
+    reported = true;
+    return false;
+}
+
 bool SamePose(const btTransform& a, const btTransform& b) {
     return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
 }
@@ -135,6 +158,7 @@ struct ColliderRecord {
     glm::vec3 scale{1.0f};
     glm::vec3 center{0.0f};
     bool shapeError = false;
+    bool poseError = false;
     std::unique_ptr<btCollisionShape> btShape;
 
     // A collider that is a trigger or has no body has a collision object of its own.
@@ -164,6 +188,7 @@ struct BodyRecord {
     bool kinematic = false;
     float mass = 1.0f;
     bool massError = false;
+    bool poseError = false;
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 velocityBefore{0.0f};
@@ -422,6 +447,7 @@ void PhysicsWorld::Impl::SyncCollider(int slot, float dt) {
         c.scale = scale;
         c.center = col->center;
         c.trigger = col->isTrigger;
+        if (!UsablePose(ColliderPose(*col), col->gameObject(), c.poseError)) return;
         if (!BuildShape(c)) return;
         Attach(slot);
         return;
@@ -431,6 +457,7 @@ void PhysicsWorld::Impl::SyncCollider(int slot, float dt) {
         // Its own collision object follows the collider's pose; once a bodiless collider
         // moves it becomes kinematic, so what rests on it is carried.
         btTransform pose = ColliderPose(*col);
+        if (!UsablePose(pose, col->gameObject(), c.poseError)) return;
         if (!SamePose(pose, c.pose)) {
             if (!c.kinematic) {
                 world.removeRigidBody(c.object.get());
@@ -597,6 +624,10 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
     if (!b.live || !b.body) return;
     Rigidbody& body = *b.body;
     const btTransform objectPose = WorldPose(body.transform());
+    if (!UsablePose(objectPose, body.gameObject(), b.poseError)) {
+        b.dirty = true;  // tried again at the next step
+        return;
+    }
     btCollisionShape* shape = &b.empty;
     b.compound.reset();
     b.offset.setIdentity();
@@ -634,7 +665,7 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
 void PhysicsWorld::Impl::ApplyBody(int slot, float dt) {
     BodyRecord& b = bodies[slot];
     if (b.dirty) RebuildBody(slot);
-    if (!b.live || !b.body || !b.rb) return;
+    if (b.dirty || !b.live || !b.body || !b.rb) return;
     Rigidbody& body = *b.body;
     btRigidBody& rb = *b.rb;
 
@@ -684,7 +715,8 @@ void PhysicsWorld::Impl::ApplyBody(int slot, float dt) {
     if (!b.solids.empty()) SetSurface(rb, *colliders[b.solids[0]].collider);
     const Transform& t = body.transform();
     if (kinematic) {
-        MoveKinematic(rb, WorldPose(t) * b.offset, dt);
+        btTransform pose = WorldPose(t) * b.offset;
+        if (UsablePose(pose, body.gameObject(), b.poseError)) MoveKinematic(rb, pose, dt);
         body._force = body._torque = body._angularAcceleration = body._torqueImpulse = glm::vec3(0);
         body._velocityChanged = false;
         b.velocityBefore = Glm(rb.getLinearVelocity());
@@ -702,13 +734,16 @@ void PhysicsWorld::Impl::ApplyBody(int slot, float dt) {
     rb.setAngularFactor(Bt(angularFactor));
 
     if (t.localPosition != b.localPosition || t.localRotation != b.localRotation) {
-        // Code moved it: it goes there, keeping its velocity.
+        // Code moved it: it goes there, keeping its velocity. An impossible pose is left
+        // alone, and writing back after the step puts the object where its body is.
         btTransform pose = WorldPose(t) * b.offset;
-        rb.setWorldTransform(pose);
-        rb.setInterpolationWorldTransform(pose);
-        rb.activate(true);
-        b.localPosition = t.localPosition;
-        b.localRotation = t.localRotation;
+        if (UsablePose(pose, body.gameObject(), b.poseError)) {
+            rb.setWorldTransform(pose);
+            rb.setInterpolationWorldTransform(pose);
+            rb.activate(true);
+            b.localPosition = t.localPosition;
+            b.localRotation = t.localRotation;
+        }
     }
     if (body._velocityChanged) {
         rb.setLinearVelocity(Bt(body.MaskLinear(body._velocity)));

@@ -94,6 +94,7 @@ class Rigidbody : public Component {
 
   private:
     friend class PhysicsWorld;
+    bool Accepts(glm::vec3 v, const char* what) const;
     glm::vec3 MaskLinear(glm::vec3 v) const;
     glm::vec3 MaskAngular(glm::vec3 v) const;
 

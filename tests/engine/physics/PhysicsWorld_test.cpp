@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -454,6 +455,37 @@ TEST_F(PhysicsTest, DynamicBodyMovedByCodeTeleports) {
     parent->transform().localPosition = {100, 0, 0};
     Steps(1);
     EXPECT_NEAR(go->transform().position().x, 5.04f, 1e-4f);
+}
+
+// Impossible numbers from code are refused with a message; the world goes on around them.
+TEST_F(PhysicsTest, NonFiniteMovesAndVelocitiesAreRefused) {
+    Ground();
+    GameObject* box = Box("box", {0, 0.5f, 0});
+    GameObject* post = scene.CreateGameObject("post");
+    post->transform().localPosition = {5, 0.5f, 0};
+    post->AddComponent<BoxCollider>();
+    GameObject* ball = scene.CreateGameObject("ball");
+    ball->transform().localPosition = {5, 3, 0};
+    ball->AddComponent<SphereCollider>();
+    ball->AddComponent<Rigidbody>();
+    Steps(5);
+    std::vector<std::string> errors;
+    auto old = engine::Log::SetSink([&](std::string_view m) { errors.emplace_back(m); });
+    auto* rb = box->GetComponent<Rigidbody>();
+    rb->SetVelocity({NAN, 0, 0});
+    rb->AddForce({0, INFINITY, 0}, engine::ForceMode::Impulse);
+    box->transform().localPosition = {NAN, 0, 0};
+    post->transform().localPosition = {0, INFINITY, 0};
+    Steps(5);
+    box->transform().localPosition.x = NAN;  // once more: reported once
+    Steps(60);
+    engine::Log::SetSink(old);
+    EXPECT_EQ(errors.size(), 4u);
+    EXPECT_NEAR(box->transform().position().x, 0.0f, 1e-3f);  // put back where its body is
+    EXPECT_NEAR(box->transform().position().y, 0.5f, 0.02f);
+    EXPECT_TRUE(std::isfinite(rb->velocity().x));
+    // The post stays where it was: the ball lands on it.
+    EXPECT_NEAR(ball->transform().position().y, 1.5f, 0.02f);
 }
 
 // Colliders on children make one body with their parent's Rigidbody: contacts go to the part

@@ -42,7 +42,9 @@ std::string Options::Usage() {
            "  --screenshot FILE write a PNG of the frame at --at seconds (headless timing), "
            "then exit\n"
            "  --at S            the time of the screenshot (default 0: the first frame)\n"
-           "  --font FILE       the interface's TrueType font\n";
+           "  --font FILE       the interface's TrueType font\n"
+           "  --scene PATH      play the scene at resource PATH (Scenes/Sandbox) instead of "
+           "the game\n";
 }
 
 std::optional<Options> Options::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -101,6 +103,13 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
                 return std::nullopt;
             }
             (a == "--font" ? o.font : o.screenshot) = v;
+        } else if (a == "--scene") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "option --scene needs a resource path, such as Scenes/Sandbox";
+                return std::nullopt;
+            }
+            o.scene = v;
         } else if (a == "--resources" || a == "--data-dir" || a == "--script" || a == "--trace" ||
                    a == "--dump") {
             if (!value(v)) return std::nullopt;

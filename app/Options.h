@@ -21,6 +21,7 @@ struct Options {
     std::string screenshot;                  // --screenshot FILE: a PNG of one frame, then exit
     std::optional<double> at;                // --at S: the screenshot's time
     std::string font;                        // --font FILE: the interface's TrueType font
+    std::string scene;                       // --scene PATH: the scene to play instead of the game
 
     // Parses argv. On a bad option returns nullopt and puts a one-line message in error.
     static std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error);

@@ -114,7 +114,7 @@ TEST_F(SliceWorld, GuardsRefuseRepeatsAndEarlyCutsUntilAnAttemptFails) {
     EXPECT_TRUE(piece.isNextSliceForced);
     engine::SliceResult forced = CutNow(piece, through(), 2);
     EXPECT_TRUE(forced.sliced);
-    Frames(1);
+    Frames(10);  // a piece of a piece with a body of its own goes on falling
     EXPECT_EQ(forced.negative->GetComponent<Sliceable>()->sliceCount, 2);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Collision.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -13,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/slicing/SliceInProgress.h"
 #include "game/mechanics/Slicer.h"
 
 namespace game {
@@ -20,6 +22,23 @@ namespace {
 
 using engine::GameObject;
 using engine::Plane;
+
+// Asks for a second cut of itself while its first is being computed.
+class EagerSliceable : public Sliceable {
+  public:
+    bool markedDuringCut = false;
+    static void Describe(engine::SchemaBuilder<EagerSliceable>& s) {
+        s.Field<&Sliceable::delayBetweenSlices>("delayBetweenSlices");
+    }
+
+  protected:
+    engine::SliceData PrepareData(const Plane& plane) override {
+        markedDuringCut = engine::SliceInProgress::IsOn(gameObject());
+        Slice(plane, 99, {});
+        return Sliceable::PrepareData(plane);
+    }
+};
+RAILLEAP_COMPONENT(EagerSliceable);
 
 class SliceWorld : public ::testing::Test {
   protected:
@@ -116,6 +135,21 @@ TEST_F(SliceWorld, GuardsRefuseRepeatsAndEarlyCutsUntilAnAttemptFails) {
     EXPECT_TRUE(forced.sliced);
     Frames(10);  // a piece of a piece with a body of its own goes on falling
     EXPECT_EQ(forced.negative->GetComponent<Sliceable>()->sliceCount, 2);
+}
+
+TEST_F(SliceWorld, ARequestWhileACutIsRunningIsRefused) {
+    GameObject* go = scene.CreateGameObject("Box");
+    go->AddComponent<engine::MeshRenderer>()->mesh.primitive = engine::PrimitiveType::Box;
+    auto* eager = go->AddComponent<EagerSliceable>();
+    Frames(40);
+    engine::SliceResult r = CutNow(*eager, Plane::FromPointNormal({0, 0, 0}, {0, 1, 0}), 1);
+    EXPECT_TRUE(eager->markedDuringCut);
+    ASSERT_TRUE(r.sliced);
+    EXPECT_EQ(eager->sliceId, 1);  // the nested request with id 99 changed nothing
+    Frames(1);
+    // The copies' markers are idle and gone by the end of the frame.
+    EXPECT_FALSE(engine::SliceInProgress::IsOn(*r.negative));
+    EXPECT_TRUE(r.negative->GetComponents<engine::SliceInProgress>().empty());
 }
 
 TEST_F(SliceWorld, ABladeSweepingThroughCutsOncePerPassAndThePiecesFlyAndShrink) {

@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 
+#include "app/Bot.h"
 #include "app/Printable.h"
 #include "app/Product.h"
 #include "app/ProtectedFiles.h"
@@ -25,6 +26,7 @@
 #include "engine/services/JsonLinesAnalyticsSink.h"
 #include "engine/store/DataDirectory.h"
 #include "engine/store/OpenPlayerStore.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/RootManager.h"
 #include "game/data/PlayerPreferences.h"
 #include "game/ui/GUIManager.h"
@@ -53,8 +55,7 @@ std::optional<glm::vec2> LocateUiObject(const std::string& path) {
         at = next;
     }
     // UI positions are screen pixels.
-    glm::vec3 p = at->transform().position();
-    return glm::vec2(p.x, p.y);
+    return engine::PixelRectOf(*at).center();
 }
 
 namespace {
@@ -120,6 +121,7 @@ int RunHeadless(const Options& options, FrameDriver* driver) {
 
     int status = 0;
     {
+        std::unique_ptr<Bot> bot;  // outlives the scene, whose deferred calls it makes
         engine::Scene scene;
         engine::EventTrace::Emit(
             "run", {{"seed", static_cast<int64_t>(seed)}, {"script", options.script}});
@@ -139,21 +141,30 @@ int RunHeadless(const Options& options, FrameDriver* driver) {
         }
         if (status == 0) {
             ScriptPlayer player(std::move(script), LocateUiObject);
-            if (driver)
-                status = driver->Run(scene, [&](double time) { player.Feed(time, scene.input()); });
             engine::HeadlessHost host(scene);
-            if (driver) host.RequestStop();  // the driver has run the frames
+            bot = Bot::ForRun(options, LocateUiObject, host);
+            auto feed = [&](double time) {
+                player.Feed(time, scene.input());
+                if (bot) bot->BeforeFrame(scene, time);
+            };
+            if (driver) {
+                status = driver->Run(scene, feed);
+                host.RequestStop();  // the driver has run the frames
+            }
             host.beforeFrame = [&](long long, double time) {
                 if (RunControl::stopRequested()) {
                     host.RequestStop();
                     return;
                 }
-                player.Feed(time, scene.input());
+                feed(time);
             };
+            const double bound = options.levels
+                                     ? static_cast<double>(*options.levels) * Bot::SecondsPerLevel
+                                     : kDefaultSeconds;
             if (options.frames)
                 host.RunFrames(*options.frames);
             else
-                host.RunSeconds(options.seconds ? *options.seconds : kDefaultSeconds);
+                host.RunSeconds(options.seconds ? *options.seconds : bound);
         }
         if (RunControl::stopSignal())
             engine::EventTrace::Emit("stopped", {{"signal", SignalName(RunControl::stopSignal())}});

@@ -39,6 +39,10 @@ std::string Options::Usage() {
            "                    never over the player's data, the script or the game's files\n"
            "  --dump PATH       headless: print the tree a template or scene builds, then "
            "exit\n"
+           "  --bot             headless: the game plays itself\n"
+           "  --levels N        headless, with --bot: stop after N levels, one line each\n"
+           "  --check-levels    headless: the bot must win every level template and a held\n"
+           "                    screen lose all but the first; exit 1 naming one that fails\n"
            "  --screenshot FILE write a PNG of the frame at --at seconds (headless timing), "
            "then exit\n"
            "  --at S            the time of the screenshot (default 0: the first frame)\n"
@@ -64,6 +68,18 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--bot") {
+            o.bot = true;
+        } else if (a == "--check-levels") {
+            o.checkLevels = true;
+        } else if (a == "--levels") {
+            long long n;
+            if (!value(v)) return std::nullopt;
+            if (!ParseCount(v, n) || n < 1) {
+                error = "--levels needs a whole number of levels of at least 1, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.levels = n;
         } else if (a == "--frames") {
             long long n;
             if (!value(v)) return std::nullopt;
@@ -130,6 +146,14 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
     }
     if (o.frames && o.seconds) {
         error = "--frames and --seconds both say when to stop; give one of them";
+        return std::nullopt;
+    }
+    if (o.levels && !o.bot) {
+        error = "--levels counts the levels the bot plays; add --bot";
+        return std::nullopt;
+    }
+    if (!o.scene.empty() && (o.bot || o.checkLevels)) {
+        error = "the bot and the level check play the game's own scene; leave out --scene";
         return std::nullopt;
     }
     if (o.at && o.screenshot.empty()) {

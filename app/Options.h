@@ -21,6 +21,9 @@ struct Options {
     std::string screenshot;                  // --screenshot FILE: a PNG of one frame, then exit
     std::optional<double> at;                // --at S: the screenshot's time
     std::string font;                        // --font FILE: the interface's TrueType font
+    bool bot = false;                        // --bot: the game plays itself
+    std::optional<long long> levels;         // --levels N: end after N levels (with --bot)
+    bool checkLevels = false;                // --check-levels: every template, bot and held
     std::string scene;                       // --scene PATH: the scene to play instead of the game
 
     // Parses argv. On a bad option returns nullopt and puts a one-line message in error.

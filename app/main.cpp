@@ -5,6 +5,7 @@
 
 #include "app/DumpCommand.h"
 #include "app/HeadlessGame.h"
+#include "app/LevelCheck.h"
 #include "app/Options.h"
 #include "app/WindowGame.h"
 #include "engine/render/Window.h"
@@ -36,5 +37,6 @@ int main(int argc, char** argv) {
     }
     if (!options->dump.empty())
         return app::DumpCommand::Run(options->dump, options->resources, std::cout, std::cerr);
+    if (options->checkLevels) return app::CheckLevels(*options);
     return app::RunHeadless(*options);
 }

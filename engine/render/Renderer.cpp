@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -10,6 +11,15 @@
 #include "engine/render/RenderWorld.h"
 
 namespace engine {
+
+void Renderer::Describe(SchemaBuilder<Renderer>& s) {
+    DescribeCommon(s);
+}
+
+Material* Renderer::material() {
+    if ((materials.empty() || !materials[0]) && !ResolveMesh()) return nullptr;
+    return &GetMaterial(0);
+}
 
 const Material* Renderer::sharedMaterial() const {
     return materials.empty() ? nullptr : materials[0].get();
@@ -79,5 +89,7 @@ void Renderer::OnEnable() {
 void Renderer::OnDisable() {
     if (Scene* scene = gameObject().scene()) scene->System<RenderWorld>().Remove(*this);
 }
+
+RAILLEAP_COMPONENT(Renderer);
 
 }  // namespace engine

@@ -16,8 +16,9 @@ class Mesh;
 
 // Draws a mesh with one material per part of it (a glTF mesh's primitives; primitives have
 // one part). A missing material, or an empty entry, draws the part with the mesh's own
-// colour. Materials are shared between renderers until one is changed through material():
-// then this renderer takes its own copy, and the shared one stays as it was.
+// colour; without a mesh it draws nothing (it still holds materials that code animates).
+// Materials are shared between renderers until one is changed through material(): then
+// this renderer takes its own copy, and the shared one stays as it was.
 class Renderer : public Behaviour {
   public:
     MeshSource mesh;
@@ -27,12 +28,17 @@ class Renderer : public Behaviour {
     const Material* sharedMaterial() const;
     // Sets the first material for this renderer (a skin's material), dropping its own copy.
     void SetSharedMaterial(Asset<Material> material);
+    static void Describe(SchemaBuilder<Renderer>& s);
+
     // This renderer's own copy of material `index`, made on first use; a missing entry becomes
-    // a new material with the toon shader. Stays valid while the renderer lives and the entry
-    // is not replaced.
+    // a new material with the toon shader in the part's colour. Stays valid while the renderer
+    // lives and the entry is not replaced.
     Material& GetMaterial(size_t index);
-    Material& material() { return GetMaterial(0); }
+    // The own copy of the first material; nullptr when the renderer has neither a material
+    // nor a mesh to take a colour from.
+    Material* material();
     bool HasOwnMaterial(size_t index) const;
+    bool hasOwnMaterial() const { return HasOwnMaterial(0); }
 
     // The material a part is drawn with, or nullptr for the mesh's own colour.
     const Material* MaterialFor(size_t part) const;

@@ -112,8 +112,8 @@ void main() {
     c += base * uAmbient * 0.25 * max(n.y, 0.0);
     if (uGloss > 0.0) {
         vec3 h = normalize(uLightDir + toEye);
-        float spec = smoothstep(0.90, 0.94, pow(max(dot(n, h), 0.0), 8.0 * (1.0 + uGloss)));
-        c += vec3(spec * uGloss) * lit;
+        float shine = smoothstep(0.90, 0.94, pow(max(dot(n, h), 0.0), 8.0 * (1.0 + uGloss)));
+        c += vec3(shine * uGloss) * lit;
         float rim = smoothstep(0.55, 0.75, 1.0 - max(dot(n, toEye), 0.0));
         c += base * rim * 0.35 * uGloss;
     }

@@ -18,7 +18,9 @@ struct Window::Impl {
     ~Impl() {
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // The video system stays up for the process: shutting it down unloads the GL driver,
+        // which leaves the driver's own allocations unreachable, and a next window would
+        // load it all again.
     }
 };
 

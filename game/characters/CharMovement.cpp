@@ -1,11 +1,19 @@
 #include "game/characters/CharMovement.h"
 
+#include "engine/assets/Material.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Scene.h"
 #include "engine/motion/Tween.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderer.h"
 #include "engine/services/EventTrace.h"
 #include "game/audio/AudioManager.h"
+#include "game/characters/CharAnimator.h"
+#include "game/characters/CharInteractor.h"
+#include "game/characters/ScreenProjection.h"
+#include "game/core/AnimationManager.h"
 #include "game/core/GameplayManager.h"
 
 namespace game {
@@ -19,7 +27,29 @@ const char* CauseOf(bool force, float forceP, bool justdie) {
 }
 
 constexpr glm::vec3 kFacingTrain{0.0f, -90.0f, 0.0f};
-constexpr float kLandingX = -7.35f;
+constexpr glm::vec3 kFacingCamera{0.0f, -180.0f, 0.0f};
+constexpr engine::Color kGrey{0.5f, 0.5f, 0.5f, 1.0f};
+constexpr engine::Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
+constexpr float kGreyTime = 0.25f;
+constexpr float kDeathPoseDelay = 0.15f;
+
+// A colour property of a renderer's own material, for the colour animations.
+template <const char* Property>
+engine::Tween FadeColor(engine::Renderer& r, engine::Color to) {
+    return engine::Tween::To(
+        r,
+        [](engine::Renderer& x) {
+            engine::Material* m = x.material();
+            return m ? m->GetColor(Property) : engine::Color{};
+        },
+        [](engine::Renderer& x, engine::Color c) {
+            if (engine::Material* m = x.material()) m->SetColor(Property, c);
+        },
+        to, kGreyTime);
+}
+constexpr char kMainColor[] = "_Color";
+constexpr char kDimCurve[] = "_ColorDimCurve";
+constexpr char kOutline[] = "_OutlineColor";
 
 }  // namespace
 
@@ -29,39 +59,141 @@ void CharMovement::Describe(engine::SchemaBuilder<CharMovement>& s) {
 
 void CharMovement::Start() {
     LoadManagers();
-    if (isFirst) engine::Tween::Rotate(transform(), kFacingTrain, 0.01f);
+    engine::GameObject& go = gameObject();
+    rigidbody = go.GetComponent<engine::Rigidbody>();
+    animator = go.GetComponent<CharAnimator>();
+    interactor = go.GetComponent<CharInteractor>();
+    if (!interactor) interactor = go.GetComponentInChildren<CharInteractor>(true);
+    if (isFirst) {
+        engine::Tween::Rotate(transform(), kFacingTrain, 0.01f);
+        SetAnimation(AnimationType::IdleFirstGuy);
+    }
 }
 
 float CharMovement::StepTime() const {
     return (gameplayManager ? gameplayManager->jumpDelay : 0.085f) - 0.01f;
 }
 
+void CharMovement::SetAnimation(AnimationType type) {
+    if (CharAnimator* a = animator.get()) a->SetAnimation(type, -1, true, false, false);
+}
+
 void CharMovement::Jump() {
-    if (audioManager) audioManager->PlaySfx("Jump", 1.0f, false, 0.5f);
+    if (audioManager) audioManager->PlaySfx("Jump", 1.0f, false);
+    SetAnimation(AnimationType::Jump);
     engine::Transform& t = transform();
     // Every jump lands on the same line beside the track.
-    glm::vec3 to{kLandingX, t.localPosition.y - 0.8f, t.localPosition.z};
-    engine::Tween::LocalJump(t, to, 6.5f, 1, 0.5f);
+    glm::vec3 to{LandingX, t.localPosition.y - LandingDrop, t.localPosition.z};
+    engine::Tween::LocalJump(t, to, JumpHeight, 1, JumpTime);
 }
 
 void CharMovement::StepForward(glm::vec3 targetPos, bool isNewFirst) {
     engine::EventTrace::Emit("step_forward", {{"first", isNewFirst}});
+    SetAnimation(AnimationType::Run);
     engine::Transform& t = transform();
     if (isNewFirst) engine::Tween::Rotate(t, kFacingTrain, StepTime());
-    engine::Tween::LocalMove(t, targetPos, StepTime()).SetEase(engine::Ease::OutBounce);
+    engine::Ref<CharMovement> self(this);
+    engine::Tween::LocalMove(t, targetPos, StepTime())
+        .SetEase(engine::Ease::OutBounce)
+        .OnComplete([self, isNewFirst] {
+            if (self)
+                self->SetAnimation(isNewFirst ? AnimationType::IdleFirstGuy : AnimationType::Idle);
+        });
+}
+
+void CharMovement::Survive(engine::GameObject* newParent) {
+    GameplayManager* gm = gameplayManager.get();
+    if (!gm || gm->gameState != GameState::InGame) return;
+    engine::Scene& scene = *gameObject().scene();
+    if (gm->QueueIsEmpty()) {
+        // The landing that wins the level is not celebrated on its own.
+        engine::EventTrace::Emit("saved", {{"object", gameObject().name}, {"coins", gm->numCoins}});
+        gm->NoteSaved();
+        gm->RunWinStage();
+        return;
+    }
+    if (_isDead) return;
+    gm->GainCoin(WorldToScreenPoint(scene, transform().position()));
+    _isDead = true;
+    gm->NoteSaved();
+    engine::EventTrace::Emit("saved", {{"object", gameObject().name}, {"coins", gm->numCoins}});
+    if (audioManager) audioManager->PlaySfx("Good", 1.0f, false);
+
+    engine::Transform& t = transform();
+    engine::GameObject* confetti = nullptr;
+    auto it = gm->prefabs.find("Confetti");
+    if (it != gm->prefabs.end() && it->second)
+        confetti = engine::Instantiate(*it->second, t.position() + glm::vec3(0.0f, 1.0f, 0.0f),
+                                       t.rotation(), &t);
+    engine::Tween::Rotate(t, kFacingCamera, 0.0f);
+    if (newParent) {
+        t.SetParent(&newParent->transform());
+        // Riding the wagon: the body follows the wagon instead of sliding on it.
+        if (engine::Rigidbody* body = rigidbody.get()) body->isKinematic = true;
+    }
+    SetAnimation(AnimationType::Dance);
+    scene.Destroy(&gameObject(), SecondsToLeave);
+    if (confetti) scene.Destroy(confetti, SecondsToLeave);
 }
 
 void CharMovement::Die(bool force, float forceP, bool justdie) {
     if (_isDead) return;
     _isDead = true;
-    const bool counted =
-        !justdie && gameplayManager && gameplayManager->gameState == GameState::InGame;
-    engine::EventTrace::Emit("death",
-                             {{"cause", CauseOf(force, forceP, justdie)}, {"counted", counted}});
-    if (justdie) return;  // the body stays where it fell until the level goes
-    if (audioManager) audioManager->PlaySfx("Death", 1.0f, false, 0.5f);
-    gameObject().scene()->Destroy(&gameObject(), 3.0f);
-    if (gameplayManager) gameplayManager->TryLose();
+    GameplayManager* gm = gameplayManager.get();
+    const bool counted = !justdie && gm && gm->gameState == GameState::InGame;
+    engine::EventTrace::Emit("death", {{"object", gameObject().name},
+                                       {"cause", CauseOf(force, forceP, justdie)},
+                                       {"counted", counted}});
+    if (justdie) {
+        RemoveConstraints();
+        engine::Ref<CharMovement> self(this);
+        auto pose = [self] {
+            if (self) self->SetAnimation(AnimationType::Death);
+        };
+        if (animManager)
+            animManager->CallAfter(pose, kDeathPoseDelay);
+        else
+            pose();
+        GreyOut();
+        if (force) Push(forceP);
+        return;  // the body stays where it fell until the level goes
+    }
+    if (force) Push(forceP);
+    if (audioManager) audioManager->PlaySfx("Death", 1.0f, false);
+    GreyOut();
+    RemoveConstraints();
+    SetAnimation(AnimationType::Death);
+    gameObject().scene()->Destroy(&gameObject(), SecondsToLeave);
+    if (gm) gm->TryLose();
+}
+
+void CharMovement::GreyOut() {
+    auto* renderer = gameObject().GetComponentInChildren<engine::Renderer>(true);
+    if (!renderer || !renderer->material()) return;
+    FadeColor<kMainColor>(*renderer, kGrey);
+    FadeColor<kDimCurve>(*renderer, kGrey);
+    FadeColor<kOutline>(*renderer, kBlack);
+}
+
+void CharMovement::Push(float forceP) {
+    // The world's backward direction, whatever the person's own facing.
+    if (engine::Rigidbody* body = rigidbody.get())
+        body->AddForce({0.0f, 0.0f, -forceP}, engine::ForceMode::VelocityChange);
+}
+
+void CharMovement::RemoveConstraints() {
+    if (engine::Rigidbody* body = rigidbody.get())
+        body->SetConstraints(engine::RigidbodyConstraints::None);
+}
+
+void CharMovement::FixedUpdate() {
+    const float height = transform().position().y;
+    if (height >= FallHeight) return;
+    const GameplayManager* gm = gameplayManager.get();
+    if (gm && gm->gameState == GameState::InGame && !_isDead)
+        Die(true, 20.0f, false);
+    else
+        Die(true, 20.0f, true);
 }
 
 RAILLEAP_COMPONENT(CharMovement);

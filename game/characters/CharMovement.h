@@ -2,36 +2,68 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Schema.h"
+#include "game/characters/AnimationType.h"
 #include "game/core/DuoBehaviour.h"
+
+namespace engine {
+class GameObject;
+class Rigidbody;
+}  // namespace engine
 
 namespace game {
 
-// A person of the queue: moved by the gameplay manager (the jump, the steps forward) and
-// given a fate exactly once. What is here is what the gameplay manager drives; the
-// landing on a wagon, the fall rule, the animation requests, the grey-out and the backward
-// push belong to the character's own behaviours and come with them.
+class CharAnimator;
+class CharInteractor;
+
+// A person of the queue: jumps towards the train, steps forward in the queue, and is given a
+// fate exactly once: saved on a safe wagon, or dead by a wagon, a fall or the loss of the
+// level. A saved person dances on its wagon and rides away; a dead one turns grey and
+// collapses. Both go 3 s later, except those who collapse outside play, who stay until the
+// level goes.
 class CharMovement : public DuoBehaviour {
   public:
+    static constexpr float LandingX = -7.35f;  // relative to the queue's parent
+    static constexpr float LandingDrop = 0.8f;
+    static constexpr float JumpHeight = 6.5f;
+    static constexpr float JumpTime = 0.5f;
+    static constexpr float FallHeight = 1.5f;  // world y below which a person has fallen
+    static constexpr float SecondsToLeave = 3.0f;
+
     // Set in the level template on the person who stands first.
     bool isFirst = false;
 
     static void Describe(engine::SchemaBuilder<CharMovement>& s);
 
-    // Sends the person off along the jump arc towards the train.
+    // Sends the person along the jump arc to the landing line beside the track.
     void Jump();
     // Moves the person up to targetPos (relative to its parent) in jumpDelay - 0.01 s.
     void StepForward(glm::vec3 targetPos, bool isNewFirst);
-    // Ends the person. With justdie the death does not count and the body stays; otherwise
-    // the body goes 3 s later and the gameplay manager counts the death.
+    // The person landed on the safe wagon newParent: a coin, "Good", confetti and a dance
+    // riding the wagon; or, once the queue is empty, the level is won (nothing else).
+    void Survive(engine::GameObject* newParent);
+    // Ends the person. force pushes the body backwards by forceP. With justdie the death
+    // plays no effect, does not count and leaves the body; otherwise it counts against the
+    // level (while in play) and the body goes 3 s later.
     void Die(bool force, float forceP, bool justdie);
 
     bool isDead() const { return _isDead; }
 
     void Start() override;
+    // The fall rule, at every physics step.
+    void FixedUpdate() override;
 
   private:
     float StepTime() const;
+    void SetAnimation(AnimationType type);
+    void GreyOut();
+    void Push(float forceP);
+    void RemoveConstraints();
+
+    engine::Ref<engine::Rigidbody> rigidbody;
+    engine::Ref<CharAnimator> animator;
+    engine::Ref<CharInteractor> interactor;
     bool _isDead = false;
 };
 

@@ -16,6 +16,7 @@
 #include "engine/motion/Tween.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/services/EventTrace.h"
+#include "engine/ui/CallTarget.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
@@ -167,6 +168,9 @@ void GameplayManager::SetupGame(int levelNumber) {
             holder->gameObject().SetActive(false);
     if (engine::GameObject* marks = _deathCountUi.get()) marks->SetActive(false);
 
+    _jumpers.clear();
+    _savedCount = 0;
+    _deathsCounted = 0;
     _isLevelReady = true;
     _gameDelay = true;
     engine::EventTrace::Emit("level_setup", {{"template", levelNumber},
@@ -187,6 +191,8 @@ void GameplayManager::StartGame() {
     for (const auto& enemy : enemyChars) {
         startAt += static_cast<float>(engine::Random::Range(4, 8));
         engine::Ref<engine::GameObject> rival = enemy;
+        engine::EventTrace::Emit(
+            "rival_start", {{"object", rival ? rival->name : std::string()}, {"delay", startAt}});
         if (animManager)
             animManager->CallAfter(
                 [rival] {
@@ -217,6 +223,21 @@ void GameplayManager::StartGame() {
 
 void GameplayManager::Update() {
     ProcessTouch();
+    CheckNobodyLeft();
+}
+
+bool GameplayManager::QueueIsEmpty() const {
+    for (const auto& p : playerChars)
+        if (p) return false;
+    return true;
+}
+
+void GameplayManager::CheckNobodyLeft() {
+    if (gameState != GameState::InGame || !QueueIsEmpty()) return;
+    for (const auto& j : _jumpers)
+        if (j)
+            if (auto* move = j->GetComponent<CharMovement>(); move && !move->isDead()) return;
+    Lose("nobody_left");
 }
 
 void GameplayManager::ProcessTouch() {
@@ -232,6 +253,7 @@ void GameplayManager::TryJumpPlayerChar() {
 
     engine::GameObject* jumper = playerChars.front().get();
     playerChars.erase(playerChars.begin());
+    _jumpers.push_back(jumper);
     engine::EventTrace::Emit("jump", {{"left", static_cast<int>(playerChars.size())}});
     if (auto* move = jumper->GetComponent<CharMovement>()) move->Jump();
 
@@ -277,6 +299,7 @@ void GameplayManager::TurnMarkRed(engine::GameObject& mark) {
 
 void GameplayManager::TryLose() {
     if (gameState != GameState::InGame) return;
+    ++_deathsCounted;
     --_loseCondition;
     if (engine::GameObject* marks = _deathCountUi.get()) {
         int index = static_cast<int>(marks->children().size()) - _loseCondition - 1;
@@ -289,8 +312,12 @@ void GameplayManager::TryLose() {
 }
 
 void GameplayManager::Die() {
+    Lose("deaths");
+}
+
+void GameplayManager::Lose(const char* cause) {
     if (gameState != GameState::InGame) return;
-    engine::EventTrace::Emit("lose", {{"template", _level}});
+    engine::EventTrace::Emit("lose", {{"template", _level}, {"cause", cause}});
     if (audioManager) audioManager->PlaySfx("LevelFail", 1.0f, false, 0.5f);
     for (const auto& person : playerChars)
         if (person)
@@ -393,5 +420,7 @@ void GameplayManager::BindCameraTo(engine::Transform* cameraOwner) {
 }
 
 RAILLEAP_COMPONENT(GameplayManager);
+// The main menu's start button is bound to this in the scene.
+RAILLEAP_METHOD(GameplayManager, StartGame);
 
 }  // namespace game

@@ -87,6 +87,11 @@ class GameplayManager : public DuoBehaviour {
                   engine::Transform* parent);
     void EndSession();
 
+    // Whether every person of the queue has jumped (or gone).
+    bool QueueIsEmpty() const;
+    // A person of this level was saved; counted for the level's summary.
+    void NoteSaved() { ++_savedCount; }
+
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -99,6 +104,9 @@ class GameplayManager : public DuoBehaviour {
     engine::GameObject* deathCountUi() const { return _deathCountUi.get(); }
     engine::Text* howManyTextObj() const { return _howManyTextObj.get(); }
     engine::ParticleSystem* confettiVfx() const { return _confettiVfx.get(); }
+    // The current level's people saved and deaths counted against it, since its set-up.
+    int savedCount() const { return _savedCount; }
+    int deathsCounted() const { return _deathsCounted; }
 
   private:
     static constexpr bool USING_RADIAL_PROGRESS = false;
@@ -114,6 +122,9 @@ class GameplayManager : public DuoBehaviour {
     void ClearLevel();
     void PopCounter(engine::Transform& holder);
     void TurnMarkRed(engine::GameObject& mark);
+    // Nobody waits and nobody is in the air, yet the level is neither won nor lost: lost.
+    void CheckNobodyLeft();
+    void Lose(const char* cause);
 
     glm::vec3 playerSpawnPoint{0.0f};
     engine::Ref<engine::VirtualCamera> mainVCAM;
@@ -131,6 +142,10 @@ class GameplayManager : public DuoBehaviour {
     engine::Ref<engine::Text> _howManyTextObj;
     bool _gameDelay = false;
     bool _isJumping = false;
+    // People who have jumped, while their fate may still be open.
+    std::vector<engine::Ref<engine::GameObject>> _jumpers;
+    int _savedCount = 0;
+    int _deathsCounted = 0;
 };
 
 }  // namespace game

@@ -17,6 +17,8 @@ class LevelManager : public DuoBehaviour {
     // The player's level number as last read from the preferences, and its template.
     int currentLevel() const { return _currentLevel; }
     int prefabLevel() const { return _prefabLevel; }
+    // The number of level templates the game plays, numbered from 1.
+    int levelCount() const { return numLevels; }
 
     void OnLevelStart();
     void OnLevelSuccess(bool shouldIncreaseUnlockProgress);

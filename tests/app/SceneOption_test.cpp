@@ -14,7 +14,8 @@ int RunRailleap(const std::string& args, std::string& out) {
     if (!p) return -1;
     char buf[512];
     out.clear();
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    while (size_t n = fread(buf, 1, sizeof buf, p))
+        out.append(buf, n);
     int status = pclose(p);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -27,6 +28,8 @@ TEST(SceneOption, NamesTheSceneToPlayAndNeedsAPath) {
     EXPECT_FALSE(app::Options::Parse({"--scene", ""}, error));
     EXPECT_NE(error.find("--scene"), std::string::npos);
     EXPECT_FALSE(app::Options::Parse({"--scene"}, error));
+    EXPECT_FALSE(app::Options::Parse({"--headless", "--bot", "--scene", "Scenes/Sandbox"}, error));
+    EXPECT_NE(error.find("--scene"), std::string::npos);
 }
 
 // Seven seconds: the blade has cut, pieces have been cut again and the first have shrunk away.

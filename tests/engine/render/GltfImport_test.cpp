@@ -183,7 +183,7 @@ TEST_F(GltfImportTest, ModelLoadsAsATemplateWithNamedNodesMeshesAndSkin) {
     ASSERT_EQ(skinned->bones.size(), 2u);
     EXPECT_EQ(skinned->bones[0].get(), &hips.transform());
     EXPECT_EQ(skinned->bones[1].get(), hips.transform().Find("Head"));
-    // Part 0's material is the game's own; part 1 keeps the model's colour.
+    // The first part's material is the game's own; the second keeps the model's colour.
     ASSERT_EQ(skinned->materials.size(), 1u);
     EXPECT_EQ(skinned->materials[0].path(), "Materials/Wood");
     EXPECT_EQ(skinned->MaterialFor(1), nullptr);

@@ -30,21 +30,21 @@ TEST(RendererTest, FirstChangeMakesAnOwnCopyAndLeavesTheSharedOne) {
     b->materials = {shared};
     EXPECT_FALSE(a->HasOwnMaterial(0));
 
-    a->material().SetColor("_Color", {0.5f, 0.5f, 0.5f, 1});
+    a->material()->SetColor("_Color", {0.5f, 0.5f, 0.5f, 1});
     EXPECT_TRUE(a->HasOwnMaterial(0));
     EXPECT_EQ(a->MaterialFor(0)->GetColor("_Color"), (Color{0.5f, 0.5f, 0.5f, 1}));
     EXPECT_EQ(b->MaterialFor(0)->GetColor("_Color"), (Color{0, 0, 1, 1}));
     EXPECT_EQ(shared->GetColor("_Color"), (Color{0, 0, 1, 1}));
     // Later changes go to the same copy.
-    Material* own = &a->material();
-    a->material().SetFloat("_Arc2", 90);
-    EXPECT_EQ(&a->material(), own);
+    Material* own = a->material();
+    a->material()->SetFloat("_Arc2", 90);
+    EXPECT_EQ(a->material(), own);
     EXPECT_EQ(a->MaterialFor(0)->GetFloat("_Arc2"), 90.0f);
 
     // A copy of the object starts from the changed look but changes on its own.
     auto* c = engine::Instantiate(a->gameObject())->GetComponent<engine::MeshRenderer>();
     EXPECT_EQ(c->MaterialFor(0)->GetFloat("_Arc2"), 90.0f);
-    c->material().SetFloat("_Arc2", 10);
+    c->material()->SetFloat("_Arc2", 10);
     EXPECT_EQ(a->MaterialFor(0)->GetFloat("_Arc2"), 90.0f);
 
     // A skin swap replaces the copy with the new shared material.
@@ -56,9 +56,12 @@ TEST(RendererTest, FirstChangeMakesAnOwnCopyAndLeavesTheSharedOne) {
 TEST(RendererTest, AMissingMaterialBecomesAToonCopyOfThePartColour) {
     engine::Scene scene;
     auto* r = scene.CreateGameObject("A")->AddComponent<engine::MeshRenderer>();
+    // With neither a material nor a mesh there is nothing to copy.
+    EXPECT_EQ(r->material(), nullptr);
     r->mesh.primitive = engine::PrimitiveType::Box;
     EXPECT_EQ(r->MaterialFor(0), nullptr);
-    Material& m = r->material();
+    ASSERT_NE(r->material(), nullptr);
+    Material& m = *r->material();
     EXPECT_EQ(m.shader, "Toon");
     EXPECT_EQ(m.GetColor("_Color"), Color::White());
     EXPECT_EQ(r->MaterialFor(0), &m);

@@ -101,7 +101,7 @@ TEST_F(SceneRendererTest, EqualMeshesWithOneMaterialGoOutAsOneDrawCall) {
     for (glm::vec3 p : places)
         EXPECT_EQ(At(pixels, camera->WorldToScreenPoint(p)), glm::ivec4(255, 0, 0, 255));
     // One of them changing its own colour leaves the group.
-    first->material().SetColor("_Color", {0, 1, 0, 1});
+    first->material()->SetColor("_Color", {0, 1, 0, 1});
     pixels = Frame();
     EXPECT_EQ(renderer->stats().drawCalls, 2);
     EXPECT_EQ(At(pixels, camera->WorldToScreenPoint(places[0])), glm::ivec4(0, 255, 0, 255));
@@ -159,7 +159,7 @@ TEST_F(SceneRendererTest, ToonLightLeavesTheSideAwayFromTheSunInShade) {
     EXPECT_LT(front.x, 160);
     EXPECT_GT(front.x, 100);
     // The characters' shade colour replaces the dark side.
-    box->material().SetColor("_ColorDimCurve", {1, 0, 0, 1});
+    box->material()->SetColor("_ColorDimCurve", {1, 0, 0, 1});
     pixels = Frame();
     front = At(pixels, camera->WorldToScreenPoint({0, -0.3f, -1}));
     EXPECT_GT(front.x, 200);
@@ -168,8 +168,8 @@ TEST_F(SceneRendererTest, ToonLightLeavesTheSideAwayFromTheSunInShade) {
 
 TEST_F(SceneRendererTest, OutlinesSeeThroughAndRingArcs) {
     auto* box = Box({0, 0, 0}, {1, 1, 1, 1});
-    box->material().SetFloat("_OutlineWidth", 0.3f);
-    box->material().SetColor("_OutlineColor", {0, 1, 0, 1});
+    box->material()->SetFloat("_OutlineWidth", 0.3f);
+    box->material()->SetColor("_OutlineColor", {0, 1, 0, 1});
     auto pixels = Frame();
     // Just outside the box's edge the outline shows.
     glm::vec3 edge = camera->WorldToScreenPoint({1.15f, 0, -1});
@@ -184,10 +184,10 @@ TEST_F(SceneRendererTest, OutlinesSeeThroughAndRingArcs) {
     EXPECT_NEAR(mixed.y, 128, 3);
 
     // A ring drawn through 90 degrees covers the top right quarter only.
-    glass->material().shader = "Ring";
-    glass->material().SetColor("_Color", {1, 1, 0, 1});
-    glass->material().SetFloat("_Arc2", 90);
-    glass->material().SetFloat("_InnerRadius", 0.5f);
+    glass->material()->shader = "Ring";
+    glass->material()->SetColor("_Color", {1, 1, 0, 1});
+    glass->material()->SetFloat("_Arc2", 90);
+    glass->material()->SetFloat("_InnerRadius", 0.5f);
     glass->mesh.size = {4, 4, 1};
     pixels = Frame();
     EXPECT_EQ(At(pixels, camera->WorldToScreenPoint({1.05f, 1.05f, -2})),

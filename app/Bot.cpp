@@ -1,0 +1,169 @@
+#include "app/Bot.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "app/Options.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/HeadlessHost.h"
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "game/characters/CharMovement.h"
+#include "game/core/AnimationManager.h"
+#include "game/core/GameplayManager.h"
+#include "game/core/LevelManager.h"
+#include "game/core/RootManager.h"
+#include "game/mechanics/Train.h"
+#include "game/ui/GUIManager.h"
+
+namespace app {
+namespace {
+
+constexpr glm::vec2 kScreenCentre{360.0f, 640.0f};
+// The end screen's continue ends the level this long after it is chosen.
+constexpr float kContinueDelay = 0.2f;
+// After its arc a person meets the wagon within a physics step or two.
+constexpr double kContactSlack = 0.06;
+
+}  // namespace
+
+std::string Bot::Describe(const LevelResult& r) {
+    char line[160];
+    std::snprintf(line, sizeof line, "level %d: template %d %s, saved %d, deaths %d, coins %d",
+                  r.level, r.templateNumber, r.won ? "won" : "lost", r.saved, r.deaths, r.coins);
+    return line;
+}
+
+long Bot::ResidentKilobytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return 0;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+std::unique_ptr<Bot> Bot::ForRun(const Options& options, Locator locate,
+                                 engine::HeadlessHost& host) {
+    if (!options.bot) return nullptr;
+    auto bot = std::make_unique<Bot>(Mode::Play, std::move(locate));
+    const long long wanted = options.levels.value_or(-1);
+    Bot* self = bot.get();
+    bot->onLevelEnd = [self, wanted, &host](const LevelResult& r) {
+        std::printf("%s, rss_kb %ld\n", Describe(r).c_str(), ResidentKilobytes());
+        std::fflush(stdout);
+        if (wanted > 0 && static_cast<long long>(self->results().size()) >= wanted)
+            host.RequestStop();
+    };
+    return bot;
+}
+
+void Bot::Press(engine::Scene& scene, glm::vec2 at) {
+    _pointer = at;
+    scene.input().FeedPointerDown(at);
+    _holding = true;
+}
+
+void Bot::Release(engine::Scene& scene) {
+    if (!_holding) return;
+    scene.input().FeedPointerUp(_pointer);
+    _holding = false;
+}
+
+bool Bot::SafeToJump(const engine::Scene& scene, double frameTime) {
+    const game::GameplayManager* gm = game::RootManager::gameplayManager.get();
+    const engine::GameObject* jumper = nullptr;
+    for (const auto& p : gm->playerChars)
+        if ((jumper = p.get())) break;
+    if (!jumper) return false;
+    if (_trainLevel != gm->world || !_trainLevel) {
+        _trainLevel = gm->world;
+        _train = gm->world ? gm->world->GetComponentInChildren<game::Train>() : nullptr;
+    }
+    const game::Train* train = _train.get();
+    if (!train) return true;  // nothing to time: every landing is whatever the level holds
+
+    const engine::Transform& t = jumper->transform();
+    glm::vec3 local{game::CharMovement::LandingX,
+                    t.localPosition.y - game::CharMovement::LandingDrop, t.localPosition.z};
+    glm::vec3 world = t.parent() ? t.parent()->TransformPoint(local) : local;
+    const float along = train->transform().InverseTransformPoint(world).z;
+    // A jump made in the coming frame lands JumpTime after that frame's time.
+    const double ahead = frameTime - scene.clock().time + game::CharMovement::JumpTime;
+    for (double slack : {0.0, kContactSlack})
+        if (train->KindAt(along, ahead + slack, LandingMargin) != "SafeWagon") return false;
+    return true;
+}
+
+void Bot::Continue() {
+    game::GameplayManager* gm = game::RootManager::gameplayManager.get();
+    game::GUIManager* ui = game::RootManager::uiManager.get();
+    game::LevelManager* lm = game::RootManager::levelManager.get();
+    if (!gm || !ui) return;
+    const bool won = gm->gameState == game::GameState::WinStage;
+    LevelResult r{lm ? lm->currentLevel() : 0, gm->level(), won, gm->savedCount(),
+                  gm->deathsCounted(),         gm->numCoins};
+    _results.push_back(r);
+    gm->EndSession();
+    ui->SetUIState(game::UIState::MainMenu);
+    if (lm) {
+        if (won)
+            lm->OnLevelSuccess(true);
+        else
+            lm->OnLevelFail();
+    }
+    _started = false;
+    _continuing = false;
+    if (onLevelEnd) onLevelEnd(r);
+}
+
+void Bot::BeforeFrame(engine::Scene& scene, double frameTime) {
+    game::GameplayManager* gm = game::RootManager::gameplayManager.get();
+    game::GUIManager* ui = game::RootManager::uiManager.get();
+    game::AnimationManager* calls = game::RootManager::animManager.get();
+    if (!gm || !ui) return;
+    switch (gm->gameState) {
+        case game::GameState::MainMenu: {
+            const bool ready = ui->guiActiveState == game::UIState::MainMenu &&
+                               !ui->_isTransition && gm->isLevelReady() && gm->world;
+            // A press the menu did not take (it was not ready after all) is tried again.
+            if (_started && frameTime - _startedAt > 1.0) _started = false;
+            if (!ready || _started) {
+                if (_mode == Mode::Play) Release(scene);
+                return;
+            }
+            std::optional<glm::vec2> start = _locate ? _locate(StartButtonPath) : std::nullopt;
+            Release(scene);
+            Press(scene, start.value_or(kScreenCentre));
+            _started = true;
+            _startedAt = frameTime;
+            return;
+        }
+        case game::GameState::InGame:
+            if (_mode == Mode::HoldThroughout) return;
+            if (SafeToJump(scene, frameTime)) {
+                if (!_holding) Press(scene, kScreenCentre);
+            } else {
+                Release(scene);
+            }
+            return;
+        case game::GameState::WinStage:
+        case game::GameState::DeadStage: {
+            Release(scene);
+            const bool endScreen = ui->guiActiveState == game::UIState::SuccessLevel ||
+                                   ui->guiActiveState == game::UIState::FailLevel;
+            if (!endScreen || _continuing) return;
+            _continuing = true;
+            if (calls)
+                calls->CallAfter([this] { Continue(); }, kContinueDelay);
+            else
+                Continue();
+            return;
+        }
+        case game::GameState::LevelMenu:
+            return;
+    }
+}
+
+}  // namespace app

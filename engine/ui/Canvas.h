@@ -1,0 +1,46 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Schema.h"
+#include "engine/ui/Rect.h"
+
+namespace engine {
+
+class Button;
+class RectTransform;
+
+// The root of an interface. Elements under it are laid out in canvas units: the canvas is
+// `referenceWidth` units wide and as tall as the screen's shape makes it, and one unit is
+// scaleFactor() screen pixels. Pixels have their origin at the bottom left.
+//
+// Each frame's Update hands the pointer to the buttons under the canvas: a press goes to the
+// topmost interactable button under the pointer (later in hierarchy order is on top), and a
+// release over the button that took the press clicks it. Pressing a button does not consume
+// the touch: the screen counts as held for the game all the same.
+class Canvas : public Behaviour {
+  public:
+    float referenceWidth = 720.0f;
+
+    static void Describe(SchemaBuilder<Canvas>& s);
+
+    float scaleFactor() const;
+    // The canvas itself in screen pixels: the whole screen.
+    Rect pixelRect() const;
+    // The canvas's own size in canvas units.
+    glm::vec2 size() const;
+
+    // The topmost interactable button whose rectangle holds this pixel; nullptr for none.
+    Button* ButtonAt(glm::vec2 pixel) const;
+    // Hands one pointer press and release to the buttons, as Update does with the input.
+    void PointerDown(glm::vec2 pixel);
+    void PointerUp(glm::vec2 pixel);
+
+    void Update() override;
+
+  private:
+    Ref<Button> _pressed;
+};
+
+}  // namespace engine

@@ -82,6 +82,7 @@ TEST_F(SliceWorld, ACutMakesTwoPiecesWithHullsAroundTheirMeshes) {
     engine::Ref<GameObject> original(&box.gameObject());
     engine::SliceResult r = CutNow(box, Plane::FromPointNormal({2, 0.1f, 0}, {0, 1, 0}), 1);
     ASSERT_TRUE(r.sliced);
+    EXPECT_FALSE(box.isNextSliceForced);
     Frames(1);
     EXPECT_FALSE(original);
     for (auto [piece, sign] :
@@ -108,7 +109,6 @@ TEST_F(SliceWorld, ACutMakesTwoPiecesWithHullsAroundTheirMeshes) {
         EXPECT_EQ(piece->GetComponent<Sliceable>()->sliceCount, 1);
         EXPECT_EQ(piece->GetComponent<Sliceable>()->sliceId, 1);
     }
-    EXPECT_FALSE(box.isNextSliceForced);
 }
 
 TEST_F(SliceWorld, GuardsRefuseRepeatsAndEarlyCutsUntilAnAttemptFails) {

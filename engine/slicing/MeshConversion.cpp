@@ -9,10 +9,12 @@ SliceMesh MeshConversion::ToSliceMesh(const Mesh& mesh) {
     out.positions.reserve(mesh.vertices.size());
     out.normals.reserve(mesh.vertices.size());
     out.uvs.reserve(mesh.vertices.size());
+    out.colors.reserve(mesh.vertices.size());
     for (auto& v : mesh.vertices) {
         out.positions.push_back(v.position);
         out.normals.push_back(v.normal);
         out.uvs.push_back(v.uv);
+        out.colors.push_back(v.color);
     }
     for (auto& part : mesh.parts) {
         size_t first = std::min<size_t>(part.firstIndex, mesh.indices.size());
@@ -33,6 +35,7 @@ Mesh MeshConversion::ToRenderMesh(const SliceMesh& mesh, const Mesh& like,
         out.vertices[i].position = mesh.positions[i];
         if (i < mesh.normals.size()) out.vertices[i].normal = mesh.normals[i];
         if (i < mesh.uvs.size()) out.vertices[i].uv = mesh.uvs[i];
+        if (i < mesh.colors.size()) out.vertices[i].color = mesh.colors[i];
     }
     for (size_t s = 0; s < mesh.subMeshes.size(); ++s) {
         SubMesh part;

@@ -5,8 +5,9 @@
 
 namespace engine {
 
-// Between the renderer's meshes and the cutter's: parts become sub-meshes and back. Vertex
-// colours and skinning are not carried (skinned meshes are not cut).
+// Between the renderer's meshes and the cutter's: parts become sub-meshes and back, with
+// positions, normals, texture coordinates and vertex colours. Skinning is not carried (skinned
+// meshes are not cut).
 class MeshConversion {
   public:
     static SliceMesh ToSliceMesh(const Mesh& mesh);

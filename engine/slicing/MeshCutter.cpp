@@ -20,6 +20,7 @@ struct VertexData {
     glm::vec3 position;
     glm::vec3 normal;
     glm::vec2 uv;
+    glm::vec4 color;
 };
 
 uint64_t EdgeKey(uint32_t a, uint32_t b) {
@@ -56,8 +57,8 @@ struct Corner {
 
 class Half {
   public:
-    Half(const SliceMesh& source, size_t subMeshes, bool hasNormals, bool hasUvs)
-        : _source(source), _hasNormals(hasNormals), _hasUvs(hasUvs) {
+    Half(const SliceMesh& source, size_t subMeshes, bool hasNormals, bool hasUvs, bool hasColors)
+        : _source(source), _hasNormals(hasNormals), _hasUvs(hasUvs), _hasColors(hasColors) {
         mesh.subMeshes.resize(subMeshes + 1);
     }
 
@@ -67,7 +68,8 @@ class Half {
         auto [it, fresh] = _fromSource.try_emplace(i, uint32_t(mesh.positions.size()));
         if (fresh) {
             Push({_source.positions[i], _hasNormals ? _source.normals[i] : glm::vec3(0.0f),
-                  _hasUvs ? _source.uvs[i] : glm::vec2(0.0f)});
+                  _hasUvs ? _source.uvs[i] : glm::vec2(0.0f),
+                  _hasColors ? _source.colors[i] : glm::vec4(1.0f)});
             _onPlane.push_back(onPlane);
         }
         return it->second;
@@ -159,7 +161,8 @@ class Half {
         for (auto& tri : triangles) {
             for (uint32_t w : tri) {
                 auto [it, fresh] = capVertex.try_emplace(w, uint32_t(mesh.positions.size()));
-                if (fresh) Push({mesh.positions[firstOf[w]], capNormal, flat[w]});
+                // The cap's look comes from its material alone.
+                if (fresh) Push({mesh.positions[firstOf[w]], capNormal, flat[w], glm::vec4(1.0f)});
                 cap.push_back(it->second);
             }
         }
@@ -170,10 +173,11 @@ class Half {
         mesh.positions.push_back(v.position);
         if (_hasNormals) mesh.normals.push_back(v.normal);
         if (_hasUvs) mesh.uvs.push_back(v.uv);
+        if (_hasColors) mesh.colors.push_back(v.color);
     }
 
     const SliceMesh& _source;
-    bool _hasNormals, _hasUvs;
+    bool _hasNormals, _hasUvs, _hasColors;
     std::unordered_map<uint32_t, uint32_t> _fromSource;
     std::unordered_map<uint32_t, uint32_t> _fromCrossing;
     std::vector<bool> _onPlane;
@@ -188,12 +192,16 @@ bool LessPosition(glm::vec3 a, glm::vec3 b) {
 MeshCut MeshCutter::Cut(const SliceMesh& mesh, const Plane& plane) {
     size_t n = mesh.positions.size();
     bool hasNormals = !mesh.normals.empty(), hasUvs = !mesh.uvs.empty();
+    bool hasColors = !mesh.colors.empty();
     if (hasNormals && mesh.normals.size() != n)
         throw std::invalid_argument("mesh cut: " + std::to_string(mesh.normals.size()) +
                                     " normals for " + std::to_string(n) + " positions");
     if (hasUvs && mesh.uvs.size() != n)
         throw std::invalid_argument("mesh cut: " + std::to_string(mesh.uvs.size()) +
                                     " texture coordinates for " + std::to_string(n) + " positions");
+    if (hasColors && mesh.colors.size() != n)
+        throw std::invalid_argument("mesh cut: " + std::to_string(mesh.colors.size()) +
+                                    " colours for " + std::to_string(n) + " positions");
     for (size_t s = 0; s < mesh.subMeshes.size(); ++s) {
         if (mesh.subMeshes[s].size() % 3 != 0)
             throw std::invalid_argument("mesh cut: sub-mesh " + std::to_string(s) +
@@ -223,8 +231,8 @@ MeshCut MeshCutter::Cut(const SliceMesh& mesh, const Plane& plane) {
             anyNeg |= side[i]<0, anyPos |= side[i]> 0;
     if (!anyNeg || !anyPos) return result;
 
-    Half halves[2] = {Half(mesh, mesh.subMeshes.size(), hasNormals, hasUvs),
-                      Half(mesh, mesh.subMeshes.size(), hasNormals, hasUvs)};
+    Half halves[2] = {Half(mesh, mesh.subMeshes.size(), hasNormals, hasUvs, hasColors),
+                      Half(mesh, mesh.subMeshes.size(), hasNormals, hasUvs, hasColors)};
     std::vector<VertexData> crossings;
     std::unordered_map<uint64_t, uint32_t> crossingOfEdge;
     // Computed from the edge's ends in position order, so seams (one point, several vertices)
@@ -240,6 +248,8 @@ MeshCut MeshCutter::Cut(const SliceMesh& mesh, const Plane& plane) {
                                   : glm::vec3(0.0f);
             if (glm::dot(v.normal, v.normal) > 0) v.normal = glm::normalize(v.normal);
             v.uv = hasUvs ? mesh.uvs[a] + (mesh.uvs[b] - mesh.uvs[a]) * t : glm::vec2(0.0f);
+            v.color = hasColors ? mesh.colors[a] + (mesh.colors[b] - mesh.colors[a]) * t
+                                : glm::vec4(1.0f);
             crossings.push_back(v);
         }
         return it->second;

@@ -194,8 +194,11 @@ TEST(MeshCutter, APlaneThatMissesOrOnlyTouchesCutsNothing) {
     EXPECT_FALSE(MeshCutter::Cut(SliceMesh{}, Plane::FromPointNormal({0, 0, 0}, {0, 1, 0})).cut);
 }
 
-TEST(MeshCutter, CarriesNormalsAndTextureCoordinatesAcross) {
+TEST(MeshCutter, CarriesNormalsTextureCoordinatesAndColoursAcross) {
     SliceMesh sphere = Sphere(3);
+    // Colour by height: red at the top, blue at the bottom.
+    for (auto& p : sphere.positions)
+        sphere.colors.push_back({(p.y + 1) / 2, 0, (1 - p.y) / 2, 1});
     MeshCut cut = MeshCutter::Cut(sphere, Plane::FromPointNormal({0, 0.2f, 0}, {0, 1, 0}));
     ASSERT_TRUE(cut.cut);
     ASSERT_EQ(cut.positive.normals.size(), cut.positive.positions.size());

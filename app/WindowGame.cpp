@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DebugOverlay.h"
 #include "engine/render/Display.h"
 #include "engine/render/PngWriter.h"
@@ -119,6 +120,7 @@ int WindowDriver::Run(engine::Scene& scene, const std::function<void(double)>& f
         const glm::ivec2 picture = PictureSizeFor(drawable);
         renderer->SetPictureSize(picture);
         window->SetPictureSize(picture);
+        engine::Camera::SetScreenSize(glm::vec2(picture));  // the interface lays out on it
 
         auto now = Clock::now();
         double dt = std::clamp(Seconds(now - last), 1e-4, double(engine::Time::maximumDeltaTime));

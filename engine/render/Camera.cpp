@@ -1,12 +1,14 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/ui/Screen.h"
 
 namespace engine {
 
@@ -29,8 +31,13 @@ Camera* Camera::main() {
     return world && !world->cameras().empty() ? world->cameras().front() : nullptr;
 }
 
+glm::vec2 Camera::screenSize() {
+    return Screen::size();
+}
+
 void Camera::SetScreenSize(glm::vec2 pixels) {
-    _screenSize = glm::max(pixels, glm::vec2(1.0f));
+    Screen::SetSize(std::max(1, int(std::lround(pixels.x))),
+                    std::max(1, int(std::lround(pixels.y))));
 }
 
 glm::mat4 Camera::viewMatrix() const {
@@ -42,7 +49,7 @@ glm::mat4 Camera::viewMatrix() const {
 }
 
 glm::mat4 Camera::projectionMatrix() const {
-    float aspect = _screenSize.x / _screenSize.y;
+    float aspect = screenSize().x / screenSize().y;
     float nearPlane = std::max(nearClipPlane, 1e-4f);
     float farPlane = std::max(farClipPlane, nearPlane * 1.001f);
     float fov = std::clamp(fieldOfView, 1.0f, 179.0f);
@@ -55,7 +62,7 @@ glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
     float depth = -view.z;  // distance in front, along the view axis
     if (clip.w == 0.0f) return {0.0f, 0.0f, depth};
     glm::vec2 ndc = glm::vec2(clip) / clip.w;
-    glm::vec2 pixels = (ndc * 0.5f + 0.5f) * _screenSize;
+    glm::vec2 pixels = (ndc * 0.5f + 0.5f) * screenSize();
     return {pixels.x, pixels.y, depth};
 }
 

@@ -32,9 +32,9 @@ class Camera : public Behaviour {
     // first enabled camera; nullptr when none.
     static Camera* main();
 
-    // The size of the picture in pixels, the interface's canvas size. The host sets it
+    // The size of the picture in pixels: the interface's Screen, which the host sets
     // (720 x 1280 by default).
-    static glm::vec2 screenSize() { return _screenSize; }
+    static glm::vec2 screenSize();
     static void SetScreenSize(glm::vec2 pixels);
 
     glm::mat4 viewMatrix() const;
@@ -42,9 +42,6 @@ class Camera : public Behaviour {
     // Pixels from the bottom-left corner of the screen; z is the distance in front of the
     // camera (negative behind it).
     glm::vec3 WorldToScreenPoint(glm::vec3 world) const;
-
-  private:
-    static inline glm::vec2 _screenSize{720.0f, 1280.0f};
 };
 
 }  // namespace engine

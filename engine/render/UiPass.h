@@ -10,14 +10,11 @@
 
 #include "engine/assets/Sprite.h"
 #include "engine/core/Color.h"
+#include "engine/ui/FillMethod.h"
 
 namespace engine {
 
 class Font;
-
-// How much of a picture is shown: all of it, a part from the left (horizontal), or a
-// sector turning clockwise from the top (radial).
-enum class FillMethod { None, Horizontal, Radial360 };
 
 // Draws the interface: coloured rectangles with or without a picture, and text, in pixels
 // with the origin at the bottom left, in call order. Consecutive pieces with the same

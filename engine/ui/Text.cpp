@@ -7,6 +7,7 @@ namespace engine {
 void Text::Describe(SchemaBuilder<Text>& s) {
     s.Field<&Text::text>("text");
     s.Field<&Text::color>("color");
+    s.Field<&Text::fontSize>("fontSize");
 }
 
 RAILLEAP_COMPONENT(Text);

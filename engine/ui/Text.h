@@ -13,6 +13,7 @@ class Text : public Behaviour {
   public:
     std::string text;
     Color color = Color::White();
+    float fontSize = 36.0f;  // canvas units; lines are centred in the rectangle
 
     static void Describe(SchemaBuilder<Text>& s);
 };

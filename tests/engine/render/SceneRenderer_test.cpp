@@ -13,7 +13,10 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/UiPass.h"
 #include "engine/render/Window.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -218,6 +221,35 @@ TEST_F(SceneRendererTest, ParticlesBurstFallAndDie) {
         renderer->Advance(scene, 1.0f / 60);
     EXPECT_TRUE(effect->particles().empty());
     EXPECT_FALSE(effect->isPlaying());
+}
+
+TEST_F(SceneRendererTest, CanvasImagesAndTextsDrawInTheirRectangles) {
+    Box({0, 0, 0}, {0, 1, 0, 1});
+    engine::GameObject* ui = scene.CreateGameObject("Canvas");
+    ui->AddComponent<engine::Canvas>();
+    engine::GameObject* panel = scene.CreateGameObject("Panel", ui);
+    auto* rect = panel->AddComponent<engine::RectTransform>();
+    rect->sizeDelta = {400, 400};  // canvas units: 720 across the 90 pixels
+    panel->AddComponent<engine::Image>()->color = {1, 0, 0, 1};
+    engine::GameObject* label = scene.CreateGameObject("Label", panel);
+    label->AddComponent<engine::RectTransform>()->sizeDelta = {400, 200};
+    auto* text = label->AddComponent<engine::Text>();
+    text->text = "<size=50>IIIII</size>";
+    text->fontSize = 120;
+    text->color = {1, 1, 1, 1};
+    auto pixels = Frame();
+    // The panel covers the middle 50 x 50 pixels over the box; the bars of the text are white.
+    EXPECT_EQ(At(pixels, {45 - 20, 80 + 20}), glm::ivec4(255, 0, 0, 255));
+    EXPECT_EQ(At(pixels, {2, 2}), glm::ivec4(0, 0, 255, 255));
+    int white = 0;
+    for (int x = 25; x < 65; ++x)
+        white += At(pixels, {float(x), 80})[1] > 200 && At(pixels, {float(x), 80})[2] > 200;
+    EXPECT_GE(white, 5);  // five letters' stems cross the middle row
+    // A hidden panel hides its label too.
+    EXPECT_EQ(At(pixels, {45, 80 + 12}), glm::ivec4(255, 0, 0, 255));
+    panel->SetActive(false);
+    pixels = Frame();
+    EXPECT_EQ(At(pixels, {45, 80 + 12}), glm::ivec4(0, 255, 0, 255));
 }
 
 TEST_F(SceneRendererTest, InterfaceTextAndFillsDrawOnTop) {

@@ -5,14 +5,8 @@
 namespace engine {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 0;
-};
-
 // Main thread only, like everything in the scene.
 struct Table {
-    std::vector<Slot> slots;
     std::vector<uint32_t> freeList;
     size_t live = 0;
 };
@@ -31,10 +25,10 @@ Object::Object() {
         index = t.freeList.back();
         t.freeList.pop_back();
     } else {
-        index = static_cast<uint32_t>(t.slots.size());
-        t.slots.push_back({});
+        index = static_cast<uint32_t>(_slots.size());
+        _slots.push_back({});
     }
-    Slot& s = t.slots[index];
+    Slot& s = _slots[index];
     s.generation = s.generation + 1 == 0 ? 1 : s.generation + 1;
     s.object = this;
     _id = {index, s.generation};
@@ -43,19 +37,11 @@ Object::Object() {
 
 Object::~Object() {
     Table& t = table();
-    Slot& s = t.slots[_id.index];
+    Slot& s = _slots[_id.index];
     assert(s.object == this);
     s.object = nullptr;
     t.freeList.push_back(_id.index);
     --t.live;
-}
-
-Object* Object::Resolve(ObjectId id) {
-    if (id.IsEmpty()) return nullptr;
-    const Table& t = table();
-    if (id.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
 }
 
 size_t Object::LiveCount() {

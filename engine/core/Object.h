@@ -26,12 +26,25 @@ class Object {
 
     ObjectId id() const { return _id; }
 
-    // The live object with this id, or nullptr once it was destroyed.
-    static Object* Resolve(ObjectId id);
+    // The live object with this id, or nullptr once it was destroyed. Inline: every handle
+    // and every running animation resolves its target each frame.
+    static Object* Resolve(ObjectId id) {
+        if (id.IsEmpty() || id.index >= _slots.size()) return nullptr;
+        const Slot& s = _slots[id.index];
+        return s.generation == id.generation ? s.object : nullptr;
+    }
     // Number of live objects; tests use it to see that nothing leaks.
     static size_t LiveCount();
 
   private:
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 0;
+    };
+    // Main thread only, like everything in the scene. Constant-initialised, so objects made
+    // by static initialisers find it ready.
+    static inline std::vector<Slot> _slots;
+
     ObjectId _id;
 };
 

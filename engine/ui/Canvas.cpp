@@ -23,8 +23,8 @@ void CollectHits(const GameObject& object, glm::vec2 pixel, Button*& top) {
         CollectHits(*child, pixel, top);
 }
 
-void CollectDraws(const GameObject& object, const UiPlacement& parent,
-                  std::vector<UiDrawItem>& out, bool isRoot) {
+void CollectDraws(const GameObject& object, const UiPlacement& parent, std::vector<UiDrawItem>& out,
+                  bool isRoot) {
     if (!object.activeInHierarchy()) return;
     UiPlacement at = parent;
     if (!isRoot) at = PlacementOf(object);

@@ -20,7 +20,8 @@ void InputField::SetText(std::string value) {
         int count = 0;
         for (size_t i = 0; i < value.size(); ++i) {
             // A code point starts at every byte that is not a continuation byte.
-            if ((static_cast<unsigned char>(value[i]) & 0xC0) != 0x80 && count++ == characterLimit) {
+            if ((static_cast<unsigned char>(value[i]) & 0xC0) != 0x80 &&
+                count++ == characterLimit) {
                 value.resize(i);
                 break;
             }

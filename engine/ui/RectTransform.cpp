@@ -29,7 +29,8 @@ UiPlacement Place(const GameObject& object, const UiPlacement& parent, bool with
     if (auto* r = object.GetComponent<RectTransform>()) {
         glm::vec2 span = (r->anchorMax - r->anchorMin) * parentSize;
         glm::vec2 size = (span + r->sizeDelta * parent.scale) * ownScale;
-        glm::vec2 anchorPoint = P.min() + glm::mix(r->anchorMin, r->anchorMax, r->pivot) * parentSize;
+        glm::vec2 anchorPoint =
+            P.min() + glm::mix(r->anchorMin, r->anchorMax, r->pivot) * parentSize;
         out.pivot = anchorPoint + (r->anchoredPosition + offset) * parent.scale;
         glm::vec2 corner = out.pivot - r->pivot * size;
         out.rect = {corner.x, corner.y, size.x, size.y};

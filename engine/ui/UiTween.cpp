@@ -28,8 +28,8 @@ Tween UiTween::ColorTo(Image& image, Color to, float duration) {
 
 Tween UiTween::Fill(Image& image, float amount, float duration) {
     return Tween::To(
-        image, [](Image& i) { return i.fillAmount; },
-        [](Image& i, float v) { i.SetFillAmount(v); }, amount, duration);
+        image, [](Image& i) { return i.fillAmount; }, [](Image& i, float v) { i.SetFillAmount(v); },
+        amount, duration);
 }
 
 Tween UiTween::Value(Slider& slider, float value, float duration) {

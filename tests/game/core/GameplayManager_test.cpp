@@ -349,6 +349,7 @@ TEST_F(GameplayManagerTest, LosingMakesTheRivalsDance) {
 TEST_F(GameplayManagerTest, MissingTemplateStopsTheSetUpAndPlayCannotStart) {
     Load();
     Play();
+    Frames(10);  // the level map has faded out, so the main menu's entrance runs again
     gm().RunWinStage();
     gm().EndSession();
     ui().SetUIState(UIState::MainMenu);  // as the end screen does when it is left

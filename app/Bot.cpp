@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessHost.h"
 #include "engine/core/Input.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "game/characters/CharMovement.h"
 #include "game/core/AnimationManager.h"
@@ -58,26 +59,29 @@ std::unique_ptr<Bot> Bot::ForRun(const Options& options, Locator locate,
     return bot;
 }
 
-void Bot::Press(glm::vec2 at) {
+void Bot::Press(engine::Scene& scene, glm::vec2 at) {
     _pointer = at;
-    engine::Input::FeedPointerDown(at);
+    scene.input().FeedPointerDown(at);
     _holding = true;
 }
 
-void Bot::Release() {
+void Bot::Release(engine::Scene& scene) {
     if (!_holding) return;
-    engine::Input::FeedPointerUp(_pointer);
+    scene.input().FeedPointerUp(_pointer);
     _holding = false;
 }
 
-bool Bot::SafeToJump(double frameTime) const {
+bool Bot::SafeToJump(const engine::Scene& scene, double frameTime) {
     const game::GameplayManager* gm = game::RootManager::gameplayManager.get();
     const engine::GameObject* jumper = nullptr;
     for (const auto& p : gm->playerChars)
         if ((jumper = p.get())) break;
     if (!jumper) return false;
-    const game::Train* train =
-        gm->world ? gm->world->GetComponentInChildren<game::Train>() : nullptr;
+    if (_trainLevel != gm->world || !_trainLevel) {
+        _trainLevel = gm->world;
+        _train = gm->world ? gm->world->GetComponentInChildren<game::Train>() : nullptr;
+    }
+    const game::Train* train = _train.get();
     if (!train) return true;  // nothing to time: every landing is whatever the level holds
 
     const engine::Transform& t = jumper->transform();
@@ -86,7 +90,7 @@ bool Bot::SafeToJump(double frameTime) const {
     glm::vec3 world = t.parent() ? t.parent()->TransformPoint(local) : local;
     const float along = train->transform().InverseTransformPoint(world).z;
     // A jump made in the coming frame lands JumpTime after that frame's time.
-    const double ahead = frameTime - engine::Time::time + game::CharMovement::JumpTime;
+    const double ahead = frameTime - scene.clock().time + game::CharMovement::JumpTime;
     for (double slack : {0.0, kContactSlack})
         if (train->KindAt(along, ahead + slack, LandingMargin) != "SafeWagon") return false;
     return true;
@@ -114,7 +118,7 @@ void Bot::Continue() {
     if (onLevelEnd) onLevelEnd(r);
 }
 
-void Bot::BeforeFrame(double frameTime) {
+void Bot::BeforeFrame(engine::Scene& scene, double frameTime) {
     game::GameplayManager* gm = game::RootManager::gameplayManager.get();
     game::GUIManager* ui = game::RootManager::uiManager.get();
     game::AnimationManager* calls = game::RootManager::animManager.get();
@@ -126,27 +130,27 @@ void Bot::BeforeFrame(double frameTime) {
             // A press the menu did not take (it was not ready after all) is tried again.
             if (_started && frameTime - _startedAt > 1.0) _started = false;
             if (!ready || _started) {
-                if (_mode == Mode::Play) Release();
+                if (_mode == Mode::Play) Release(scene);
                 return;
             }
             std::optional<glm::vec2> start = _locate ? _locate(StartButtonPath) : std::nullopt;
-            Release();
-            Press(start.value_or(kScreenCentre));
+            Release(scene);
+            Press(scene, start.value_or(kScreenCentre));
             _started = true;
             _startedAt = frameTime;
             return;
         }
         case game::GameState::InGame:
             if (_mode == Mode::HoldThroughout) return;
-            if (SafeToJump(frameTime)) {
-                if (!_holding) Press(kScreenCentre);
+            if (SafeToJump(scene, frameTime)) {
+                if (!_holding) Press(scene, kScreenCentre);
             } else {
-                Release();
+                Release(scene);
             }
             return;
         case game::GameState::WinStage:
         case game::GameState::DeadStage: {
-            Release();
+            Release(scene);
             const bool endScreen = ui->guiActiveState == game::UIState::SuccessLevel ||
                                    ui->guiActiveState == game::UIState::FailLevel;
             if (!endScreen || _continuing) return;

@@ -7,8 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
 namespace engine {
 class HeadlessHost;
+class Scene;
+}  // namespace engine
+
+namespace game {
+class Train;
 }
 
 namespace app {
@@ -44,8 +52,8 @@ class Bot {
 
     Bot(Mode mode, Locator locate) : _mode(mode), _locate(std::move(locate)) {}
 
-    // Called before each frame with the time that frame will reach.
-    void BeforeFrame(double frameTime);
+    // Called before each frame of the game scene with the time that frame will reach.
+    void BeforeFrame(engine::Scene& scene, double frameTime);
 
     // Runs as each level is left, with what it came to.
     std::function<void(const LevelResult&)> onLevelEnd;
@@ -63,9 +71,9 @@ class Bot {
     static constexpr double SecondsPerLevel = 600.0;
 
   private:
-    bool SafeToJump(double frameTime) const;
-    void Press(glm::vec2 at);
-    void Release();
+    bool SafeToJump(const engine::Scene& scene, double frameTime);
+    void Press(engine::Scene& scene, glm::vec2 at);
+    void Release(engine::Scene& scene);
     void Continue();
 
     Mode _mode;
@@ -76,6 +84,9 @@ class Bot {
     double _startedAt = 0.0;
     bool _continuing = false;  // the end screen's continue is on its way
     std::vector<LevelResult> _results;
+    // The train of the level last looked at, found once per level.
+    engine::Ref<engine::GameObject> _trainLevel;
+    engine::Ref<game::Train> _train;
 };
 
 }  // namespace app

@@ -1,12 +1,18 @@
 #include "app/HeadlessGame.h"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <sstream>
 
 #include "app/Bot.h"
+#include "app/Printable.h"
+#include "app/Product.h"
+#include "app/ProtectedFiles.h"
+#include "app/RunControl.h"
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
 #include "app/TraceFile.h"
@@ -52,33 +58,63 @@ std::optional<glm::vec2> LocateUiObject(const std::string& path) {
     return engine::PixelRectOf(*at).center();
 }
 
-int RunHeadless(const Options& options) {
-    if (!options.resources.empty() && !engine::Resources::SetRoot(options.resources)) {
-        std::fprintf(stderr, "railleap: --resources %s is not a folder\n",
-                     options.resources.c_str());
-        return 2;
+namespace {
+
+// What the run reads and owns, which the trace must never replace.
+ProtectedFiles RunFiles(const Options& options, const std::string& dataDir) {
+    namespace fs = std::filesystem;
+    ProtectedFiles files;
+    if (!dataDir.empty()) {
+        const fs::path store = fs::path(dataDir) / engine::kPlayerStoreFile;
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            files.AddFile(store.string() + suffix, "the player's store");
+        files.AddFile(engine::JsonLinesAnalyticsSink::PathIn(dataDir), "the analytics log");
+        files.AddFolder(dataDir, "the player's data folder");
     }
+    if (!options.script.empty()) files.AddFile(options.script, "the script being played");
+    files.AddFile("/proc/self/exe", "the game's program");
+    files.AddFolder(engine::Resources::Root(), "the game's resources");
+    return files;
+}
+
+const char* SignalName(int signal) {
+    switch (signal) {
+        case SIGINT:
+            return "SIGINT";
+        case SIGTERM:
+            return "SIGTERM";
+        default:
+            return "";
+    }
+}
+
+}  // namespace
+
+int RunHeadless(const Options& options) {
+    auto fail = [](const std::string& message) {
+        std::fprintf(stderr, "railleap: %s\n", message.c_str());
+        return 2;
+    };
+    if (!options.resources.empty() && !engine::Resources::SetRoot(options.resources))
+        return fail("--resources " + Printable(options.resources) + " is not a folder");
     std::string error;
     Script script;
     if (!options.script.empty()) {
         auto loaded = Script::Load(options.script, error);
-        if (!loaded) {
-            std::fprintf(stderr, "railleap: %s\n", error.c_str());
-            return 2;
-        }
+        if (!loaded) return fail(error);
         script = std::move(*loaded);
     }
+    const std::string dataDir = engine::DataDirectory::Resolve(options.dataDir, kDataFolderName);
     TraceFile trace;
-    if (!options.trace.empty() && !trace.Open(options.trace, error)) {
-        std::fprintf(stderr, "railleap: %s\n", error.c_str());
-        return 2;
-    }
+    if (!options.trace.empty() && !trace.Open(options.trace, RunFiles(options, dataDir), error))
+        return fail(error);
 
+    // From here a stop request ends the run after its frame, with every output closed.
+    RunControl::InstallSignalHandlers();
     const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
     engine::Random::Seed(seed);
 
-    game::PlayerPreferences::UseStore(engine::OpenPlayerStore(options.dataDir));
-    std::string dataDir = engine::DataDirectory::Resolve(options.dataDir);
+    game::PlayerPreferences::UseStore(engine::OpenPlayerStore(dataDir));
     if (!dataDir.empty())
         engine::Analytics::SetSink(std::make_shared<engine::JsonLinesAnalyticsSink>(
             engine::JsonLinesAnalyticsSink::PathIn(dataDir)));
@@ -93,7 +129,8 @@ int RunHeadless(const Options& options) {
             engine::SceneLoader::Load(scene, kGameScene);
             game::RootManager::ReportMissing(kGameScene);
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "railleap: cannot load the game scene: %s\n", e.what());
+            std::fprintf(stderr, "railleap: cannot load the game scene: %s\n",
+                         Printable(e.what()).c_str());
             status = 1;
         }
         if (status == 0) {
@@ -101,8 +138,12 @@ int RunHeadless(const Options& options) {
             engine::HeadlessHost host(scene);
             bot = Bot::ForRun(options, LocateUiObject, host);
             host.beforeFrame = [&](long long, double time) {
-                player.Feed(time);
-                if (bot) bot->BeforeFrame(time);
+                if (RunControl::stopRequested()) {
+                    host.RequestStop();
+                    return;
+                }
+                player.Feed(time, scene.input());
+                if (bot) bot->BeforeFrame(scene, time);
             };
             const double bound = options.levels
                                      ? static_cast<double>(*options.levels) * Bot::SecondsPerLevel
@@ -112,6 +153,8 @@ int RunHeadless(const Options& options) {
             else
                 host.RunSeconds(options.seconds ? *options.seconds : bound);
         }
+        if (RunControl::stopSignal())
+            engine::EventTrace::Emit("stopped", {{"signal", SignalName(RunControl::stopSignal())}});
     }
     // The scene and its managers are gone; nothing may point at them any more.
     game::RootManager::Clear();
@@ -120,7 +163,11 @@ int RunHeadless(const Options& options) {
         std::fprintf(stderr, "railleap: %s\n", error.c_str());
         if (status == 0) status = 1;
     }
-    return status;
+    // Every write to the store is committed already; closing it ends its log files too.
+    game::PlayerPreferences::DropInstance();
+    game::PlayerPreferences::UseStore(nullptr);
+    RunControl::RemoveSignalHandlers();
+    return RunControl::ExitStatus(status);
 }
 
 }  // namespace app

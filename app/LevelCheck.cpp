@@ -53,7 +53,7 @@ Outcome PlayOnce(int level, Bot::Mode mode, uint64_t seed) {
                 out.result = r;
                 host.RequestStop();
             };
-            host.beforeFrame = [&](long long, double time) { bot.BeforeFrame(time); };
+            host.beforeFrame = [&](long long, double time) { bot.BeforeFrame(scene, time); };
             host.RunSeconds(kSecondsPerLevel);
             if (game::LevelManager* lm = game::RootManager::levelManager.get())
                 out.levelCount = lm->levelCount();

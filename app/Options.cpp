@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/Printable.h"
+
 namespace app {
 namespace {
 
@@ -11,14 +13,12 @@ bool ParseCount(const std::string& text, long long& out) {
     return ec == std::errc() && end == text.data() + text.size() && out >= 0;
 }
 
+// Decimal only, as --frames: no spaces, no sign, no hexadecimal, no infinity or NaN.
 bool ParseSeconds(const std::string& text, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(text, &used);
-        return used == text.size() && std::isfinite(out) && out >= 0;
-    } catch (...) {
-        return false;
-    }
+    auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::general);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out) &&
+           out >= 0 && text.front() != '-';
 }
 
 }  // namespace
@@ -28,13 +28,15 @@ std::string Options::Usage() {
            "  --help            show this help and exit\n"
            "  --headless        run without a window, sound device or real clock (1/60 s "
            "frames)\n"
-           "  --frames N        stop after N frames\n"
-           "  --seconds S       stop after S seconds of game time\n"
+           "  --frames N        stop after N frames (not with --seconds)\n"
+           "  --seconds S       stop after S seconds of game time (not with --frames; "
+           "default 60)\n"
            "  --seed N          fix the random source\n"
            "  --resources DIR   load resources from DIR instead of the packaged ones\n"
            "  --data-dir DIR    keep the player's data and the analytics log in DIR\n"
            "  --script FILE     headless: feed input from FILE (see docs/headless.md)\n"
-           "  --trace FILE      headless: write game events to FILE, one JSON object a line\n"
+           "  --trace FILE      headless: write game events to FILE, one JSON object a line;\n"
+           "                    never over the player's data, the script or the game's files\n"
            "  --dump PATH       headless: print the tree a template or scene builds, then "
            "exit\n"
            "  --bot             headless: the game plays itself\n"
@@ -76,7 +78,7 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             long long n;
             if (!value(v)) return std::nullopt;
             if (!ParseCount(v, n)) {
-                error = "--frames needs a whole number of frames, not '" + v + "'";
+                error = "--frames needs a whole number of frames, not '" + Printable(v) + "'";
                 return std::nullopt;
             }
             o.frames = n;
@@ -84,7 +86,7 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             double s;
             if (!value(v)) return std::nullopt;
             if (!ParseSeconds(v, s)) {
-                error = "--seconds needs a number of seconds, not '" + v + "'";
+                error = "--seconds needs a number of seconds, not '" + Printable(v) + "'";
                 return std::nullopt;
             }
             o.seconds = s;
@@ -92,7 +94,7 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             long long n;
             if (!value(v)) return std::nullopt;
             if (!ParseCount(v, n)) {
-                error = "--seed needs a whole number, not '" + v + "'";
+                error = "--seed needs a whole number, not '" + Printable(v) + "'";
                 return std::nullopt;
             }
             o.seed = static_cast<unsigned long long>(n);
@@ -110,9 +112,13 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
                                                      : o.dump;
             field = v;
         } else {
-            error = "unknown option '" + a + "'";
+            error = "unknown option '" + Printable(a) + "'";
             return std::nullopt;
         }
+    }
+    if (o.frames && o.seconds) {
+        error = "--frames and --seconds both say when to stop; give one of them";
+        return std::nullopt;
     }
     if (o.levels && !o.bot) {
         error = "--levels counts the levels the bot plays; add --bot";

@@ -1,21 +1,72 @@
 #include "app/TraceFile.h"
 
-#include <cerrno>
-#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "app/Printable.h"
+#include "app/ProtectedFiles.h"
 #include "engine/services/EventTrace.h"
 
 namespace app {
+namespace fs = std::filesystem;
+namespace {
+
+mode_t CreationMode() {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
 
 TraceFile::~TraceFile() {
     std::string ignored;
     Close(ignored);
 }
 
-bool TraceFile::Open(const std::string& path, std::string& error) {
-    _file = std::fopen(path.c_str(), "wb");
-    if (!_file) {
-        error = path + ": cannot write the trace (" + std::strerror(errno) + ")";
+bool TraceFile::Open(const std::string& path, const ProtectedFiles& protectedFiles,
+                     std::string& error) {
+    const std::string shown = Printable(path);
+    if (auto conflict = protectedFiles.Conflict(path)) {
+        error = shown + ": refusing to write the trace there: " + *conflict;
+        return false;
+    }
+    struct stat info {};
+    const bool exists = ::stat(path.c_str(), &info) == 0;
+    if (exists && S_ISDIR(info.st_mode)) {
+        error = shown + ": cannot write the trace (it is a folder)";
+        return false;
+    }
+    int fd = -1;
+    if (exists && !S_ISREG(info.st_mode)) {
+        // A device or a pipe is a stream: written as it is, never created or truncated.
+        fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        _target = path;
+        _temporary.clear();
+    } else {
+        // Through links to where the file is, so that a link stays a link.
+        const fs::path target = ProtectedFiles::Resolved(path);
+        std::string temporary =
+            (target.parent_path() / ("." + target.filename().string().substr(0, 200) + ".XXXXXX"))
+                .string();
+        fd = ::mkstemp(temporary.data());
+        if (fd >= 0) {
+            ::fchmod(fd, CreationMode());
+            _target = target.string();
+            _temporary = temporary;
+        }
+    }
+    if (fd < 0 || !(_file = ::fdopen(fd, "wb"))) {
+        error = shown + ": cannot write the trace (" + std::strerror(errno) + ")";
+        if (fd >= 0) ::close(fd);
+        if (!_temporary.empty()) ::unlink(_temporary.c_str());
+        _temporary.clear();
         return false;
     }
     _path = path;
@@ -34,7 +85,14 @@ bool TraceFile::Close(std::string& error) {
     bool ok = !_writeFailed;
     if (std::fclose(_file) != 0) ok = false;
     _file = nullptr;
-    if (!ok) error = _path + ": the trace could not be written completely";
+    if (!ok) error = Printable(_path) + ": the trace could not be written completely";
+    // What was written is kept even when incomplete: it shows how far the run got.
+    if (!_temporary.empty() && std::rename(_temporary.c_str(), _target.c_str()) != 0) {
+        error = Printable(_path) + ": cannot put the trace in place (" + std::strerror(errno) +
+                "); it is in " + Printable(_temporary);
+        ok = false;
+    }
+    _temporary.clear();
     return ok;
 }
 

@@ -46,10 +46,10 @@ void BM_LevelPlayedByTheBot(benchmark::State& state) {
                 won += r.won;
                 host.RequestStop();
             };
-            host.beforeFrame = [&](long long, double t) { bot.BeforeFrame(t); };
+            host.beforeFrame = [&](long long, double t) { bot.BeforeFrame(*scene, t); };
             state.ResumeTiming();
             host.RunSeconds(300.0);
-            simulated += engine::Time::time;
+            simulated += scene->clock().time;
             state.PauseTiming();
             scene.reset();
         }
@@ -63,10 +63,11 @@ void BM_LevelPlayedByTheBot(benchmark::State& state) {
 BENCHMARK(BM_LevelPlayedByTheBot)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The level's bodies in a bare world: the island, ten standing people (capsules that do not
-// turn), a train of sixteen kinematic wagons moving at 7 units a second and three coin
-// triggers riding on them; each step scans the contact manifolds for the touching pairs,
-// as the engine does to report contacts.
+// turn), the eight kinematic wagons its track holds at a time (16 ahead of the line and 12
+// behind, 3.6 apart) moving at 7 units a second, and three coin triggers riding on them; each step
+// scans the contact manifolds for the touching pairs, as the engine does to report contacts.
 struct BareLevel {
+    static constexpr int kWagons = 8;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
@@ -101,8 +102,8 @@ struct BareLevel {
             btRigidBody* b = Add(&person, 1.0f, btVector3(-5.0f + 1.1f * i, 2.5f, 0.0f));
             b->setAngularFactor(btVector3(0, 0, 0));
         }
-        for (int i = 0; i < 16; ++i) {
-            btRigidBody* b = Add(&wagon, 0.0f, btVector3(-7.35f, 0.7f, 4.5f + 3.6f * i - 30.0f));
+        for (int i = 0; i < kWagons; ++i) {
+            btRigidBody* b = Add(&wagon, 0.0f, btVector3(-7.35f, 0.7f, 3.6f * i - 12.0f));
             b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
             b->setActivationState(DISABLE_DEACTIVATION);
         }
@@ -122,12 +123,12 @@ struct BareLevel {
     }
     void Step(float dt) {
         // The wagons run along the track and wrap round; the coins ride on three of them.
-        for (int i = 0; i < 16; ++i) {
+        for (int i = 0; i < kWagons; ++i) {
             btRigidBody* b = bodies[11 + static_cast<size_t>(i)].get();
             btTransform t;
             b->getMotionState()->getWorldTransform(t);
             btVector3 o = t.getOrigin() - btVector3(0, 0, 7.0f * dt);
-            if (o.z() < -30.0f) o.setZ(o.z() + 57.6f);
+            if (o.z() < -12.0f) o.setZ(o.z() + 3.6f * kWagons);
             t.setOrigin(o);
             b->getMotionState()->setWorldTransform(t);
             if (i < 3) {

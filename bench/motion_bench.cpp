@@ -1,19 +1,28 @@
-// The cost of the value-animation library: stepping many running animations, making and
-// finishing many in one frame, and the same work done by a bare loop (the floor) and by
-// Debian's tweeny (a peer). Allocations are counted by replacing the global operator new.
+// The cost of the value-animation library: stepping many running animations of each kind
+// the game makes (a float, a local move of a vector, a rotation, a colour), and making
+// and finishing many in one frame. Each kind runs beside its floor, the engine's own
+// arithmetic over plain arrays with nothing around it, and beside Debian's tweeny (a
+// peer) doing its nearest equivalent. Allocations are counted by replacing the global
+// operator new.
 #include <benchmark/benchmark.h>
 
 #include <tweeny/tweeny.h>
-#include <atomic>
-#include <cmath>
-#include <cstdlib>
-#include <glm/gtx/easing.hpp>
-#include <new>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <vector>
 
+#include "engine/core/Color.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/motion/Tween.h"
 #include "engine/motion/Tweens.h"
+#include "engine/ui/Image.h"
 
 #include "CountingAllocator.h"
 
@@ -21,6 +30,10 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kDuration = 1.0f;
+constexpr int kWarmFrames = 90;  // every animation begun
+const glm::vec3 kMoveTo{3.0f, 1.5f, -2.0f};
+const glm::vec3 kTurnTo{20.0f, -171.0f, 5.0f};  // Euler degrees
+const engine::Color kColourTo = engine::Color::Red();
 
 // Start times spread over one loop, so the animations are at every phase at once.
 float Offset(int i, int count) {
@@ -33,30 +46,269 @@ void Report(benchmark::State& state, long long frames, long long items, long lon
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / std::max(1LL, frames);
 }
 
-// Endless float animations with the default ease, each writing one float of an array.
-void BM_RunningAnimations(benchmark::State& state) {
+// ---- the engine --------------------------------------------------------------------
+
+// The animation step alone, with the clock moved as the scene moves it: the frame's
+// other work is not the library's.
+template <class Make>
+void RunEngine(benchmark::State& state, Make make) {
     const int count = static_cast<int>(state.range(0));
     engine::Scene scene;
-    std::vector<float> values(count);
-    for (int i = 0; i < count; ++i) {
-        float* v = &values[i];
-        engine::Tween::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, kDuration)
-            .From(0.0f)
-            .SetLoops(-1)
-            .SetDelay(Offset(i, count));
-    }
-    for (int i = 0; i < 90; ++i)
-        scene.Tick(kFrame);  // warm: every animation begun
+    engine::Tweens& tweens = scene.System<engine::Tweens>();
+    make(scene, count);
+    auto step = [&] {
+        scene.clock().time += kFrame;
+        tweens.AnimationStep();
+    };
+    for (int i = 0; i < kWarmFrames; ++i)
+        step();
     const long long before = bench::allocations.load();
     long long frames = 0;
     for (auto _ : state) {
-        scene.Tick(kFrame);
+        step();
         ++frames;
     }
     Report(state, frames, frames * count, bench::allocations.load() - before);
+    if (tweens.runningCount() != static_cast<size_t>(count)) state.SkipWithError("ended early");
+}
+
+// Each endless, restarting, with the default ease, started at a spread of delays.
+template <class Make>
+void Endless(Make make, int count) {
+    for (int i = 0; i < count; ++i)
+        make(i).SetLoops(-1).SetDelay(Offset(i, count));
+}
+
+std::vector<engine::Transform*> Objects(engine::Scene& scene, int count) {
+    std::vector<engine::Transform*> out;
+    out.reserve(count);
+    for (int i = 0; i < count; ++i)
+        out.push_back(&scene.CreateGameObject("o")->transform());
+    return out;
+}
+
+// Floats of an array, through a getter and a setter with no target object.
+void BM_Float_Engine(benchmark::State& state) {
+    std::vector<float> values(state.range(0));
+    RunEngine(state, [&](engine::Scene&, int count) {
+        Endless(
+            [&](int i) {
+                float* v = &values[i];
+                return engine::Tween::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f,
+                                         kDuration)
+                    .From(0.0f);
+            },
+            count);
+    });
     benchmark::DoNotOptimize(values.data());
 }
-BENCHMARK(BM_RunningAnimations)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_LocalMove_Engine(benchmark::State& state) {
+    RunEngine(state, [](engine::Scene& scene, int count) {
+        auto objects = Objects(scene, count);
+        Endless([&](int i) { return engine::Tween::LocalMove(*objects[i], kMoveTo, kDuration); },
+                count);
+    });
+}
+
+// The turn the game makes: a world rotation given in Euler degrees, the shortest way.
+void BM_Rotate_Engine(benchmark::State& state) {
+    RunEngine(state, [](engine::Scene& scene, int count) {
+        auto objects = Objects(scene, count);
+        Endless([&](int i) { return engine::Tween::Rotate(*objects[i], kTurnTo, kDuration); },
+                count);
+    });
+}
+
+// An image's colour, as the game turns a mark red.
+void BM_Colour_Engine(benchmark::State& state) {
+    RunEngine(state, [](engine::Scene& scene, int count) {
+        std::vector<engine::Image*> images;
+        for (int i = 0; i < count; ++i)
+            images.push_back(scene.CreateGameObject("o")->AddComponent<engine::Image>());
+        Endless(
+            [&](int i) {
+                return engine::Tween::To(
+                    *images[i], [](engine::Image& im) { return im.color; },
+                    [](engine::Image& im, engine::Color c) { im.color = c; }, kColourTo, kDuration);
+            },
+            count);
+    });
+}
+
+// ---- the floors: the engine's arithmetic over plain arrays -------------------------
+
+// Where an endless restarting animation stands at time t since it was made, and its
+// default ease there: the engine's Time::Reached, loop location and EaseAt, op for op.
+struct Timing {
+    std::vector<double> start, length, inverse;
+    std::vector<float> delay;
+    explicit Timing(int count) : start(count), length(count), inverse(count), delay(count) {
+        for (int i = 0; i < count; ++i) {
+            length[i] = kDuration;
+            inverse[i] = 1.0 / kDuration;
+            delay[i] = Offset(i, count);
+        }
+    }
+    [[gnu::always_inline]] bool Eased(int i, double now, float& eased) const {
+        const double t = now - start[i];
+        if (!(t >= delay[i] - 1e-6)) return false;
+        const double local = t - delay[i];
+        const double len = length[i], inv = inverse[i];
+        if (len <= 0.0) {
+            eased = 1.0f;
+            return true;
+        }
+        const long long k = local > 0.0 ? static_cast<long long>((local + 1e-6) * inv) : 0;
+        const double phase = std::clamp(local - static_cast<double>(k) * len, 0.0, len);
+        const float f = static_cast<float>(std::min(1.0, phase * inv));
+        eased = !(f > 0.0f) ? 0.0f : f >= 1.0f ? 1.0f : f * (2.0f - f);
+        return true;
+    }
+};
+
+template <class V>
+V Lerp(const V& a, const V& b, float t) {
+    return a * (1.0f - t) + b * t;
+}
+
+template <class Apply>
+void RunFloor(benchmark::State& state, Apply apply) {
+    const int count = static_cast<int>(state.range(0));
+    Timing timing(count);
+    double now = kWarmFrames * kFrame;
+    long long frames = 0;
+    for (auto _ : state) {
+        now += kFrame;
+        for (int i = 0; i < count; ++i) {
+            float e;
+            if (timing.Eased(i, now, e)) apply(i, e);
+        }
+        benchmark::ClobberMemory();
+        ++frames;
+    }
+    Report(state, frames, frames * count, 0);
+}
+
+void BM_Float_Floor(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::vector<float> from(count, 0.0f), to(count, 1.0f), values(count);
+    RunFloor(state, [&](int i, float e) { values[i] = Lerp(from[i], to[i], e); });
+    benchmark::DoNotOptimize(values.data());
+}
+
+// The engine carries every value as four lanes.
+void BM_LocalMove_Floor(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::vector<glm::vec4> from(count, glm::vec4(0.0f)), to(count, glm::vec4(kMoveTo, 0.0f));
+    std::vector<glm::vec3> positions(count);
+    RunFloor(state, [&](int i, float e) { positions[i] = glm::vec3(Lerp(from[i], to[i], e)); });
+    benchmark::DoNotOptimize(positions.data());
+}
+
+void BM_Rotate_Floor(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::vector<glm::quat> from(count, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)),
+        to(count, engine::Transform::FromEuler(kTurnTo));
+    std::vector<glm::quat> rotations(count);
+    RunFloor(state, [&](int i, float e) {
+        rotations[i] = e <= 0.0f ? from[i] : e >= 1.0f ? to[i] : glm::slerp(from[i], to[i], e);
+    });
+    benchmark::DoNotOptimize(rotations.data());
+}
+
+void BM_Colour_Floor(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::vector<glm::vec4> from(count, glm::vec4(1.0f)),
+        to(count, glm::vec4(kColourTo.r, kColourTo.g, kColourTo.b, kColourTo.a));
+    std::vector<glm::vec4> colours(count);
+    RunFloor(state, [&](int i, float e) { colours[i] = Lerp(from[i], to[i], e); });
+    benchmark::DoNotOptimize(colours.data());
+}
+
+// ---- the peer ------------------------------------------------------------------------
+
+// tweeny steps in whole milliseconds and has no loops, so a tween at its end is sent back
+// to its start.
+template <class Tween, class Make, class Apply>
+void RunTweeny(benchmark::State& state, Make make, Apply apply) {
+    const int count = static_cast<int>(state.range(0));
+    std::vector<Tween> tweens;
+    tweens.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        tweens.push_back(make().during(1000).via(tweeny::easing::quadraticOut));
+        tweens.back().seek(static_cast<int32_t>(1000 * Offset(i, count)));
+    }
+    const long long before = bench::allocations.load();
+    long long frames = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < count; ++i) {
+            Tween& t = tweens[i];
+            if (t.progress() >= 1.0f) t.seek(0);
+            apply(i, t.step(16));
+        }
+        benchmark::ClobberMemory();
+        ++frames;
+    }
+    Report(state, frames, frames * count, bench::allocations.load() - before);
+}
+
+void BM_Float_Tweeny(benchmark::State& state) {
+    std::vector<float> values(state.range(0));
+    RunTweeny<tweeny::tween<float>>(
+        state, [] { return tweeny::from(0.0f).to(1.0f); }, [&](int i, float v) { values[i] = v; });
+    benchmark::DoNotOptimize(values.data());
+}
+
+void BM_LocalMove_Tweeny(benchmark::State& state) {
+    std::vector<glm::vec3> positions(state.range(0));
+    RunTweeny<tweeny::tween<float, float, float>>(
+        state, [] { return tweeny::from(0.0f, 0.0f, 0.0f).to(kMoveTo.x, kMoveTo.y, kMoveTo.z); },
+        [&](int i, const std::array<float, 3>& v) {
+            positions[i] = {v[0], v[1], v[2]};
+        });
+    benchmark::DoNotOptimize(positions.data());
+}
+
+// tweeny has no rotations: it eases the Euler angles, turned into a rotation each step.
+void BM_Rotate_Tweeny(benchmark::State& state) {
+    std::vector<glm::quat> rotations(state.range(0));
+    RunTweeny<tweeny::tween<float, float, float>>(
+        state, [] { return tweeny::from(0.0f, 0.0f, 0.0f).to(kTurnTo.x, kTurnTo.y, kTurnTo.z); },
+        [&](int i, const std::array<float, 3>& v) {
+            rotations[i] = engine::Transform::FromEuler({v[0], v[1], v[2]});
+        });
+    benchmark::DoNotOptimize(rotations.data());
+}
+
+void BM_Colour_Tweeny(benchmark::State& state) {
+    std::vector<glm::vec4> colours(state.range(0));
+    RunTweeny<tweeny::tween<float, float, float, float>>(
+        state,
+        [] {
+            return tweeny::from(1.0f, 1.0f, 1.0f, 1.0f)
+                .to(kColourTo.r, kColourTo.g, kColourTo.b, kColourTo.a);
+        },
+        [&](int i, const std::array<float, 4>& v) {
+            colours[i] = {v[0], v[1], v[2], v[3]};
+        });
+    benchmark::DoNotOptimize(colours.data());
+}
+
+// Side by side: each kind's engine, floor and peer, at the same count.
+#define KIND(name)                                                            \
+    BENCHMARK(BM_##name##_Engine)->Arg(10000)->Unit(benchmark::kMicrosecond); \
+    BENCHMARK(BM_##name##_Floor)->Arg(10000)->Unit(benchmark::kMicrosecond);  \
+    BENCHMARK(BM_##name##_Tweeny)->Arg(10000)->Unit(benchmark::kMicrosecond)
+KIND(Float);
+BENCHMARK(BM_Float_Engine)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Float_Floor)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Float_Tweeny)->Arg(100000)->Unit(benchmark::kMicrosecond);
+KIND(LocalMove);
+KIND(Rotate);
+KIND(Colour);
+
+// ---- making and finishing --------------------------------------------------------------
 
 // Making `count` animations in a frame that all end in that frame's step.
 void BM_CreateAndFinish(benchmark::State& state) {
@@ -82,60 +334,6 @@ void BM_CreateAndFinish(benchmark::State& state) {
     if (scene.System<engine::Tweens>().runningCount() != 0) state.SkipWithError("not finished");
 }
 BENCHMARK(BM_CreateAndFinish)->Arg(10000)->Unit(benchmark::kMicrosecond);
-
-// The floor: the same loop arithmetic and ease over plain arrays.
-void BM_BareLoop(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    std::vector<double> start(count);
-    std::vector<float> duration(count, kDuration), from(count, 0.0f), to(count, 1.0f);
-    std::vector<float> values(count);
-    for (int i = 0; i < count; ++i)
-        start[i] = Offset(i, count);
-    double now = 1.5;
-    long long frames = 0;
-    for (auto _ : state) {
-        now += kFrame;
-        for (int i = 0; i < count; ++i) {
-            const double local = now - start[i];
-            const double phase = local - std::floor(local / duration[i]) * duration[i];
-            const float f = static_cast<float>(phase / duration[i]);
-            values[i] = from[i] + (to[i] - from[i]) * glm::quadraticEaseOut(f);
-        }
-        benchmark::ClobberMemory();
-        ++frames;
-    }
-    Report(state, frames, frames * count, 0);
-    benchmark::DoNotOptimize(values.data());
-}
-BENCHMARK(BM_BareLoop)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-
-// The peer: tweeny steps in whole milliseconds and has no loops, so a tween at its end is
-// sent back to its start.
-void BM_Tweeny(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    std::vector<tweeny::tween<float>> tweens;
-    tweens.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        tweens.push_back(
-            tweeny::from(0.0f).to(1.0f).during(1000).via(tweeny::easing::quadraticOut));
-        tweens.back().seek(static_cast<int32_t>(1000 * Offset(i, count)));
-    }
-    std::vector<float> values(count);
-    const long long before = bench::allocations.load();
-    long long frames = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < count; ++i) {
-            tweeny::tween<float>& t = tweens[i];
-            if (t.progress() >= 1.0f) t.seek(0);
-            values[i] = t.step(16);
-        }
-        benchmark::ClobberMemory();
-        ++frames;
-    }
-    Report(state, frames, frames * count, bench::allocations.load() - before);
-    benchmark::DoNotOptimize(values.data());
-}
-BENCHMARK(BM_Tweeny)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

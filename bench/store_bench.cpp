@@ -1,16 +1,23 @@
 // One committed write to the player's store: a coin is stored each time one is gained, so
-// this is paid many times per level.
+// this is paid many times per level. Besides the mean cost, the spread matters: a write
+// that now and then stalls the frame is a dropped frame, so the latency benchmark times
+// every write and reports its percentiles.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/store/SqliteStore.h"
 
 namespace {
 
-// A store in a fresh temporary folder, removed afterwards.
+// A store in a fresh folder on disk (not a memory file system, whose syncs cost nothing),
+// removed afterwards.
 class BenchStore {
   public:
     BenchStore() {
@@ -32,6 +39,17 @@ class BenchStore {
     std::filesystem::path _dir;
 };
 
+// The owned items after a purchase: the longest text the game writes often.
+std::string ItemList(int extra) {
+    std::string items;
+    for (int uid = 0; uid < 30; ++uid) {
+        if (uid) items += ',';
+        items += std::to_string(uid);
+        items += uid % 2 ? "-1" : "-0";
+    }
+    return items + "," + std::to_string(30 + extra) + "-0";
+}
+
 void BM_CommittedIntWrite(benchmark::State& state) {
     BenchStore b;
     if (!b.store) return state.SkipWithError(b.error_.c_str());
@@ -42,24 +60,63 @@ void BM_CommittedIntWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_CommittedIntWrite)->Unit(benchmark::kMicrosecond);
 
-// The longest text the game writes often: the owned items after a purchase.
 void BM_CommittedItemListWrite(benchmark::State& state) {
     BenchStore b;
     if (!b.store) return state.SkipWithError(b.error_.c_str());
-    std::string items;
-    for (int uid = 0; uid < 30; ++uid) {
-        if (uid) items += ',';
-        items += std::to_string(uid);
-        items += uid % 2 ? "-1" : "-0";
-    }
     // A different text each time, as each purchase stores a new list.
-    std::string lists[2] = {items + ",30-0", items + ",31-1"};
+    std::string lists[2] = {ItemList(0), ItemList(1)};
     int n = 0;
     for (auto _ : state)
         b.store->SetText("items", lists[++n & 1]);
     if (b.store->unsavedCount() != 0) state.SkipWithError("writes failed");
 }
 BENCHMARK(BM_CommittedItemListWrite)->Unit(benchmark::kMicrosecond);
+
+// 10,000 writes into a fresh store, as a long session makes them (coins with now and then
+// an item list, in bursts), each timed on its own. The counters are microseconds per write: the
+// median, the 99th and 99.9th percentiles and the slowest. A frame has 16,667 of them.
+void BM_WriteLatency(benchmark::State& state) {
+    constexpr int kWrites = 10'000;
+    const std::string lists[2] = {ItemList(0), ItemList(1)};
+    std::vector<double> micros;
+    micros.reserve(kWrites);
+    for (auto _ : state) {
+        state.PauseTiming();
+        micros.clear();
+        auto b = std::make_unique<BenchStore>();
+        if (!b->store) return state.SkipWithError(b->error_.c_str());
+        state.ResumeTiming();
+        for (int i = 0; i < kWrites; ++i) {
+            // A pause between bursts, untimed, as between levels: the log gets folded in
+            // and started over, as it does in play.
+            if (i % 1000 == 999) {
+                state.PauseTiming();
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                state.ResumeTiming();
+            }
+            const auto begin = std::chrono::steady_clock::now();
+            if (i % 20 == 19)
+                b->store->SetText("items", lists[i & 1]);
+            else
+                b->store->SetInt("coin", i);
+            const auto end = std::chrono::steady_clock::now();
+            micros.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
+        }
+        state.PauseTiming();
+        if (b->store->unsavedCount() != 0) return state.SkipWithError("writes failed");
+        b.reset();  // closing (and its last checkpoint) is not a write of the frame
+        state.ResumeTiming();
+    }
+    std::sort(micros.begin(), micros.end());
+    auto at = [&](double q) {
+        return micros[std::min(micros.size() - 1, static_cast<size_t>(q * micros.size()))];
+    };
+    state.counters["p50_us"] = at(0.50);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["p999_us"] = at(0.999);
+    state.counters["max_us"] = micros.back();
+}
+BENCHMARK(BM_WriteLatency)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 void BM_Read(benchmark::State& state) {
     BenchStore b;

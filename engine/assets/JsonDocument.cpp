@@ -8,13 +8,37 @@ namespace engine {
 
 namespace {
 
-struct TooDeep {};
+// Whether the lists and objects of text nest deeper than limit. Brackets inside strings do
+// not count; text that is not JSON is left for the parser to report.
+bool NestsDeeper(std::string_view text, int limit) {
+    int level = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++level > limit) return true;
+        } else if (c == ']' || c == '}') {
+            --level;
+        }
+    }
+    return false;
+}
 
 // Appends j's compact text to out, stopping soon after out holds limit characters. Each
 // level writes a character before going deeper, so the walk never goes deeper than limit.
 void Brief(const nlohmann::json& j, size_t limit, std::string& out) {
+    auto text = [](const nlohmann::json& scalar) {
+        return scalar.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    };
     if (!j.is_structured()) {
-        out += j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        out += text(j);
         return;
     }
     out += j.is_object() ? '{' : '[';
@@ -23,7 +47,7 @@ void Brief(const nlohmann::json& j, size_t limit, std::string& out) {
         if (out.size() > limit) return;
         if (!first) out += ',';
         first = false;
-        if (j.is_object()) out += nlohmann::json(it.key()).dump() + ":";
+        if (j.is_object()) out += text(it.key()) + ":";
         Brief(*it, limit, out);
     }
     out += j.is_object() ? '}' : ']';
@@ -33,20 +57,14 @@ void Brief(const nlohmann::json& j, size_t limit, std::string& out) {
 
 nlohmann::json JsonDocument::Parse(std::string_view text, const std::string& file) {
     // The library builds the tree without recursion, but everything that walks it afterwards
-    // recurses, so deep data is refused while it is read.
-    auto depth = [](int level, nlohmann::json::parse_event_t event, nlohmann::json&) {
-        if ((event == nlohmann::json::parse_event_t::object_start ||
-             event == nlohmann::json::parse_event_t::array_start) &&
-            level >= kMaxNesting)
-            throw TooDeep{};
-        return true;
-    };
-    try {
-        return nlohmann::json::parse(text.begin(), text.end(), depth);
-    } catch (const TooDeep&) {
+    // recurses, so deep text is refused before it is built. (The library's parse callback
+    // could count levels too, but with it a list of n objects takes time in n squared.)
+    if (NestsDeeper(text, kMaxNesting))
         throw LoadError(
             file, "", "",
             "lists and objects nest deeper than " + std::to_string(kMaxNesting) + " levels");
+    try {
+        return nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::exception& e) {
         // Syntax errors, and numbers too large for a double, which the library reports apart.
         // Drop the library's "[json.exception.parse_error.101] " prefix.

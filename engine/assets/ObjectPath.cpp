@@ -30,14 +30,6 @@ std::pair<std::string, size_t> ParseSegment(const std::string& segment) {
     return {segment, 0};
 }
 
-template <class List>
-GameObject* Pick(const List& candidates, const std::string& segment) {
-    auto [name, index] = ParseSegment(segment);
-    for (auto& c : candidates)
-        if (c->name == name && index-- == 0) return &*c;
-    return nullptr;
-}
-
 }  // namespace
 
 std::string ObjectPath::Segment(const std::string& name, int sameNamedBefore) {
@@ -80,18 +72,37 @@ std::string ObjectPath::Of(const GameObject& target, const std::vector<const Gam
 
 GameObject* ObjectPath::Resolve(const std::string& path, const std::vector<GameObject*>& tops,
                                 bool asTemplate) {
-    if (asTemplate && path == ".") return tops.empty() ? nullptr : tops.front();
-    if (path.empty() || tops.empty()) return nullptr;
-    GameObject* at = nullptr;
+    return Resolver(tops, asTemplate).Resolve(path);
+}
+
+const std::vector<GameObject*>* ObjectPath::Resolver::Named(const GameObject* parent,
+                                                            const std::string& name) {
+    auto [it, isNew] = _index.try_emplace(parent);
+    if (isNew) {
+        if (parent)
+            for (auto& c : parent->children())
+                it->second[c->name].push_back(c.get());
+        else
+            for (GameObject* top : _tops)
+                it->second[top->name].push_back(top);
+    }
+    auto named = it->second.find(name);
+    return named == it->second.end() ? nullptr : &named->second;
+}
+
+GameObject* ObjectPath::Resolver::Resolve(const std::string& path) {
+    if (_asTemplate && path == ".") return _tops.empty() ? nullptr : _tops.front();
+    if (path.empty() || _tops.empty()) return nullptr;
+    GameObject* at = _asTemplate ? _tops.front() : nullptr;
     size_t start = 0;
     while (true) {
         size_t end = path.find('/', start);
-        std::string segment = path.substr(start, end == std::string::npos ? end : end - start);
-        if (!at && !asTemplate)
-            at = Pick(tops, segment);
-        else
-            at = Pick((at ? at : tops.front())->children(), segment);
-        if (!at || end == std::string::npos) return at;
+        auto [name, index] =
+            ParseSegment(path.substr(start, end == std::string::npos ? end : end - start));
+        const std::vector<GameObject*>* named = Named(at, name);
+        if (!named || index >= named->size()) return nullptr;
+        at = (*named)[index];
+        if (end == std::string::npos) return at;
         start = end + 1;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -29,6 +30,25 @@ class ObjectPath {
     // The object a path names, or nullptr.
     static GameObject* Resolve(const std::string& path, const std::vector<GameObject*>& tops,
                                bool asTemplate);
+
+    // Resolves many paths in the same trees, each in time linear in its own length: the
+    // children of an object are indexed by name the first time a path passes through it.
+    // The trees must not change while it is in use.
+    class Resolver {
+      public:
+        Resolver(std::vector<GameObject*> tops, bool asTemplate)
+            : _tops(std::move(tops)), _asTemplate(asTemplate) {}
+        GameObject* Resolve(const std::string& path);
+
+      private:
+        using ByName = std::unordered_map<std::string, std::vector<GameObject*>>;
+        // The children of parent (the tops for nullptr) called name, in order.
+        const std::vector<GameObject*>* Named(const GameObject* parent, const std::string& name);
+
+        std::vector<GameObject*> _tops;
+        bool _asTemplate;
+        std::unordered_map<const GameObject*, ByName> _index;
+    };
 };
 
 }  // namespace engine

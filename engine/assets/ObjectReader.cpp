@@ -1,6 +1,6 @@
 #include "engine/assets/ObjectReader.h"
 
-#include <algorithm>
+#include <unordered_map>
 
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/JsonDocument.h"
@@ -20,14 +20,24 @@ struct PendingRef {
     std::string field;
 };
 
+using NameCounts = std::unordered_map<std::string, int>;
+
+// The objects being built, across files: a template that a resource field names is read while
+// the object with that field is built, and counts as nested below it. So the stack holds at
+// most kMaxDepth objects' reading, however the nesting is spread over templates.
+int& objectsInProgress() {
+    static int n = 0;
+    return n;
+}
+
 class Builder {
   public:
     Builder(const std::string& file, bool asTemplate) : _file(file), _asTemplate(asTemplate) {}
 
-    // Builds one object; siblings are the ones built before it under the same parent, for
-    // naming it in errors.
+    // Builds one object; sameNamed counts the siblings built before it by name, for naming it
+    // in errors.
     std::unique_ptr<GameObject> Build(const nlohmann::json& j, const std::string& parentPath,
-                                      const std::vector<std::string>& siblingNames, int depth) {
+                                      const NameCounts& sameNamed) {
         if (!j.is_object())
             throw LoadError(_file, parentPath, "", "an object must be a JSON object");
         auto go = std::make_unique<GameObject>();
@@ -38,9 +48,16 @@ class Builder {
             if (go->name.find('/') != std::string::npos)
                 throw LoadError(_file, parentPath, "name", "an object name cannot contain \"/\"");
         }
-        path = (parentPath.empty() ? "" : parentPath + "/") + SegmentFor(go->name, siblingNames);
-        if (depth > ObjectReader::kMaxDepth)
-            throw LoadError(_file, path, "children", "objects nest too deep");
+        path = (parentPath.empty() ? "" : parentPath + "/") + SegmentFor(go->name, sameNamed);
+        if (objectsInProgress() > ObjectReader::kMaxDepth)
+            throw LoadError(_file, path, "",
+                            "objects nest too deep (more than " +
+                                std::to_string(ObjectReader::kMaxDepth) +
+                                " levels, counting the templates on the way)");
+        struct InProgress {
+            InProgress() { ++objectsInProgress(); }
+            ~InProgress() { --objectsInProgress(); }
+        } inProgress;
 
         for (auto& [key, value] : j.items()) {
             if (key == "name" || key == "components" || key == "children") continue;
@@ -70,10 +87,10 @@ class Builder {
         if (auto children = j.find("children"); children != j.end()) {
             if (!children->is_array())
                 Fail(path, "children", "expected a list of objects", *children);
-            std::vector<std::string> names;
+            NameCounts names;
             for (auto& c : *children) {
-                auto child = Build(c, path, names, depth + 1);
-                names.push_back(child->name);
+                auto child = Build(c, path, names);
+                ++names[child->name];
                 go->AddChild(std::move(child));
             }
         }
@@ -81,8 +98,9 @@ class Builder {
     }
 
     void Resolve(const std::vector<GameObject*>& tops) {
+        ObjectPath::Resolver resolver(tops, _asTemplate);
         for (auto& r : _refs) {
-            GameObject* go = ObjectPath::Resolve(r.target, tops, _asTemplate);
+            GameObject* go = resolver.Resolve(r.target);
             if (!go)
                 throw LoadError(_file, r.objectPath, r.field,
                                 "no object at path \"" + r.target + "\" in this file");
@@ -101,8 +119,9 @@ class Builder {
         throw LoadError(_file, path, field, expected + ", got " + JsonDocument::Describe(got));
     }
 
-    static std::string SegmentFor(const std::string& name, const std::vector<std::string>& before) {
-        return ObjectPath::Segment(name, int(std::count(before.begin(), before.end(), name)));
+    static std::string SegmentFor(const std::string& name, const NameCounts& before) {
+        auto it = before.find(name);
+        return ObjectPath::Segment(name, it == before.end() ? 0 : it->second);
     }
 
     void ReadTransform(GameObject& go, const nlohmann::json& j, const std::string& path) {
@@ -184,7 +203,7 @@ class Builder {
 std::unique_ptr<GameObject> ObjectReader::ReadTemplate(const nlohmann::json& doc,
                                                        const std::string& file) {
     Builder b(file, true);
-    auto root = b.Build(doc, "", {}, 0);
+    auto root = b.Build(doc, "", {});
     b.Resolve({root.get()});
     return root;
 }
@@ -198,10 +217,10 @@ std::vector<std::unique_ptr<GameObject>> ObjectReader::ReadScene(const nlohmann:
     if (!list.is_array()) throw LoadError(file, "", "roots", "expected a list of objects");
     Builder b(file, false);
     std::vector<std::unique_ptr<GameObject>> roots;
-    std::vector<std::string> names;
+    NameCounts names;
     for (auto& j : list) {
-        roots.push_back(b.Build(j, "", names, 0));
-        names.push_back(roots.back()->name);
+        roots.push_back(b.Build(j, "", names));
+        ++names[roots.back()->name];
     }
     std::vector<GameObject*> tops;
     for (auto& r : roots)

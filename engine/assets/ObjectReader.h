@@ -16,7 +16,9 @@ namespace engine {
 // is thrown and nothing built survives. Resource fields are loaded on the way.
 class ObjectReader {
   public:
-    static constexpr int kMaxDepth = 128;  // nesting of children
+    // Nesting of children below the top object. A template read for a resource field counts
+    // as nested one level below the object whose field names it.
+    static constexpr int kMaxDepth = 128;
 
     // A template: one object tree. file names the source in errors.
     static std::unique_ptr<GameObject> ReadTemplate(const nlohmann::json& doc,

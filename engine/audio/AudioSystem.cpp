@@ -1,12 +1,12 @@
 #include "engine/audio/AudioSystem.h"
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/core/Time.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 
 void AudioSystem::EndOfFrame() {
-    AudioEngine::Advance(Time::deltaTime);
+    AudioEngine::Advance(scene().clock().deltaTime);
 }
 
 }  // namespace engine

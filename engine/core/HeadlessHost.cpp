@@ -10,7 +10,7 @@ namespace engine {
 long long HeadlessHost::RunFrames(long long maxFrames) {
     long long ran = 0;
     while (!_stop && (maxFrames < 0 || ran < maxFrames)) {
-        if (beforeFrame) beforeFrame(_frame, Time::time + kFrameTime);
+        if (beforeFrame) beforeFrame(_frame, _scene.clock().time + kFrameTime);
         if (_stop) break;
         _scene.Tick(kFrameTime);
         ++_frame;

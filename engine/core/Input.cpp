@@ -4,7 +4,7 @@
 
 namespace engine {
 
-bool Input::GetKeyDown(std::string_view key) {
+bool Input::GetKeyDown(std::string_view key) const {
     return std::find(_keys.begin(), _keys.end(), key) != _keys.end();
 }
 
@@ -37,14 +37,6 @@ void Input::BeginFrame() {
     _pendingDown = _pendingUp = false;
     _keys.swap(_pendingKeys);
     _pendingKeys.clear();
-}
-
-void Input::Reset() {
-    _held = _wentDown = _wentUp = false;
-    _pendingDown = _pendingUp = _pendingHeld = false;
-    _pointer = {0.0f, 0.0f};
-    _pendingKeys.clear();
-    _keys.clear();
 }
 
 }  // namespace engine

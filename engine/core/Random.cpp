@@ -3,7 +3,9 @@
 namespace engine {
 namespace {
 
-// splitmix64 seeds xoshiro-like state; a small PCG is plenty for a casual game.
+// PCG32 (XSH RR output over a 64-bit LCG): integer arithmetic only, so its numbers are the
+// same everywhere. Seeding follows the generator's reference seeding with the seed as both
+// the stream and, mixed with a constant, the start state.
 struct Pcg32 {
     uint64_t state = 0x853c49e6748fea9bULL;
     uint64_t inc = 0xda3e39cb94b95bdbULL;
@@ -44,8 +46,12 @@ int Random::Range(int minInclusive, int maxExclusive) {
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {
-    double unit = static_cast<double>(NextRaw()) / 4294967295.0;
-    return static_cast<float>(minInclusive + (maxInclusive - minInclusive) * unit);
+    const double unit = static_cast<double>(NextRaw()) / 4294967295.0;
+    // One operation a statement: a compiler may not fuse a multiply and an add across
+    // statements, and a fused one would round differently on some machines.
+    const double span = static_cast<double>(maxInclusive - minInclusive);
+    const double offset = span * unit;
+    return static_cast<float>(static_cast<double>(minInclusive) + offset);
 }
 
 }  // namespace engine

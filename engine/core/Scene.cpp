@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "engine/core/Input.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 
 namespace engine {
 namespace {
@@ -14,6 +12,8 @@ std::vector<Scene*>& activeStack() {
     static std::vector<Scene*> stack;
     return stack;
 }
+
+Scene* g_ticking = nullptr;
 
 // An error escaping a callback ends that callback only: it is reported and the frame goes
 // on, as the game expects of a missing resource.
@@ -45,8 +45,6 @@ void ForEachObject(GameObject& go, F&& f) {
 }  // namespace
 
 Scene::Scene() {
-    Time::Reset();
-    Input::Reset();
     activeStack().push_back(this);
 }
 
@@ -61,11 +59,16 @@ Scene::~Scene() {
     _systems.clear();
     auto& stack = activeStack();
     stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
+    if (g_ticking == this) g_ticking = nullptr;
 }
 
 Scene* Scene::Active() {
     auto& stack = activeStack();
     return stack.empty() ? nullptr : stack.back();
+}
+
+Scene* Scene::Current() {
+    return g_ticking ? g_ticking : Active();
 }
 
 GameObject* Scene::CreateGameObject(std::string name, GameObject* parent) {
@@ -165,10 +168,10 @@ void Scene::StartPass() {
 
 void Scene::RunFixedSteps(double dt) {
     _fixedAccumulator += dt;
-    const float frameDelta = Time::deltaTime;
+    const float frameDelta = _clock.deltaTime;
     while (_fixedAccumulator + 1e-7 >= Time::fixedDeltaTime) {
         _fixedAccumulator -= Time::fixedDeltaTime;
-        Time::deltaTime = Time::fixedDeltaTime;
+        _clock.deltaTime = Time::fixedDeltaTime;
         const size_t n = _behaviours.size();
         for (size_t i = 0; i < n; ++i) {
             Behaviour* b = _behaviours[i];
@@ -177,16 +180,26 @@ void Scene::RunFixedSteps(double dt) {
         for (size_t i = 0; i < _systems.size(); ++i)
             _systems[i].system->FixedStep(Time::fixedDeltaTime);
     }
-    Time::deltaTime = frameDelta;
+    _clock.deltaTime = frameDelta;
 }
 
 void Scene::Tick(double dt) {
+    // A scene ticked from inside another's frame hands the trace back when it is done.
+    struct Ticking {
+        Scene* outer;
+        explicit Ticking(Scene* s) : outer(g_ticking) { g_ticking = s; }
+        ~Ticking() { g_ticking = outer; }
+    } ticking(this);
+    TickFrame(dt);
+}
+
+void Scene::TickFrame(double dt) {
     // 1. Clock.
-    Time::deltaTime = static_cast<float>(dt);
-    Time::time += dt;
-    ++Time::frameCount;
+    _clock.deltaTime = static_cast<float>(dt);
+    _clock.time += dt;
+    ++_clock.frameCount;
     // 2. Input.
-    Input::BeginFrame();
+    _input.BeginFrame();
     // 3. Start pass.
     StartPass();
     // 4. Fixed steps.
@@ -221,7 +234,7 @@ void Scene::Tick(double dt) {
         size_t keep = 0;
         for (size_t i = 0; i < _delayedDestroy.size(); ++i) {
             DelayedDestroy d = _delayedDestroy[i];
-            if (Time::time >= d.due - 1e-6) {
+            if (_clock.time >= d.due - 1e-6) {
                 if (Object* o = Object::Resolve(d.id)) Destroy(o);
             } else {
                 _delayedDestroy[keep++] = d;
@@ -288,7 +301,7 @@ void Scene::Destroy(Object* object, float seconds) {
         Destroy(object);
         return;
     }
-    _delayedDestroy.push_back({object->id(), Time::time + seconds});
+    _delayedDestroy.push_back({object->id(), _clock.time + seconds});
 }
 
 std::unique_ptr<GameObject> Scene::Detach(GameObject& go) {

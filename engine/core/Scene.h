@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/SceneSystem.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -24,6 +26,15 @@ class Scene {
 
     // The scene that new objects go to when no parent says otherwise: the newest one.
     static Scene* Active();
+    // The scene whose frame is running, else the newest one; nullptr when there is none.
+    static Scene* Current();
+
+    // This scene's clock and input. Each scene has its own: a second scene neither resets
+    // nor advances them.
+    Time& clock() { return _clock; }
+    const Time& clock() const { return _clock; }
+    Input& input() { return _input; }
+    const Input& input() const { return _input; }
 
     // A new empty object, awake at once, under parent or at the top.
     GameObject* CreateGameObject(std::string name, GameObject* parent = nullptr);
@@ -81,6 +92,7 @@ class Scene {
         double due;
     };
 
+    void TickFrame(double dt);
     void StartPass();
     void RunFixedSteps(double dt);
     void FlushDestroys();
@@ -94,6 +106,8 @@ class Scene {
     void WakeComponent(Component& c);
     std::unique_ptr<GameObject> Detach(GameObject& go);
 
+    Time _clock;
+    Input _input;
     std::vector<std::unique_ptr<GameObject>> _roots;
     std::vector<Behaviour*> _behaviours;  // creation order; nullptr where one was removed
     size_t _behaviourCount = 0;

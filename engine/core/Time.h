@@ -2,11 +2,12 @@
 
 namespace engine {
 
-// The frame clock, written by the scene at the start of each frame.
+// A scene's frame clock, owned by the scene and written by it at the start of each frame.
+// Code reads it through its scene: `scene.clock().time`.
 struct Time {
-    static inline float deltaTime = 0.0f;    // seconds since the last frame
-    static inline double time = 0.0;         // seconds since the scene started
-    static inline long long frameCount = 0;  // frames run so far
+    float deltaTime = 0.0f;    // seconds since the last frame
+    double time = 0.0;         // seconds since the scene started
+    long long frameCount = 0;  // frames run so far
     static constexpr float fixedDeltaTime = 0.02f;
     static constexpr float maximumDeltaTime = 1.0f / 3.0f;
 
@@ -14,12 +15,6 @@ struct Time {
     // steps, so a wait of exactly k frames may come out a hair short; a microsecond of
     // tolerance keeps "the first frame whose elapsed time reaches d" exact.
     static bool Reached(double elapsed, double duration) { return elapsed >= duration - 1e-6; }
-
-    static void Reset() {
-        deltaTime = 0.0f;
-        time = 0.0;
-        frameCount = 0;
-    }
 };
 
 }  // namespace engine

@@ -50,17 +50,17 @@ bool Routines::Resume(Task& task) {
     if (task.routine._state->handle.done()) return false;
     task.wait = promise.wait;
     task.waitSeconds = promise.seconds;
-    task.waitStart = Time::time;
-    task.waitFrame = Time::frameCount;
+    task.waitStart = scene().clock().time;
+    task.waitFrame = scene().clock().frameCount;
     return true;
 }
 
 bool Routines::Due(const Task& task) const {
     switch (task.wait) {
         case Routine::WaitKind::Seconds:
-            return Time::Reached(Time::time - task.waitStart, task.waitSeconds);
+            return Time::Reached(scene().clock().time - task.waitStart, task.waitSeconds);
         case Routine::WaitKind::Frame:
-            return Time::frameCount > task.waitFrame;
+            return scene().clock().frameCount > task.waitFrame;
         case Routine::WaitKind::None:
             return true;
     }
@@ -117,7 +117,7 @@ void Routines::Invoke(Behaviour& owner, std::string name, float delay, std::func
     task.call = std::move(fn);
     task.wait = Routine::WaitKind::Seconds;
     task.waitSeconds = delay;
-    task.waitStart = Time::time;
+    task.waitStart = scene().clock().time;
     _tasks.push_back(std::move(task));
 }
 

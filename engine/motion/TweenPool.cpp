@@ -7,7 +7,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/motion/MotionValue.h"
 
@@ -108,7 +107,7 @@ uint32_t TweenPool::Create(TweenKind kind, Object* target) {
         n.target = target->id();
         n.flags |= Flag::HasTarget;
     }
-    n.startTime = Time::time;
+    n.startTime = _clock.time;
     _running.push_back({i, n.generation});
     return i;
 }
@@ -144,7 +143,7 @@ void TweenPool::Step() {
     // Walk what was running when the step began; animations made meanwhile land in
     // _running and follow the survivors, keeping the order of creation.
     _walk.swap(_running);
-    const double now = Time::time;  // callbacks cannot move the clock
+    const double now = _clock.time;  // callbacks cannot move the clock
     size_t keep = 0;
     for (size_t k = 0; k < _walk.size(); ++k) {
         const Found f = _walk[k];
@@ -418,7 +417,7 @@ void TweenPool::RestartNow(uint32_t i) {
     TweenNode& n = node(i);
     if (n.flags & Flag::Dead) return;
     Rewind(i, true);
-    if (!(n.flags & Flag::Child)) n.startTime = Time::time;
+    if (!(n.flags & Flag::Child)) n.startTime = _clock.time;
 }
 
 void TweenPool::Begin(uint32_t i, Object* target) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "engine/motion/CatmullRomPath.h"
 #include "engine/motion/FloatSetter.h"
 #include "engine/motion/ShakeWave.h"
@@ -115,7 +116,8 @@ class TweenPool {
   public:
     static constexpr uint32_t kNone = UINT32_MAX;
 
-    explicit TweenPool(uint32_t serial) : _serial(serial) {}
+    // clock: the owning scene's, read when animations start and step.
+    TweenPool(uint32_t serial, const Time& clock) : _serial(serial), _clock(clock) {}
     ~TweenPool();
     TweenPool(const TweenPool&) = delete;
     TweenPool& operator=(const TweenPool&) = delete;
@@ -211,6 +213,7 @@ class TweenPool {
     void Adopt(uint32_t sequence, uint32_t part);
 
     uint32_t _serial;
+    const Time& _clock;
     std::vector<std::unique_ptr<TweenNode[]>> _nodes;
     std::vector<std::unique_ptr<TweenExtra[]>> _extras;
     uint32_t _size = 0;  // slots handed out so far

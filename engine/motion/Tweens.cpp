@@ -39,7 +39,7 @@ Tweens& OfScene(Scene* scene) {
 }  // namespace
 
 Tweens::Tweens(Scene& scene) : SceneSystem(scene), _serial(NextSerial()) {
-    _pool = std::make_unique<TweenPool>(_serial);
+    _pool = std::make_unique<TweenPool>(_serial, scene.clock());
     live().push_back(this);
 }
 

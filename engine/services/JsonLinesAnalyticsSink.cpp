@@ -60,11 +60,12 @@ std::string JsonLinesAnalyticsSink::Append(const std::string& line) {
 
     // A file ending inside a line holds a write cut short that could not be taken back:
     // the report starts a line of its own.
-    std::string out;
     char last = '\n';
-    if (info.st_size > 0 && ::pread(file.fd, &last, 1, info.st_size - 1) == 1 && last != '\n')
-        out = "\n";
-    out += line;
+    if (info.st_size > 0 && ::pread(file.fd, &last, 1, info.st_size - 1) != 1) last = '\n';
+    std::string out;
+    out.reserve(line.size() + 1);
+    if (last != '\n') out.push_back('\n');
+    out.append(line);
 
     // One write on an appending descriptor: a line from another copy of the game cannot
     // land inside it.

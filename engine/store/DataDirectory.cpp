@@ -12,30 +12,28 @@
 namespace engine {
 namespace {
 
-constexpr const char* kGameFolder = "railleap";
-
 bool IsSet(const char* value) {
     return value && *value;
 }
 
 }  // namespace
 
-std::string DataDirectory::Resolve(const std::string& option) {
+std::string DataDirectory::Resolve(const std::string& option, const std::string& folderName) {
     const char* home = std::getenv("HOME");
     if (!IsSet(home)) {
         if (const passwd* entry = getpwuid(getuid())) home = entry->pw_dir;
     }
-    return Resolve(option, std::getenv("XDG_DATA_HOME"), home);
+    return Resolve(option, folderName, std::getenv("XDG_DATA_HOME"), home);
 }
 
-std::string DataDirectory::Resolve(const std::string& option, const char* xdgDataHome,
-                                   const char* home) {
+std::string DataDirectory::Resolve(const std::string& option, const std::string& folderName,
+                                   const char* xdgDataHome, const char* home) {
     namespace fs = std::filesystem;
     if (!option.empty()) return option;
     // A relative XDG_DATA_HOME is invalid and is to be ignored.
     if (IsSet(xdgDataHome) && fs::path(xdgDataHome).is_absolute())
-        return (fs::path(xdgDataHome) / kGameFolder).string();
-    if (IsSet(home)) return (fs::path(home) / ".local" / "share" / kGameFolder).string();
+        return (fs::path(xdgDataHome) / folderName).string();
+    if (IsSet(home)) return (fs::path(home) / ".local" / "share" / folderName).string();
     return "";
 }
 

@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/store/WalCheckpointer.h"
 
 namespace engine {
 namespace {
@@ -121,10 +123,14 @@ struct SqliteStore::Impl {
     bool writeFailureReported = false;
     bool readFailureReported = false;
     std::string lastError;  // why the last write failed
+    WalCheckpointer checkpointer;
 
     ~Impl() { Close(); }
 
     void Close() {
+        // The store's own connection, closed last, folds what is left of the log into the
+        // file and removes the log, so a closed store is one whole file.
+        checkpointer.Stop();
         for (sqlite3_stmt** s : {&get, &set, &del}) {
             sqlite3_finalize(*s);
             *s = nullptr;
@@ -195,6 +201,17 @@ struct SqliteStore::Impl {
             rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
             if (rc != SQLITE_OK) return Fail(rc, reason);
         }
+        // Writes never checkpoint themselves: the checkpointer does it off the frame.
+        rc = sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return Fail(rc, reason);
+        if (!checkpointer.Start(path, reason)) return Outcome::Failed;
+        sqlite3_wal_hook(
+            db,
+            [](void* self, sqlite3*, const char*, int pages) {
+                static_cast<WalCheckpointer*>(self)->Committed(pages);
+                return SQLITE_OK;
+            },
+            &checkpointer);
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         return Outcome::Ok;
     }
@@ -237,6 +254,7 @@ struct SqliteStore::Impl {
 
     // One committed statement; returns SQLITE_DONE when the entry is on disk.
     int Persist(std::string_view key, Kind kind, int number, std::string_view text) {
+        std::lock_guard writing(checkpointer.writes());
         sqlite3_stmt* stmt = kind == Kind::Delete ? del : set;
         int rc = BindText(stmt, 1, key);
         if (rc == SQLITE_OK && kind == Kind::Int) rc = sqlite3_bind_int(stmt, 2, number);
@@ -248,6 +266,9 @@ struct SqliteStore::Impl {
     }
 
     void Write(std::string_view key, Kind kind, int number = 0, std::string_view text = {}) {
+        if (std::string failure = checkpointer.TakeFailure(); !failure.empty())
+            Log::Error("store: cannot fold the log of " + path + " into the file (" + failure +
+                       "); the log grows until it can be");
         if (Persist(key, kind, number, text) == SQLITE_DONE) {
             if (unsaved.empty()) return;
             if (auto it = unsaved.find(key); it != unsaved.end()) unsaved.erase(it);
@@ -297,6 +318,34 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
         return nullptr;
     }
     return std::unique_ptr<SqliteStore>(new SqliteStore(std::move(impl)));
+}
+
+bool SqliteStore::CopyEntries(const std::string& path, KeyValueStore& into, std::string& error) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* rows = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(db, "SELECT key, value FROM entries", -1, &rows, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
+        rc = SQLITE_OK;
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
+        if (!key) continue;
+        const std::string_view name(key, static_cast<size_t>(sqlite3_column_bytes(rows, 0)));
+        // What the store itself would read; anything else reads as absent there too.
+        if (sqlite3_column_type(rows, 1) == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(rows, 1);
+            if (v >= INT_MIN && v <= INT_MAX) into.SetInt(name, static_cast<int>(v));
+        } else if (sqlite3_column_type(rows, 1) == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(rows, 1));
+            into.SetText(
+                name, std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(rows, 1))));
+        }
+    }
+    const bool ok = rc == SQLITE_DONE;
+    if (!ok) error = Describe(db, rc);
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
+    return ok;
 }
 
 bool SqliteStore::Has(std::string_view key) const {

@@ -9,7 +9,10 @@ namespace engine {
 
 // The player's store on disk: one SQLite file in WAL mode. Every set and delete is one
 // committed statement, so an entry survives the game being killed the moment the call
-// returns (a power cut may still take back the last few commits).
+// returns (a power cut may still take back the last few commits). A write only appends to
+// the log; a thread of the store's own folds the log into the file (a checkpoint, with its
+// disk syncs), so no write waits for one. Closing the store folds in the rest and leaves
+// one whole file.
 //
 // A file that is not a SQLite database, or fails its integrity check, is moved aside to
 // "<path>.corrupt-<UTC time>" (never deleted) at open, and a fresh store starts, with a
@@ -21,6 +24,10 @@ class SqliteStore final : public KeyValueStore {
     // created at all (an unwritable folder, a read-only file, another process holding it).
     static std::unique_ptr<SqliteStore> Open(const std::string& path, std::string& error);
     ~SqliteStore() override;
+    // Copies every entry of the store file at `path` that the store would read into `into`,
+    // reading the file only. False, with a one-line reason in `error`, when it cannot be
+    // read; what was copied before the failure stays copied.
+    static bool CopyEntries(const std::string& path, KeyValueStore& into, std::string& error);
 
     bool Has(std::string_view key) const override;
     int GetInt(std::string_view key, int defaultValue = 0) const override;

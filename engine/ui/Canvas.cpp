@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -96,8 +97,9 @@ void Canvas::PointerUp(glm::vec2 pixel) {
 
 void Canvas::Update() {
     // A tap within one frame is a press and then a release, in that order.
-    if (Input::pointerWentDown()) PointerDown(Input::pointerPosition());
-    if (Input::pointerWentUp()) PointerUp(Input::pointerPosition());
+    const Input& input = gameObject().scene()->input();
+    if (input.pointerWentDown()) PointerDown(input.pointerPosition());
+    if (input.pointerWentUp()) PointerUp(input.pointerPosition());
 }
 
 RAILLEAP_COMPONENT(Canvas);

@@ -88,7 +88,8 @@ MainSoundsClass* AudioManager::FindMusic(const std::string& musicName) {
 void AudioManager::PlaySfx(const std::string& clipName, float pitch, bool fadeIn,
                            float fadeInDuration) {
     SfxClipsClass* entry = FindSfx(clipName);
-    if (!entry || !entry->mySource) return;
+    // An entry whose clip was missing plays nothing and leaves its channel alone.
+    if (!entry || !entry->mySource || !entry->audioClip) return;
     engine::AudioSource& source = *entry->mySource;
     engine::Tween::Kill(source);
     source.SetClip(entry->audioClip);
@@ -117,7 +118,7 @@ void AudioManager::StopSfx(const std::string& clipName) {
 
 void AudioManager::PlayMusic(const std::string& musicName, float fadeInDuration) {
     MainSoundsClass* entry = FindMusic(musicName);
-    if (!entry || !entry->mySource) return;
+    if (!entry || !entry->mySource || !entry->soundClip) return;
     engine::AudioSource& source = *entry->mySource;
     engine::Tween::Kill(source);
     source.SetVolume(0.0f);

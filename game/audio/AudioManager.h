@@ -14,7 +14,8 @@ namespace game {
 
 // Plays sound effects by name and switches the music between the main menu, a running
 // level and the end of a level. Both tables come from the scene; every call with a name
-// that has no entry does nothing. Muting is the global output volume, not this manager's.
+// that has no entry, or whose entry has no clip, does nothing. Muting is the global output volume,
+// not this manager's.
 class AudioManager : public DuoBehaviour {
   public:
     std::vector<SfxClipsClass> sfxClips;

@@ -7,13 +7,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Schema.h"
+#include "game/audio/SoundClip.h"
 
 namespace game {
 
 // One music track of the audio manager's table.
 struct MainSoundsClass {
     std::string clipName = "Music Name";
-    engine::Asset<engine::AudioClip> soundClip;
+    SoundClip soundClip;
     float clipVolume = 1.0f;  // full volume of the track
     // Its own playback channel, given by the manager when it wakes (runtime only).
     engine::Ref<engine::AudioSource> mySource;

@@ -7,13 +7,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Schema.h"
+#include "game/audio/SoundClip.h"
 
 namespace game {
 
 // One sound effect of the audio manager's table, played by its name.
 struct SfxClipsClass {
     std::string clipName = "SFX Name";
-    engine::Asset<engine::AudioClip> audioClip;
+    SoundClip audioClip;
     float clipVolume = 1.0f;      // 0 to 1
     bool randomizePitch = false;  // each play at a random pitch within 1 +- randomizeRange
     bool usingPitch = false;      // each play at the caller's pitch

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
+#include "engine/assets/FileNotFoundError.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Input.h"
@@ -63,10 +65,20 @@ void GameplayManager::Awake() {
 }
 
 void GameplayManager::LoadResources() {
-    prefabs["X"] = ResourceLoader::LoadPrefab(std::string(ResourceLoader::DeathMarkPath));
-    prefabs["Confetti"] = ResourceLoader::LoadPrefab(std::string(ResourceLoader::ConfettiPath));
-    prefabs["Player"] = ResourceLoader::LoadPrefab(std::string(ResourceLoader::PlayerPath));
-    prefabs["fPrefab"] = ResourceLoader::LoadPrefab(std::string(ResourceLoader::FootstepPath));
+    // Each one on its own: a missing template leaves only its own key empty.
+    const std::pair<const char*, std::string_view> shared[] = {
+        {"X", ResourceLoader::DeathMarkPath},
+        {"Confetti", ResourceLoader::ConfettiPath},
+        {"Player", ResourceLoader::PlayerPath},
+        {"fPrefab", ResourceLoader::FootstepPath}};
+    for (const auto& [key, path] : shared) {
+        try {
+            prefabs[key] = ResourceLoader::LoadPrefab(std::string(path));
+        } catch (const engine::FileNotFoundError& e) {
+            prefabs.erase(key);
+            engine::Log::Error(e.path() + ": " + e.what());
+        }
+    }
 }
 
 void GameplayManager::Start() {
@@ -98,11 +110,30 @@ engine::Routine GameplayManager::InitialSetup() {
 }
 
 void GameplayManager::SetupGame(int levelNumber) {
+    // Everything the level needs is loaded before anything is placed, so that a missing
+    // resource leaves the scene as it was.
+    const std::string path = ResourceLoader::LevelPath(levelNumber);
+    engine::GameObject* marksHolder = uiManager ? TransformExtensions::FindObjectWithTag(
+                                                      uiManager->transform(), Tags::EnemyDeathCount)
+                                                : nullptr;
+    engine::Asset<engine::GameObject> level, mark;
+    try {
+        level = ResourceLoader::LoadPrefab(path);
+        if (marksHolder) {
+            auto known = prefabs.find("X");
+            mark = known != prefabs.end() && known->second
+                       ? known->second
+                       : ResourceLoader::LoadPrefab(std::string(ResourceLoader::DeathMarkPath));
+        }
+    } catch (const engine::FileNotFoundError& e) {
+        _isLevelReady = false;
+        engine::Log::Error("level template " + std::to_string(levelNumber) +
+                           " is not set up: " + e.path() + ": " + e.what());
+        return;
+    }
+
     _level = levelNumber;
     SwitchCameraTo(CameraState::Default);
-
-    std::string path = ResourceLoader::LevelPath(levelNumber);
-    engine::Asset<engine::GameObject> level = ResourceLoader::LoadPrefab(path);
     engine::GameObject* copy =
         engine::Instantiate(*level, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     world = copy;
@@ -120,10 +151,7 @@ void GameplayManager::SetupGame(int levelNumber) {
     }
     _howManyTextObj = settings ? settings->howManyText : engine::Ref<engine::Text>();
 
-    _deathCountUi = nullptr;
-    if (uiManager)
-        _deathCountUi =
-            TransformExtensions::FindObjectWithTag(uiManager->transform(), Tags::EnemyDeathCount);
+    _deathCountUi = marksHolder;
 
     if (engine::Text* counter = _howManyTextObj.get())
         counter->text = std::to_string(playerChars.size());
@@ -132,7 +160,7 @@ void GameplayManager::SetupGame(int levelNumber) {
         for (const auto& child : marks->children())
             gameObject().scene()->Destroy(child.get());
         for (int i = 0; i < _loseCondition; ++i)
-            engine::Instantiate(*prefabs.at("X"), &marks->transform());
+            engine::Instantiate(*mark, &marks->transform());
     }
 
     if (engine::Text* counter = _howManyTextObj.get())
@@ -213,7 +241,8 @@ void GameplayManager::CheckNobodyLeft() {
 }
 
 void GameplayManager::ProcessTouch() {
-    if (engine::Input::held() && gameState == GameState::InGame && !_gameDelay) TryJumpPlayerChar();
+    if (gameObject().scene()->input().held() && gameState == GameState::InGame && !_gameDelay)
+        TryJumpPlayerChar();
 }
 
 void GameplayManager::TryJumpPlayerChar() {

@@ -74,8 +74,9 @@ class GameplayManager : public DuoBehaviour {
     void SetGameState(GameState state);
 
     void StartGame();
-    // Places level template number `level` and gets it ready for StartGame. A missing
-    // template throws the loader's error and leaves no level in the scene.
+    // Places level template number `level` and gets it ready for StartGame. When the
+    // template or the death mark is missing, one line names the path and nothing is placed:
+    // isLevelReady() stays false and play cannot start.
     void SetupGame(int level);
     void TryLose();
     void Die();

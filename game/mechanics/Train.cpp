@@ -77,14 +77,14 @@ void Train::Update() {
         const GameplayManager* gm = gameplayManager.get();
         if (!startWithPlay || (gm && gm->gameState == GameState::InGame)) {
             _running = true;
-            _startTime = engine::Time::time;
+            _startTime = gameObject().scene()->clock().time;
         }
     }
     Place();
 }
 
 double Train::elapsed() const {
-    return _running ? engine::Time::time - _startTime : 0.0;
+    return _running ? gameObject().scene()->clock().time - _startTime : 0.0;
 }
 
 float Train::CentreOf(long long index, double t) const {

@@ -8,8 +8,8 @@
 namespace game {
 
 // The ad manager. Advertising is simulated: no offer is ever ready and a rewarded offer
-// always grants its reward. So far it keeps the unlock item and its progress, as stored;
-// the offers and the choice of the next unlock item come with the rewards.
+// always grants its reward. It keeps the item being unlocked and its progress as the store
+// has them, and adds each won level's share of progress.
 class BestAdManager : public DuoBehaviour {
   public:
     static constexpr int UNLOCK_ITEM_PROGRESS = 20;

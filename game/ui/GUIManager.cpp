@@ -83,7 +83,8 @@ void GUIManager::Start() {
 }
 
 void GUIManager::Update() {
-    if (engine::Input::GetKeyDown("G")) InitTapTap();
+    if (engine::Scene* scene = gameObject().scene(); scene && scene->input().GetKeyDown("G"))
+        InitTapTap();
 }
 
 void GUIManager::Settle(UIState state) {
@@ -111,9 +112,9 @@ void GUIManager::SetUIState(UIState uiState, bool delayBeforeTransition, int col
         uiState != UIState::FailLevel && uiState != UIState::SuccessLevel)
         throw std::out_of_range("uiState: " + std::to_string(static_cast<int>(uiState)) +
                                 " is not a state the interface can be asked for");
-    stateRequests.push_back({uiState, delayBeforeTransition, collectedCoinAmount, multiplierAmount,
-                             rewardedLoseText, interstitialLoseText, usingRewardSlider,
-                             usingFillObject, fillPercentStart, fillPercentEnd, fillObject});
+    lastRequest = {uiState,          delayBeforeTransition, collectedCoinAmount, multiplierAmount,
+                   rewardedLoseText, interstitialLoseText,  usingRewardSlider,   usingFillObject,
+                   fillPercentStart, fillPercentEnd,        fillObject};
     engine::EventTrace::Emit("ui_request", {{"to", ToString(uiState)}});
 
     engine::Ref<GUIManager> self(this);

@@ -88,8 +88,8 @@ class GUIManager : public DuoBehaviour {
     engine::Ref<engine::Button> hapticButton;
     engine::Ref<engine::Button> muteButton;
 
-    // Every accepted SetUIState call and AddCollectibleToUI call, oldest first: what the
-    // game asked of the interface, for tests and the trace.
+    // The arguments of the last accepted SetUIState call; the last nine are the end
+    // screen's.
     struct UIStateRequest {
         UIState uiState = UIState::Preload;
         bool delayBeforeTransition = false;
@@ -103,18 +103,7 @@ class GUIManager : public DuoBehaviour {
         float fillPercentEnd = 0.2f;
         std::optional<ShopItem> fillObject;
     };
-    std::vector<UIStateRequest> stateRequests;
-    struct CollectibleRequest {
-        int amountToAdd = 1;
-        float iconSpreadFactor = 0.0f;
-        float animSpeedMultiplier = 1.0f;
-        bool textActive = true;
-        bool centerPlayer = true;
-        glm::vec3 fromPosition{0.0f};
-        int floatingIconAmount = 1;
-        bool skipFirstStep = true;
-    };
-    std::vector<CollectibleRequest> collectibleRequests;
+    UIStateRequest lastRequest;
 
     static void Describe(engine::SchemaBuilder<GUIManager>& s);
 

@@ -147,11 +147,9 @@ void GUIManager::KillCollectibleSection() {
 }
 
 void GUIManager::AddCollectibleToUI(int amountToAdd, float iconSpreadFactor,
-                                    float animSpeedMultiplier, bool textActive, bool centerPlayer,
-                                    glm::vec3 fromPosition, int floatingIconAmount,
-                                    bool skipFirstStep) {
-    collectibleRequests.push_back({amountToAdd, iconSpreadFactor, animSpeedMultiplier, textActive,
-                                   centerPlayer, fromPosition, floatingIconAmount, skipFirstStep});
+                                    float animSpeedMultiplier, bool /*textActive*/,
+                                    bool centerPlayer, glm::vec3 fromPosition,
+                                    int floatingIconAmount, bool skipFirstStep) {
     engine::GameObject* coinTemplate = _collectibleUiIcon.get();
     engine::Text* label = TextOf(_collectibleUiText);
     if (!label) return;

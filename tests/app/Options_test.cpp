@@ -45,6 +45,37 @@ TEST(OptionsTest, RejectsBadOptionsWithAOneLineMessage) {
     }
 }
 
+TEST(OptionsTest, SecondsAreReadAsStrictlyAsFrames) {
+    for (const char* good : {"0", "2.5", "1e2", "0.016"})
+        EXPECT_TRUE(Parse({"--seconds", good})) << good;
+    for (const char* bad : {" 1", "1 ", "+1", "-0", "-1", "0x1p3", "0x10", "inf", "infinity", "nan",
+                            "1e400", ".", ""}) {
+        std::string error;
+        EXPECT_FALSE(Parse({"--seconds", bad}, &error)) << "'" << bad << "'";
+    }
+    for (const char* bad : {" 1", "+1", "0x10", "1.5"})
+        EXPECT_FALSE(Parse({"--frames", bad})) << "'" << bad << "'";
+}
+
+TEST(OptionsTest, FramesAndSecondsTogetherAreRefused) {
+    std::string error;
+    EXPECT_FALSE(Parse({"--frames", "10", "--seconds", "2"}, &error));
+    EXPECT_EQ(error, "--frames and --seconds both say when to stop; give one of them");
+    EXPECT_NE(
+        app::Options::Usage().find("--frames N        stop after N frames (not with --seconds)"),
+        std::string::npos);
+}
+
+TEST(OptionsTest, MessagesEscapeWhatIsNotPrintable) {
+    std::string error;
+    EXPECT_FALSE(Parse({"--be\x1b]0;owned\x07"
+                        "ep"},
+                       &error));
+    EXPECT_EQ(error, "unknown option '--be\\x1b]0;owned\\x07ep'");
+    EXPECT_FALSE(Parse({"--frames", "1\xff"}, &error));
+    EXPECT_EQ(error, "--frames needs a whole number of frames, not '1\\xff'");
+}
+
 int RunGame(const std::string& args, std::string* out = nullptr) {
     std::string cmd = std::string(RAILLEAP_BINARY) + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");

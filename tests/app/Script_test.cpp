@@ -59,6 +59,21 @@ TEST(ScriptTest, BadLinesNameTheFileAndTheLine) {
         {"3\n", "s.txt:1: a time needs a command after it"},
         {"-1 hold\n", "s.txt:1: '-1' is not a time in seconds"},
         {"nan hold\n", "s.txt:1: 'nan' is not a time in seconds"},
+        {"0x1p2 hold\n", "s.txt:1: '0x1p2' is not a time in seconds"},
+        // Taps off the 720 x 1280 screen would feed pixels nothing can be at.
+        {"1 tap 720 10\n", "s.txt:1: tap 720 10 is off the screen: 0 <= x < 720, 0 <= y < 1280"},
+        {"1 tap 10 1280\n", "s.txt:1: tap 10 1280 is off the screen: 0 <= x < 720, 0 <= y < 1280"},
+        {"1 tap -1 10\n", "s.txt:1: tap -1 10 is off the screen: 0 <= x < 720, 0 <= y < 1280"},
+        {"1 tap 1e39 10\n", "s.txt:1: tap 1e39 10 is off the screen: 0 <= x < 720, 0 <= y < 1280"},
+        {"1 tap 719.99999999 5\n",
+         "s.txt:1: tap 719.99999999 5 is off the screen: 0 <= x < 720, 0 <= y < 1280"},
+        // Bytes from the file are escaped, not echoed raw or cut at a NUL.
+        {"1 ju\x1b[2Jmp\n",
+         "s.txt:1: unknown command 'ju\\x1b[2Jmp' (hold, release, tap, click, key)"},
+        {"1 h\xffld\n", "s.txt:1: unknown command 'h\\xffld' (hold, release, tap, click, key)"},
+        {"1 hold\n\xEF\xBB\xBF"
+         "2 hold\n",
+         "s.txt:2: '\\xef\\xbb\\xbf2' is not a time in seconds"},  // a mark only starts a file
     };
     for (const Case& c : cases) {
         std::string error;
@@ -66,15 +81,43 @@ TEST(ScriptTest, BadLinesNameTheFileAndTheLine) {
         EXPECT_EQ(error, c.message);
     }
     std::string error;
+    EXPECT_FALSE(Script::Parse(std::string_view("1 ho\0ld\n", 8), "s.txt", error));
+    EXPECT_EQ(error, "s.txt:1: unknown command 'ho\\x00ld' (hold, release, tap, click, key)");
     EXPECT_FALSE(Script::Load("/nonexistent/script.txt", error));
-    EXPECT_EQ(error, "/nonexistent/script.txt: cannot read the script");
+    EXPECT_EQ(error, "/nonexistent/script.txt: cannot read the script (No such file or directory)");
     const std::string folder = std::filesystem::temp_directory_path().string();
     EXPECT_FALSE(Script::Load(folder, error)) << "a folder is no script";
     EXPECT_EQ(error, folder + ": cannot read the script (it is a folder)");
 }
 
+TEST(ScriptTest, ALeadingByteOrderMarkIsSkipped) {
+    std::string error;
+    auto script = Script::Parse(
+        "\xEF\xBB\xBF"
+        "0.5 hold\r\n1 release\r\n",
+        "s.txt", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->commands.size(), 2u);
+    EXPECT_EQ(script->commands[0].time, 0.5);
+    EXPECT_EQ(script->commands[1].kind, Kind::Release);
+}
+
+TEST(ScriptTest, AScriptPastItsLimitsFailsAtOnce) {
+    const std::string longest = "1 hold #" + std::string(Script::kMaxLineBytes - 8, 'x');
+    std::string error;
+    EXPECT_TRUE(Script::Parse(longest + "\n", "s.txt", error)) << error;
+    EXPECT_FALSE(Script::Parse(longest + "x\n", "s.txt", error));
+    EXPECT_EQ(error, "s.txt:1: the line is longer than 1024 bytes");
+    EXPECT_FALSE(Script::Parse("1 hold\n" + std::string(Script::kMaxBytes, '\n'), "s.txt", error));
+    EXPECT_EQ(error, "s.txt: the script is larger than 1048576 bytes");
+    // A device with no end and no line feeds: read as a stream, it stops at the first line.
+    if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+    EXPECT_FALSE(Script::Load("/dev/zero", error));
+    EXPECT_EQ(error, "/dev/zero:1: the line is longer than 1024 bytes");
+}
+
 TEST(ScriptTest, PlayerFeedsEachCommandBeforeTheFrameThatReachesItsTime) {
-    engine::Scene scene;  // resets the input
+    engine::Scene scene;
     std::string error;
     auto script = Script::Parse("0.05 hold\n0.1 click Missing/Button\n0.1 release\n", "s", error);
     ASSERT_TRUE(script);
@@ -84,18 +127,20 @@ TEST(ScriptTest, PlayerFeedsEachCommandBeforeTheFrameThatReachesItsTime) {
 
     std::vector<bool> held;
     for (int frame = 1; frame <= 8; ++frame) {
-        player.Feed(frame / 60.0);
+        player.Feed(frame / 60.0, scene.input());
         scene.Tick(1.0f / 60.0f);
-        held.push_back(engine::Input::held());
+        held.push_back(scene.input().held());
     }
     engine::EventTrace::SetSink(nullptr);
     // Held from frame 3 (0.05 s) until the release before frame 6 (0.1 s).
     EXPECT_EQ(held, (std::vector<bool>{false, false, true, true, true, false, false, false}));
     EXPECT_TRUE(player.finished());
     ASSERT_EQ(trace.size(), 3u);
-    EXPECT_NE(trace[1].find(R"("event":"click_missing","path":"Missing/Button","line":2)"),
-              std::string::npos)
-        << trace[1];
+    // Each traced with the frame that first sees it, not the one before.
+    EXPECT_EQ(trace[0], R"({"frame":3,"t":0.05,"event":"input","command":"hold","line":1})");
+    EXPECT_EQ(trace[1],
+              R"({"frame":6,"t":0.1,"event":"click_missing","path":"Missing/Button","line":2})");
+    EXPECT_EQ(trace[2], R"({"frame":6,"t":0.1,"event":"input","command":"release","line":3})");
 }
 
 }  // namespace

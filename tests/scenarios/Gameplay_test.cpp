@@ -3,10 +3,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,10 +33,12 @@ class GameplayScenario : public ::testing::Test {
         int status = -1;
         std::string out, errors;
     };
-    Run Railleap(const std::string& args) {
+    Run Railleap(const std::string& args) { return Railleap("", args); }
+    // env: variable assignments for the shell to put before the program.
+    Run Railleap(const std::string& env, const std::string& args) {
         fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-        std::string cmd =
-            std::string(RAILLEAP_BINARY) + " " + args + " >" + out.string() + " 2>" + err.string();
+        std::string cmd = env + std::string(RAILLEAP_BINARY) + " " + args + " >" + out.string() +
+                          " 2>" + err.string();
         Run r;
         int raw = std::system(cmd.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -94,8 +96,7 @@ TEST_F(GameplayScenario, ClickingTheStartButtonStartsTheLevel) {
     auto states = Events(trace, "game_state");
     ASSERT_FALSE(states.empty());
     EXPECT_EQ(states[0]["to"], "InGame");
-    // Fed before the frame it belongs to, which the trace numbers from the frame before.
-    EXPECT_EQ(states[0]["frame"], clicks[0]["frame"].get<int>() + 1) << "in the click's frame";
+    EXPECT_EQ(states[0]["frame"], clicks[0]["frame"]) << "in the frame the click is fed to";
     auto jumps = Events(trace, "jump");
     ASSERT_GE(jumps.size(), 3u) << "people leave the queue while the screen is held";
     EXPECT_GE(jumps[0]["t"].get<double>(), 1.0);
@@ -140,20 +141,30 @@ TEST_F(GameplayScenario, TheSeedDecidesTheRivalsAndTheSameSeedRepeatsByteForByte
 }
 
 TEST_F(GameplayScenario, TheBotPrintsALineALevelAndItsMemoryStaysFlat) {
-    Run run =
-        Railleap("--headless --bot --levels 50 --seed 2 --data-dir " + (dir / "data").string());
+    // Under the address sanitizer freed memory waits in a quarantine of up to 256 MB, which
+    // would read as growth; a small one keeps the figure the program's own.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string env = "ASAN_OPTIONS='" + std::string(asan ? asan : "") +
+                            (asan && *asan ? ":" : "") + "quarantine_size_mb=1' ";
+    Run run = Railleap(
+        env, "--headless --bot --levels 50 --seed 2 --data-dir " + (dir / "data").string());
     ASSERT_EQ(run.status, 0) << run.errors;
-    std::regex line(R"(level (\d+): template (\d+) (won|lost), saved (\d+), deaths (\d+), )"
-                    R"(coins (\d+), rss_kb (\d+))");
     std::istringstream in(run.out);
     std::vector<long> rss;
     int expected = 1;
     for (std::string l; std::getline(in, l);) {
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(l, m, line)) << l;
-        EXPECT_EQ(std::stoi(m[1]), expected) << "a won level moves on to the next";
-        if (m[3] == "won") ++expected;
-        rss.push_back(std::stol(m[7]));
+        int level = 0, templ = 0, saved = 0, deaths = 0, coins = 0;
+        long kb = 0;
+        char outcome[8] = {};
+        ASSERT_EQ(std::sscanf(l.c_str(),
+                              "level %d: template %d %7[a-z], saved %d, deaths %d, coins %d, "
+                              "rss_kb %ld",
+                              &level, &templ, outcome, &saved, &deaths, &coins, &kb),
+                  7)
+            << l;
+        EXPECT_EQ(level, expected) << "a won level moves on to the next";
+        if (std::string(outcome) == "won") ++expected;
+        rss.push_back(kb);
     }
     ASSERT_EQ(rss.size(), 50u);
     // Levels 1 to 3 are the first pass, then templates 2 and 3 take turns.

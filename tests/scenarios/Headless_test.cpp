@@ -1,7 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -32,10 +34,11 @@ class HeadlessScenario : public ::testing::Test {
         int status = -1;
         std::string errors;
     };
-    // Runs railleap with these arguments; stderr is kept.
-    Run Railleap(const std::string& args) {
+    // Runs railleap (or another copy of it) with these arguments; stderr is kept.
+    Run Railleap(const std::string& args, const std::string& binary = RAILLEAP_BINARY,
+                 const std::string& prefix = "") {
         fs::path err = dir / "stderr.txt";
-        std::string cmd = std::string(RAILLEAP_BINARY) + " " + args + " 2>" + err.string();
+        std::string cmd = prefix + binary + " " + args + " 2>" + err.string();
         Run r;
         int raw = std::system(cmd.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -122,6 +125,8 @@ TEST_F(HeadlessScenario, SameScriptAndSeedGiveTheSameTrace) {
 TEST_F(HeadlessScenario, BadInputStopsBeforePlayWithItsReason) {
     fs::path bad = Write("bad.txt", "1 hold\n0.5 release\n");
     fs::path unknown = Write("unknown.txt", "# ok\n1 dance\n");
+    fs::path offScreen = Write("off.txt", "1 tap 800 10\n");
+    fs::path nul = Write("nul.txt", std::string("1 da\0nce\n", 9));
     struct Case {
         std::string args;
         std::string message;
@@ -131,6 +136,11 @@ TEST_F(HeadlessScenario, BadInputStopsBeforePlayWithItsReason) {
         {"--script " + unknown.string(), unknown.string() + ":2: unknown command 'dance'"},
         {"--script " + (dir / "none.txt").string(), "none.txt: cannot read the script"},
         {"--trace " + (dir / "no/such/dir/t.jsonl").string(), "cannot write the trace"},
+        {"--script " + offScreen.string(),
+         offScreen.string() + ":1: tap 800 10 is off the screen: 0 <= x < 720, 0 <= y < 1280"},
+        {"--script " + nul.string(), nul.string() + ":1: unknown command 'da\\x00nce'"},
+        {"--script /dev/zero", "/dev/zero:1: the line is longer than 1024 bytes"},
+        {"--seconds 1", "--frames and --seconds both say when to stop; give one of them"},
     };
     for (const Case& c : cases) {
         Run run =
@@ -149,6 +159,145 @@ TEST_F(HeadlessScenario, TraceLinesThatCannotBeWrittenFailTheRunAfterPlay) {
               std::string::npos)
         << run.errors;
     EXPECT_TRUE(fs::exists(dir / "data" / "prefs.sqlite")) << "the run still went on";
+}
+
+TEST_F(HeadlessScenario, ATraceNeverReplacesThePlayersDataOrTheRunsInputs) {
+    fs::path data = dir / "data";
+    engine::OpenPlayerStore(data.string())->SetInt("level", 4);
+    std::ofstream(data / "analytics.jsonl") << "{\"event\":\"level_started\"}\n";
+    fs::path script = Write("play.txt", "0.5 hold\n");
+    fs::create_directories(data / "x/y");
+    fs::create_symlink(data / "x/y", dir / "down");  // down/../.. is data, not dir
+    fs::create_symlink(data / "prefs.sqlite", dir / "soft.jsonl");
+    fs::create_hard_link(data / "prefs.sqlite", dir / "hard.jsonl");
+    fs::create_hard_link(script, dir / "script-link.jsonl");
+    fs::create_directories(dir / "res/Scenes");
+    fs::path resource = Write("res/Scenes/Game.json", "{}");
+    fs::path program = dir / "railleap-copy";  // a copy, so a failure cannot cost the build's
+    fs::copy_file(RAILLEAP_BINARY, program);
+    fs::permissions(program, fs::perms::owner_all);
+
+    struct Case {
+        fs::path trace;
+        std::string reason;
+        std::string extra = "";
+    };
+    const Case cases[] = {
+        {data / "prefs.sqlite", "it is the player's store"},
+        {data / "prefs.sqlite-wal", "it is the player's store"},
+        {data / "prefs.sqlite-shm", "it is the player's store"},
+        {data / "analytics.jsonl", "it is the analytics log"},
+        {data / "trace.jsonl", "it is inside the player's data folder"},
+        {dir / "down/../../prefs.sqlite", "it is the player's store"},
+        {dir / "soft.jsonl", "it is the player's store"},
+        {dir / "hard.jsonl", "it is the player's store"},
+        {script, "it is the script being played"},
+        {dir / "script-link.jsonl", "it is the script being played"},
+        {resource, "it is inside the game's resources", "--resources " + (dir / "res").string()},
+        {program, "it is the game's program"},
+    };
+    const std::string store = Read(data / "prefs.sqlite");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trace.string());
+        const std::string before = fs::exists(c.trace) ? Read(c.trace) : "";
+        std::string binary = c.trace == program ? program.string() : std::string(RAILLEAP_BINARY);
+        Run run = Railleap("--headless --frames 5 --data-dir " + data.string() + " --script " +
+                               script.string() + " --trace " + c.trace.string() + " " + c.extra,
+                           binary);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.errors.find("refusing to write the trace there: " + c.reason),
+                  std::string::npos)
+            << run.errors;
+        EXPECT_EQ(fs::exists(c.trace) ? Read(c.trace) : "", before);
+    }
+    EXPECT_EQ(Read(data / "prefs.sqlite"), store);
+    EXPECT_EQ(engine::OpenPlayerStore(data.string())->GetInt("level"), 4);
+    EXPECT_EQ(Read(script), "0.5 hold\n");
+}
+
+TEST_F(HeadlessScenario, ATraceIsPutInPlaceWholeAndLeavesOtherLinksAlone) {
+    fs::path old = Write("old.jsonl", "an older trace\n");
+    fs::create_hard_link(old, dir / "trace.jsonl");
+    fs::create_symlink(dir / "real.jsonl", dir / "link.jsonl");
+    for (const char* name : {"trace.jsonl", "link.jsonl"}) {
+        Run run = Railleap("--headless --frames 3 --seed 1 --data-dir " + (dir / "data").string() +
+                           " --trace " + (dir / name).string());
+        ASSERT_EQ(run.status, 0) << run.errors;
+    }
+    EXPECT_EQ(Lines(dir / "trace.jsonl").at(0)["event"], "run");
+    EXPECT_EQ(Read(old), "an older trace\n") << "the other link to the old file keeps it";
+    EXPECT_TRUE(fs::is_symlink(dir / "link.jsonl")) << "a link stays a link";
+    EXPECT_EQ(Lines(dir / "real.jsonl").at(0)["event"], "run");
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_NE(entry.path().filename().string().rfind(".", 0), 0u)
+            << "no temporary file is left: " << entry.path();
+}
+
+TEST_F(HeadlessScenario, InputIsTracedInTheFrameThatSeesIt) {
+    fs::path script = Write("play.txt", "0.2 hold\n");
+    fs::path trace = dir / "trace.jsonl";
+    Run run = Railleap("--headless --frames 20 --seed 3 --script " + script.string() +
+                       " --data-dir " + (dir / "data").string() + " --trace " + trace.string());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    for (const auto& line : Lines(trace))
+        if (line["event"] == "input") {
+            EXPECT_EQ(line["frame"], 12) << "0.2 s is reached by frame 12";
+            return;
+        }
+    ADD_FAILURE() << "no input line";
+}
+
+TEST_F(HeadlessScenario, WithoutADataFolderOptionTheGameKeepsItsFolderName) {
+    fs::path home = dir / "home";
+    fs::create_directories(home);
+    Run run = Railleap("--headless --frames 2", RAILLEAP_BINARY,
+                       "env -u XDG_DATA_HOME HOME=" + home.string() + " ");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(fs::exists(home / ".local/share/railleap/prefs.sqlite"));
+}
+
+// A stop asked by a signal ends the run after its frame, with every output whole and closed.
+TEST_F(HeadlessScenario, SigintAndSigtermEndTheRunCleanlyWithTheirStatus) {
+    const std::pair<int, int> cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
+    for (const auto& [signal, expected] : cases) {
+        SCOPED_TRACE(signal);
+        fs::path data = dir / ("data" + std::to_string(signal));
+        fs::path trace = dir / ("trace" + std::to_string(signal) + ".jsonl");
+        const std::string binary = RAILLEAP_BINARY;
+        const std::string dataArg = data.string(), traceArg = trace.string();
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::dup2(::open("/dev/null", O_WRONLY), STDERR_FILENO);  // only what is safe after fork
+            ::execl(binary.c_str(), binary.c_str(), "--headless", "--seconds", "100000",
+                    "--data-dir", dataArg.c_str(), "--trace", traceArg.c_str(), nullptr);
+            ::_exit(127);
+        }
+        // The store's log file appears once the game has opened its store.
+        for (int i = 0; i < 3000 && !fs::exists(data / "prefs.sqlite-wal"); ++i)
+            ::usleep(10'000);
+        ::usleep(200'000);
+        ::kill(child, signal);
+        int raw = 0;
+        pid_t done = 0;
+        for (int i = 0; i < 6000 && done == 0; ++i) {
+            done = ::waitpid(child, &raw, WNOHANG);
+            if (done == 0) ::usleep(10'000);
+        }
+        if (done == 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &raw, 0);
+            FAIL() << "the run did not stop";
+        }
+        ASSERT_TRUE(WIFEXITED(raw)) << "ended by the signal itself";
+        EXPECT_EQ(WEXITSTATUS(raw), expected);
+        auto lines = Lines(trace);  // every line whole JSON
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines.back()["event"], "stopped");
+        EXPECT_EQ(lines.back()["signal"], signal == SIGINT ? "SIGINT" : "SIGTERM");
+        EXPECT_FALSE(fs::exists(data / "prefs.sqlite-wal")) << "the store was closed";
+        EXPECT_GE(engine::OpenPlayerStore(data.string())->GetInt("launch_count"), 1);
+    }
 }
 
 }  // namespace

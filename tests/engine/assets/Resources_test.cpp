@@ -8,6 +8,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetProbe.h"
 #include "engine/assets/LoadError.h"
+#include "engine/assets/ObjectReader.h"
 #include "engine/assets/SceneLoader.h"
 
 namespace {
@@ -246,6 +247,38 @@ TEST_F(ScratchRootTest, TemplateChainsAreBoundedAndAnErrorNamesTheWholeChain) {
         EXPECT_EQ(e.referrers(), (std::vector<std::string>{"S.json", "A.json", "B.json"}));
     }
     EXPECT_TRUE(scene.roots().empty());
+}
+
+// The limits together must fit the stack: the longest chain of templates, with objects nested
+// through them as deep as allowed, loads; one level more is an error naming the chain.
+TEST_F(ScratchRootTest, ObjectsNestAtMostTheLimitCountedThroughTemplateChains) {
+    const int chain = int(Resources::kMaxTemplateChain);
+    // Each template's top object sits one level below the leaf that names it.
+    auto write = [&](int lastLevels) {
+        Resources::ClearCache();
+        for (int t = 0; t < chain; ++t) {
+            std::string text = R"({"name": "Leaf")";
+            if (t + 1 < chain)
+                text += R"(, "components": [{"type": "AssetProbe", "player": "T)" +
+                        std::to_string(t + 1) + R"("}])";
+            text += "}";
+            for (int d = 0; d < (t + 1 < chain ? 3 : lastLevels); ++d)
+                text = R"({"name": "N", "children": [)" + text + "]}";
+            Write(root() / ("T" + std::to_string(t) + ".json"), text);
+        }
+    };
+    const int lastLevels = engine::ObjectReader::kMaxDepth - 4 * (chain - 1);
+    write(lastLevels);
+    ASSERT_TRUE(Resources::LoadTemplate("T0"));
+    write(lastLevels + 1);
+    try {
+        Resources::LoadTemplate("T0");
+        ADD_FAILURE() << "no error";
+    } catch (const engine::LoadError& e) {
+        EXPECT_EQ(e.file(), "T31.json");
+        EXPECT_NE(e.problem().find("objects nest too deep"), std::string::npos) << e.problem();
+        EXPECT_EQ(e.referrers().size(), size_t(chain - 1));
+    }
 }
 
 TEST_F(ScratchRootTest, FilesLargerThanTheLimitAreLoadErrors) {

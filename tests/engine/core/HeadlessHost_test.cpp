@@ -4,6 +4,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 TEST(HeadlessHostTest, RunsTheFramesThatFitInTheSeconds) {
@@ -16,7 +19,7 @@ TEST(HeadlessHostTest, RunsTheFramesThatFitInTheSeconds) {
         engine::Scene scene;
         engine::HeadlessHost host(scene);
         EXPECT_EQ(host.RunSeconds(c.seconds), c.frames) << c.seconds;
-        EXPECT_EQ(engine::Time::frameCount, c.frames);
+        EXPECT_EQ(scene.clock().frameCount, c.frames);
     }
 }
 
@@ -27,7 +30,24 @@ TEST(HeadlessHostTest, AHugeTimeRunsUntilStoppedInsteadOfOverflowing) {
         if (frame == 100) host.RequestStop();
     };
     EXPECT_EQ(host.RunSeconds(1e308), 100);
-    EXPECT_NEAR(engine::Time::time, 100.0 / 60.0, 1e-9);
+    EXPECT_NEAR(scene.clock().time, 100.0 / 60.0, 1e-9);
+}
+
+TEST(HeadlessHostTest, FrameTimesComeFromItsOwnSceneWhenAnotherIsMade) {
+    engine::Scene scene;
+    engine::HeadlessHost host(scene);
+    std::vector<double> times;
+    std::unique_ptr<engine::Scene> other;
+    host.beforeFrame = [&](long long frame, double time) {
+        times.push_back(time);
+        if (frame == 2) other = std::make_unique<engine::Scene>();
+    };
+    EXPECT_EQ(host.RunFrames(5), 5);
+    ASSERT_EQ(times.size(), 5u);
+    for (size_t i = 0; i < times.size(); ++i)
+        EXPECT_NEAR(times[i], (i + 1) / 60.0, 1e-9) << i;
+    EXPECT_EQ(scene.clock().frameCount, 5);
+    EXPECT_EQ(other->clock().frameCount, 0);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Random.h"
 
 namespace {
@@ -39,6 +42,39 @@ TEST(RandomTest, SameSeedSameNumbers) {
     EXPECT_EQ(a, b);
     engine::Random::Seed(43);
     EXPECT_NE(engine::Random::NextRaw(), a[0]);
+}
+
+// Worked out from the generator's definition (PCG32, XSH RR; checked against its published
+// reference sequence for state 42, stream 54) with Seed(s) as state 0x853c49e6748fea9b ^ s,
+// stream s. Integer ranges take the high 32 bits of raw * span; float ranges scale
+// raw / (2^32 - 1) in double and round once to float.
+TEST(RandomTest, ASeedGivesTheseNumbersOnEveryPlatform) {
+    struct Case {
+        uint64_t seed;
+        uint32_t raw[4];
+    };
+    const Case cases[] = {
+        {0, {0x69c87837, 0x6694bd1c, 0xa37b7ac6, 0x572d246c}},
+        {1, {0x8ff1fa57, 0x7cf304ca, 0xadd1a1e7, 0x35efa891}},
+        {42, {0xcb738720, 0xd1221c21, 0xd30a4869, 0x9025c65e}},
+        {UINT64_MAX, {0xf8f2d447, 0xe6590baa, 0xb8691631, 0x84c58365}},
+    };
+    for (const Case& c : cases) {
+        engine::Random::Seed(c.seed);
+        for (uint32_t expected : c.raw)
+            EXPECT_EQ(engine::Random::NextRaw(), expected) << "seed " << c.seed;
+    }
+    // Seed 7 draws 0x0bbd8881, 0x21541536, 0xf8fccce1, 0x9ea1a472, 0x4b2606bd, 0x82125192.
+    engine::Random::Seed(7);
+    std::vector<int> ints;
+    for (int i = 0; i < 6; ++i)
+        ints.push_back(engine::Random::Range(3, 10));
+    EXPECT_EQ(ints, (std::vector<int>{3, 3, 9, 7, 5, 6}));
+    engine::Random::Seed(7);
+    std::vector<float> floats;
+    for (int i = 0; i < 4; ++i)
+        floats.push_back(engine::Random::Range(0.85f, 1.15f));
+    EXPECT_EQ(floats, (std::vector<float>{0.863758266f, 0.889056802f, 1.14178216f, 1.03589618f}));
 }
 
 }  // namespace

@@ -219,22 +219,48 @@ TEST_F(SceneTest, GetComponentInChildrenIsDepthFirstSelfFirst) {
 }
 
 TEST_F(SceneTest, ScreenHeldIsLatchedPerFrame) {
-    engine::Input::FeedPointerDown({10, 20});
+    scene.input().FeedPointerDown({10, 20});
     scene.Tick(kFrame);
-    EXPECT_TRUE(engine::Input::held());
-    EXPECT_TRUE(engine::Input::pointerWentDown());
+    EXPECT_TRUE(scene.input().held());
+    EXPECT_TRUE(scene.input().pointerWentDown());
     scene.Tick(kFrame);
-    EXPECT_TRUE(engine::Input::held());
-    EXPECT_FALSE(engine::Input::pointerWentDown());
-    engine::Input::FeedPointerUp({10, 20});
+    EXPECT_TRUE(scene.input().held());
+    EXPECT_FALSE(scene.input().pointerWentDown());
+    scene.input().FeedPointerUp({10, 20});
     scene.Tick(kFrame);
-    EXPECT_FALSE(engine::Input::held());
-    EXPECT_TRUE(engine::Input::pointerWentUp());
-    engine::Input::FeedKeyDown("G");
+    EXPECT_FALSE(scene.input().held());
+    EXPECT_TRUE(scene.input().pointerWentUp());
+    scene.input().FeedKeyDown("G");
     scene.Tick(kFrame);
-    EXPECT_TRUE(engine::Input::GetKeyDown("G"));
+    EXPECT_TRUE(scene.input().GetKeyDown("G"));
     scene.Tick(kFrame);
-    EXPECT_FALSE(engine::Input::GetKeyDown("G"));
+    EXPECT_FALSE(scene.input().GetKeyDown("G"));
+}
+
+// A second scene, made or ticked while the first lives, touches neither its clock nor its
+// input; a delayed destruction and a held screen of the first go on as they were.
+TEST_F(SceneTest, EachSceneHasItsOwnClockAndInput) {
+    GameObject* doomed = scene.CreateGameObject("doomed");
+    scene.Destroy(doomed, 5 * kFrame);
+    for (int i = 0; i < 3; ++i)
+        scene.Tick(kFrame);
+    scene.input().FeedPointerDown({10, 20});
+    {
+        Scene other;
+        EXPECT_EQ(other.clock().frameCount, 0);
+        for (int i = 0; i < 10; ++i)
+            other.Tick(kFrame);
+        EXPECT_FALSE(other.input().held());
+        EXPECT_EQ(other.clock().frameCount, 10);
+    }
+    EXPECT_EQ(scene.clock().frameCount, 3);
+    EXPECT_NEAR(scene.clock().time, 3.0 / 60.0, 1e-6);
+    scene.Tick(kFrame);
+    EXPECT_TRUE(scene.input().held()) << "the press fed before the other scene still counts";
+    EXPECT_TRUE(scene.input().pointerWentDown());
+    ASSERT_NE(scene.Find("doomed"), nullptr) << "four frames of five";
+    scene.Tick(kFrame);
+    EXPECT_EQ(scene.Find("doomed"), nullptr);
 }
 
 TEST_F(SceneTest, SceneEndGivesEveryObjectItsOnDestroy) {

@@ -24,9 +24,9 @@ class Repeater : public Behaviour {
     std::vector<long long> actedOn;
     float delay = 0.085f;
     void Update() override {
-        if (!engine::Input::held() || busy) return;
+        if (!gameObject().scene()->input().held() || busy) return;
         busy = true;
-        actedOn.push_back(engine::Time::frameCount);
+        actedOn.push_back(gameObject().scene()->clock().frameCount);
         Routines::Of(*this).Start(*this, Rearm());
     }
 
@@ -41,7 +41,7 @@ class Repeater : public Behaviour {
 TEST(RoutinesTest, HeldRepeaterWithAn85msWaitActsEverySevenFrames) {
     Scene scene;
     auto* r = scene.CreateGameObject("r")->AddComponent<Repeater>();
-    engine::Input::FeedPointerDown({0, 0});
+    scene.input().FeedPointerDown({0, 0});
     for (int i = 0; i < 60; ++i)
         scene.Tick(kFrame);
     ASSERT_GE(r->actedOn.size(), 8u);
@@ -56,7 +56,7 @@ TEST(RoutinesTest, WaitResumesInTheFirstFrameThatReachesIt) {
         double seconds = 0;
         Routine Run() {
             co_await WaitSeconds{seconds};
-            resumedOn = engine::Time::frameCount;
+            resumedOn = gameObject().scene()->clock().frameCount;
         }
     };
     const std::pair<double, int> cases[] = {{0.1, 6}, {0.5, 30}, {1.0, 60}, {0.085, 6}, {0.0, 1}};

@@ -45,9 +45,9 @@ void SetText(Gauge& g, std::string_view text) {
     g.text = text;
 }
 
-engine::Routine WaitThenMark(double seconds, long long& frame) {
+engine::Routine WaitThenMark(double seconds, const engine::Time& clock, long long& frame) {
     co_await engine::WaitSeconds{seconds};
-    frame = engine::Time::frameCount;
+    frame = clock.frameCount;
 }
 
 // Runs a function in its Update, the way game code starts animations.
@@ -111,14 +111,14 @@ TEST_F(TweenTest, MadeInUpdateStartsAtOnceAndEndsWithATimedWaitOfTheSameLength) 
                 .SetEase(Ease::Linear)
                 .OnUpdate([&] {
                     if (firstUpdate < 0) {
-                        firstUpdate = engine::Time::frameCount;
+                        firstUpdate = scene.clock().frameCount;
                         firstValue = gauge.fill;
                     }
                 })
-                .OnComplete([&] { tweenEnd = engine::Time::frameCount; });
-            engine::Routines::Of(hook).Start(hook, WaitThenMark(c.seconds, waitEnd));
+                .OnComplete([&] { tweenEnd = scene.clock().frameCount; });
+            engine::Routines::Of(hook).Start(hook, WaitThenMark(c.seconds, scene.clock(), waitEnd));
         });
-        const long long made = engine::Time::frameCount;
+        const long long made = scene.clock().frameCount;
         Frames(40);
         EXPECT_EQ(firstUpdate, made) << c.seconds;
         EXPECT_EQ(firstValue, c.seconds > 0 ? 0.0f : 1.0f) << c.seconds;
@@ -370,10 +370,10 @@ TEST_F(TweenTest, CallbacksMayKillTheirOwnAnimationAndStartOthersForTheNextFrame
     long long endFrame = -1, secondFirstFrame = -1;
     float secondFirstFraction = -1;
     Tween::LocalMoveX(t, 1, 0.1f).OnComplete([&] {
-        endFrame = engine::Time::frameCount;
+        endFrame = scene.clock().frameCount;
         Tween::LocalMoveY(t, 1, 0.5f).OnUpdate([&](engine::TweenHandle me) {
             if (secondFirstFrame < 0) {
-                secondFirstFrame = engine::Time::frameCount;
+                secondFirstFrame = scene.clock().frameCount;
                 secondFirstFraction = me.loopFraction();
             }
         });
@@ -417,7 +417,7 @@ TEST_F(TweenTest, ASetterActingOnItsOwnAnimationIsHonouredInThatStep) {
             q.value = v;
             if (++q.sets != 3) return;  // the first is From, the second begins it
             q.valueAtAct = v;
-            q.actFrame = engine::Time::frameCount;
+            q.actFrame = q.gameObject().scene()->clock().frameCount;
             switch (q.act) {
                 case Act::Kill:
                     q.self.Kill();
@@ -435,7 +435,7 @@ TEST_F(TweenTest, ASetterActingOnItsOwnAnimationIsHonouredInThatStep) {
         };
         p.self = Tween::To(p, get, set, 10.0f, 1.0f).From(0.0f).SetEase(Ease::Linear);
         Frames(10);
-        const long long since = engine::Time::frameCount - p.actFrame;
+        const long long since = scene.clock().frameCount - p.actFrame;
         ASSERT_GT(p.valueAtAct, 0.0f);
         switch (act) {
             case Act::Kill:

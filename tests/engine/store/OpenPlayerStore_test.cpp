@@ -1,8 +1,11 @@
 #include "engine/store/OpenPlayerStore.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +14,7 @@
 
 #include "StoreTestSupport.h"
 #include "engine/store/DataDirectory.h"
+#include "engine/store/DirectoryLock.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 
@@ -51,16 +55,16 @@ TEST(DataDirectoryTest, TheOptionThenXdgThenHomeDecide) {
     const Case cases[] = {
         {"/data/here", "/xdg", "/home/ann", "/data/here"},
         {"relative/dir", nullptr, nullptr, "relative/dir"},
-        {"", "/xdg", "/home/ann", "/xdg/railleap"},
-        {"", "/xdg/", "/home/ann", "/xdg/railleap"},
-        {"", "xdg-relative", "/home/ann", "/home/ann/.local/share/railleap"},
-        {"", "", "/home/ann", "/home/ann/.local/share/railleap"},
-        {"", nullptr, "/home/ann", "/home/ann/.local/share/railleap"},
+        {"", "/xdg", "/home/ann", "/xdg/Game"},
+        {"", "/xdg/", "/home/ann", "/xdg/Game"},
+        {"", "xdg-relative", "/home/ann", "/home/ann/.local/share/Game"},
+        {"", "", "/home/ann", "/home/ann/.local/share/Game"},
+        {"", nullptr, "/home/ann", "/home/ann/.local/share/Game"},
         {"", nullptr, "", ""},
         {"", nullptr, nullptr, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DataDirectory::Resolve(c.option, c.xdg, c.home), c.expected)
+        EXPECT_EQ(DataDirectory::Resolve(c.option, "Game", c.xdg, c.home), c.expected)
             << "option '" << c.option << "' xdg " << (c.xdg ? c.xdg : "unset") << " home "
             << (c.home ? c.home : "unset");
 }
@@ -94,9 +98,9 @@ TEST(OpenPlayerStoreTest, AWritableFolderGivesAStoreThatLastsAcrossRuns) {
 TEST(OpenPlayerStoreTest, WithoutTheOptionTheXdgFolderIsUsed) {
     TempDir dir;
     ScopedEnv xdg("XDG_DATA_HOME", dir.path().c_str());
-    OpenPlayerStore("")->SetInt("coin", 9);
-    EXPECT_TRUE(fs::is_regular_file(dir.path() / "railleap" / kPlayerStoreFile));
-    EXPECT_EQ(ModeOf(dir / "railleap"), 0700u);
+    OpenPlayerStore(DataDirectory::Resolve("", "Game"))->SetInt("coin", 9);
+    EXPECT_TRUE(fs::is_regular_file(dir.path() / "Game" / kPlayerStoreFile));
+    EXPECT_EQ(ModeOf(dir / "Game"), 0700u);
 }
 
 // Root writes through permission bits, so these places fail for every user.
@@ -122,6 +126,143 @@ TEST(OpenPlayerStoreTest, AnUnwritableFolderPlaysOnInMemoryAndSaysSo) {
         EXPECT_EQ(log.messages[0].find('\n'), std::string::npos);
     }
     EXPECT_TRUE(fs::is_regular_file(dir / "file"));
+}
+
+// A second copy of the game on the same folder, here a second open in the same process
+// (the lock is per open file, so they conflict as two processes would): it says so, plays
+// on from the saved progress in memory and never writes over the first copy's.
+TEST(OpenPlayerStoreTest, ASecondCopyOnTheFolderPlaysOnInMemoryFromTheSavedProgress) {
+    TempDir dir;
+    const std::string dataDir = dir / "data";
+    auto first = OpenPlayerStore(dataDir);
+    ASSERT_NE(dynamic_cast<SqliteStore*>(first.get()), nullptr);
+    first->SetInt("coin", 30);
+    first->SetText("items", "0-0,0-1");
+    {
+        LogCapture log;
+        auto second = OpenPlayerStore(dataDir);
+        ASSERT_NE(dynamic_cast<MemoryStore*>(second.get()), nullptr);
+        ASSERT_EQ(log.messages.size(), 1u);
+        EXPECT_EQ(log.messages[0], "store: another copy of the game is using " + dataDir +
+                                       "; playing on from the saved progress, but progress "
+                                       "will not be saved");
+        EXPECT_EQ(second->GetInt("coin"), 30);
+        EXPECT_EQ(second->GetText("items"), "0-0,0-1");
+        second->SetInt("coin", 99);
+        second->SetInt("level", 7);
+        EXPECT_EQ(second->GetInt("coin"), 99);
+        first->SetInt("coin", 31);
+    }
+    EXPECT_EQ(first->GetInt("coin"), 31);
+    EXPECT_FALSE(first->Has("level"));
+    first.reset();
+    // Once the first copy is gone, the folder is free and holds its progress only.
+    LogCapture log;
+    auto next = OpenPlayerStore(dataDir);
+    ASSERT_NE(dynamic_cast<SqliteStore*>(next.get()), nullptr);
+    EXPECT_EQ(next->GetInt("coin"), 31);
+    EXPECT_FALSE(next->Has("level"));
+    EXPECT_TRUE(log.messages.empty());
+}
+
+// The lock goes with the process that held it, however it ends.
+TEST(OpenPlayerStoreTest, AKilledCopyLeavesTheFolderFree) {
+    TempDir dir;
+    const std::string dataDir = dir / "data";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(ready[0]);
+        auto store = OpenPlayerStore(dataDir);
+        store->SetInt("coin", 12);
+        if (::write(ready[1], "x", 1) != 1) ::_exit(2);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    {
+        std::string error;
+        EXPECT_FALSE(DirectoryLock::Take(dataDir, error));
+        EXPECT_EQ(error, "another copy of the game is using " + dataDir);
+    }
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    LogCapture log;
+    auto store = OpenPlayerStore(dataDir);
+    ASSERT_NE(dynamic_cast<SqliteStore*>(store.get()), nullptr);
+    EXPECT_EQ(store->GetInt("coin"), 12);
+    EXPECT_TRUE(log.messages.empty());
+}
+
+// Permission bits bind only other users, so the child drops root's rights first.
+TEST(OpenPlayerStoreTest, AReadOnlyStorePlaysOnFromTheSavedProgress) {
+    TempDir dir;
+    const std::string dataDir = dir / "data";
+    const std::string file = dataDir + "/" + kPlayerStoreFile;
+    {
+        auto store = OpenPlayerStore(dataDir);
+        store->SetInt("coin", 44);
+        store->SetInt("level", 5);
+        store->SetText("player_name", "Ann");
+    }
+    ASSERT_FALSE(fs::exists(file + "-wal"));
+    fs::permissions(dir.path(), fs::perms(0755));
+    fs::permissions(dataDir, fs::perms(0777));
+    fs::permissions(file, fs::perms(0444));
+    // The lock file is the player's own, as it would be: only the store is read-only.
+    fs::permissions(dataDir + "/" + kLockFile, fs::perms(0666));
+    const std::string before = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(fds[0]);
+        std::string report;
+        if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            report = "cannot drop root's rights;";
+        LogCapture log;
+        auto store = OpenPlayerStore(dataDir);
+        if (!dynamic_cast<MemoryStore*>(store.get())) report += " not in memory;";
+        if (store->GetInt("coin") != 44 || store->GetInt("level") != 5 ||
+            store->GetText("player_name") != "Ann")
+            report += " saved progress not read;";
+        store->SetInt("coin", 45);
+        if (store->GetInt("coin") != 45) report += " change not kept;";
+        if (log.messages.size() != 1)
+            report += " not one message;";
+        else
+            report += log.messages[0];
+        if (::write(fds[1], report.data(), report.size()) < 0) ::_exit(2);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(report, "store: cannot open " + file +
+                          " (the file is read-only); playing on from the saved progress, but "
+                          "progress will not be saved");
+    const std::string after = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    EXPECT_TRUE(before == after) << "the read-only file was changed";
 }
 
 }  // namespace

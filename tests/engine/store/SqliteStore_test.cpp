@@ -39,7 +39,9 @@ std::unique_ptr<SqliteStore> OpenOrFail(const std::string& path) {
 std::string Sql(const std::string& path, const std::string& sql) {
     sqlite3* db = nullptr;
     std::string result;
-    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
+                        nullptr) != SQLITE_OK) {
         result = sqlite3_errmsg(db);
     } else {
         sqlite3_stmt* stmt = nullptr;
@@ -263,6 +265,35 @@ TEST(SqliteStoreTest, AFolderInPlaceOfTheFileFailsWithAReason) {
     EXPECT_FALSE(SqliteStore::Open(dir / "prefs.sqlite", error));
     EXPECT_NE(error.find(dir / "prefs.sqlite"), std::string::npos) << error;
     EXPECT_TRUE(fs::is_directory(dir / "prefs.sqlite"));
+}
+
+// Writes only append to the log; the store folds it into the file on its own while open,
+// and closing leaves the file whole, with no log beside it.
+TEST(SqliteStoreTest, TheLogIsFoldedInWhileOpenAndClosingLeavesOneWholeFile) {
+    TempDir dir;
+    LogCapture log;
+    const std::string path = dir / "prefs.sqlite";
+    auto store = OpenOrFail(path);
+    const auto emptySize = fs::file_size(path);
+    // Distinct keys, so that the folded-in entries make the file grow.
+    for (int i = 0; i < 2500; ++i)
+        store->SetInt("k" + std::to_string(i), i);
+    // Folding in runs beside the writes: wait for it, as long as a loaded machine needs.
+    for (int tries = 0; tries < 600 && fs::file_size(path) <= emptySize; ++tries) {
+        store->Has("k0");
+        ::usleep(50'000);
+    }
+    EXPECT_GT(fs::file_size(path), emptySize) << "the log was never folded in";
+    for (int i = 2500; i < 2600; ++i)
+        store->SetInt("k" + std::to_string(i), i);
+    store.reset();
+    EXPECT_FALSE(fs::exists(path + "-wal"));
+    // Read as the file alone, ignoring any log.
+    const std::string alone = "file:" + path + "?immutable=1";
+    EXPECT_EQ(Sql(alone, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(Sql(alone, "SELECT count(*) FROM entries"), "2600");
+    EXPECT_EQ(Sql(alone, "SELECT value FROM entries WHERE key = 'k2599'"), "2599");
+    EXPECT_TRUE(log.messages.empty());
 }
 
 // The file system refuses to let the files grow, as a full disk would: the store plays on

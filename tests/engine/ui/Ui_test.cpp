@@ -96,11 +96,11 @@ TEST_F(UiTest, TheTopmostInteractableButtonTakesThePressAndAReleaseOverItClicks)
     front->gameObject().SetActive(true);
 
     // Through the input, as a finger gives it.
-    Input::FeedPointerDown({360, 640});
+    scene->input().FeedPointerDown({360, 640});
     scene->Tick(1.0 / 60);
     EXPECT_EQ(log, (std::vector<std::string>{"Front.press"}));
-    EXPECT_TRUE(Input::held()) << "the press leaves the screen held";
-    Input::FeedPointerUp({360, 640});
+    EXPECT_TRUE(scene->input().held()) << "the press leaves the screen held";
+    scene->input().FeedPointerUp({360, 640});
     scene->Tick(1.0 / 60);
     EXPECT_EQ(log, (std::vector<std::string>{"Front.press", "Front.click"}));
 
@@ -112,8 +112,8 @@ TEST_F(UiTest, TheTopmostInteractableButtonTakesThePressAndAReleaseOverItClicks)
 
     // A tap within one frame presses and clicks.
     log.clear();
-    Input::FeedPointerDown({50, 50});
-    Input::FeedPointerUp({50, 50});
+    scene->input().FeedPointerDown({50, 50});
+    scene->input().FeedPointerUp({50, 50});
     scene->Tick(1.0 / 60);
     EXPECT_EQ(log, (std::vector<std::string>{"Child.press", "Child.click"}));
 }

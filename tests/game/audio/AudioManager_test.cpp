@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -285,6 +286,39 @@ TEST_F(AudioManagerTest, TheMenuSwapsTheLevelMusicForItsOwnTrackOverTheirFades) 
     m.OnLevelStart();
     Run(6 * kFrame);  // 0.1 s of the 0.25 s fade-in
     EXPECT_NEAR(level.mySource->volume(), 0.4f, 0.07f);
+}
+
+// A table naming a clip that is not there still loads: one line names the path, and the
+// entry plays nothing while the others play on.
+TEST_F(AudioManagerTest, AMissingClipIsReportedOnceAndPlaysNothing) {
+    std::vector<std::string> messages;
+    auto old = engine::Log::SetSink([&](std::string_view s) { messages.emplace_back(s); });
+    ASSERT_NO_THROW(engine::SceneLoader::LoadText(scene, R"({"roots": [{
+        "name": "AudioManager",
+        "components": [{"type": "AudioManager",
+            "sfxClips": [{"clipName": "Jump", "audioClip": "Audio/Sfx/Gone", "shouldNotSpam": true},
+                         {"clipName": "Good", "audioClip": "Audio/Sfx/Good"}],
+            "mainSounds": [{"clipName": "MainGame", "soundClip": "Audio/Music/Gone",
+                            "autoPlay": false}]}]}]})",
+                                                  "Tables.json"));
+    engine::Log::SetSink(old);
+    ASSERT_EQ(messages.size(), 2u);
+    std::sort(messages.begin(), messages.end());
+    EXPECT_EQ(messages[0],
+              "Audio/Music/Gone...no file found - please check the configuration; "
+              "the sound plays nothing");
+    EXPECT_EQ(messages[1].rfind("Audio/Sfx/Gone...no file found", 0), 0u) << messages[1];
+    ASSERT_TRUE(game::RootManager::audioManager);
+    AudioManager& m = *game::RootManager::audioManager;
+    EXPECT_EQ(m.sfxClips[0].audioClip.path(), "Audio/Sfx/Gone") << "the path is kept";
+    AudioEngine::TakeCaptured();
+
+    m.PlaySfx("Jump");
+    m.OnLevelStart();
+    EXPECT_EQ(AudioEngine::playingCount(), 0);
+    EXPECT_EQ(Peak(Run(0.2)), 0.0f);
+    m.PlaySfx("Good");
+    EXPECT_GT(Peak(Run(0.1)), 0.0f) << "the shared channel still plays the others";
 }
 
 // The scene writes only what differs from a new entry, so the defaults are part of its tables.

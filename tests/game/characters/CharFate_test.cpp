@@ -36,7 +36,7 @@ TEST_F(CharFateTest, ASafeLandingSavesOneHundredthOfASecondLaterAndRidesTheWagon
     for (const auto& c : person->children())
         confetti = confetti || c->name == "ConfettiBlastRainbow";
     EXPECT_TRUE(confetti) << "a confetti copy as a child of the person";
-    EXPECT_EQ(ui().collectibleRequests.size(), 1u) << "the coin flies from the person";
+    EXPECT_EQ(Events("coin").size(), 1u);
 
     // Nothing touches a saved person's fate again.
     Touch(person).CollisionBegins(*Place("TrapWagon"));
@@ -196,8 +196,7 @@ TEST_F(CharFateTest, TheFirstSafeLandingAfterTheQueueIsEmptyWinsWithoutACoin) {
     EXPECT_EQ(Effects().back(), "Death") << "a trap after the win still plays its effect";
     EXPECT_EQ(gm().loseCondition(), allowed) << "but does not count";
     Frames(61);
-    ASSERT_FALSE(ui().stateRequests.empty());
-    EXPECT_EQ(ui().stateRequests.back().uiState, UIState::SuccessLevel);
+    EXPECT_EQ(ui().lastRequest.uiState, UIState::SuccessLevel);
 }
 
 TEST_F(CharFateTest, WhenTheLastInTheAirFallWithDeathsToSpareTheLevelIsLost) {
@@ -221,7 +220,7 @@ TEST_F(CharFateTest, WhenTheLastInTheAirFallWithDeathsToSpareTheLevelIsLost) {
     ASSERT_EQ(Events("lose").size(), 1u);
     EXPECT_EQ(Events("lose")[0]["cause"], "nobody_left");
     Frames(61);
-    EXPECT_EQ(ui().stateRequests.back().uiState, UIState::FailLevel);
+    EXPECT_EQ(ui().lastRequest.uiState, UIState::FailLevel);
 }
 
 TEST_F(CharFateTest, ACoinTouchedByTwoPeopleGivesOne) {

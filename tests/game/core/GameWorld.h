@@ -72,9 +72,9 @@ class GameWorld : public ::testing::Test {
         for (int i = 0; i < n; ++i)
             scene->Tick(kFrame);
     }
-    long long frame() const { return engine::Time::frameCount; }
-    void Hold() { engine::Input::FeedPointerDown({360, 640}); }
-    void Release() { engine::Input::FeedPointerUp({360, 640}); }
+    long long frame() const { return scene->clock().frameCount; }
+    void Hold() { scene->input().FeedPointerDown({360, 640}); }
+    void Release() { scene->input().FeedPointerUp({360, 640}); }
 
     GameplayManager& gm() const { return *RootManager::gameplayManager; }
     GUIManager& ui() const { return *RootManager::uiManager; }

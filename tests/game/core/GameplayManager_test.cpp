@@ -17,6 +17,7 @@
 #include "game/characters/Enemy.h"
 #include "game/core/AnimationManager.h"
 #include "game/core/GameWorld.h"
+#include "game/data/TransformExtensions.h"
 #include "game/rewards/BestAdManager.h"
 #include "game/shop/ShopManager.h"
 
@@ -32,6 +33,11 @@ class GameplayManagerTest : public GameWorld {
         return gm().howManyTextObj()->transform().parent()->gameObject();
     }
     std::string counter() const { return gm().howManyTextObj()->text; }
+    std::string coinLabel() const {
+        return TransformExtensions::FindObjectWithName(ui().transform(), "CollectibleText")
+            ->GetComponent<engine::Text>()
+            ->text;
+    }
     // The names of the effects played so far, oldest first.
     std::vector<std::string> Effects() const {
         std::vector<std::string> names;
@@ -91,7 +97,7 @@ TEST_F(GameplayManagerTest, StartGameWaitsForASettledMainMenuAndRunsOnce) {
     EXPECT_TRUE(counterHolder().activeSelf());
     ASSERT_EQ(reports->reports.size(), 1u);
     EXPECT_EQ(reports->reports[0], engine::AnalyticsReport::LevelStarted("1"));
-    const auto& asked = ui().stateRequests.back();
+    const auto& asked = ui().lastRequest;
     EXPECT_EQ(asked.uiState, UIState::InGame);
     EXPECT_EQ(asked.collectedCoinAmount, 1);
     EXPECT_EQ(asked.rewardedLoseText, "SKIP LEVEL?");
@@ -100,10 +106,10 @@ TEST_F(GameplayManagerTest, StartGameWaitsForASettledMainMenuAndRunsOnce) {
     EXPECT_FLOAT_EQ(asked.fillPercentEnd, 0.2f);
     EXPECT_EQ(ui().guiActiveState, UIState::InGame);
 
-    size_t requests = ui().stateRequests.size();
+    const size_t settled = Events("ui_state").size();
     gm().StartGame();  // a second time during play
     EXPECT_EQ(reports->reports.size(), 1u);
-    EXPECT_EQ(ui().stateRequests.size(), requests);
+    EXPECT_EQ(Events("ui_state").size(), settled);
 }
 
 TEST_F(GameplayManagerTest, HeldScreenSendsOnePersonEverySevenFramesAfterTheInputDelay) {
@@ -209,15 +215,13 @@ TEST_F(GameplayManagerTest, MarksCountTheDeathsAndTheLastAllowedOneLosesTheLevel
     EXPECT_FALSE(vcam->follow) << "the main camera stops following at the loss";
 
     // The fail screen is asked for one second after the loss.
-    size_t asked = ui().stateRequests.size();
     Frames(59);
-    EXPECT_EQ(ui().stateRequests.size(), asked);
+    EXPECT_EQ(ui().guiActiveState, UIState::InGame);
     EXPECT_EQ(colours(), (std::vector<bool>{true, true, true}));
     Frames(1);
-    ASSERT_EQ(ui().stateRequests.size(), asked + 1);
-    EXPECT_EQ(ui().stateRequests.back().uiState, UIState::FailLevel);
-    EXPECT_TRUE(ui().stateRequests.back().usingFillObject);
     EXPECT_EQ(ui().guiActiveState, UIState::FailLevel);
+    EXPECT_EQ(Events("ui_state").back()["to"], "FailLevel");
+    EXPECT_TRUE(ui().lastRequest.usingFillObject);
 }
 
 TEST_F(GameplayManagerTest, WinPlaysConfettiAndAsksForTheSuccessScreenWithTheCoins) {
@@ -236,10 +240,11 @@ TEST_F(GameplayManagerTest, WinPlaysConfettiAndAsksForTheSuccessScreenWithTheCoi
     EXPECT_EQ(gm().loseCondition(), 3);
 
     gm().bonusMultiplier = 2.0f;  // read when the screen is asked for
-    size_t asked = ui().stateRequests.size();
-    Frames(60);
-    ASSERT_EQ(ui().stateRequests.size(), asked + 1);
-    const auto& r = ui().stateRequests.back();
+    Frames(59);
+    EXPECT_EQ(ui().guiActiveState, UIState::InGame);
+    Frames(1);
+    EXPECT_EQ(ui().guiActiveState, UIState::SuccessLevel);
+    const auto& r = ui().lastRequest;
     EXPECT_EQ(r.uiState, UIState::SuccessLevel);
     EXPECT_EQ(r.collectedCoinAmount, 2);
     EXPECT_FLOAT_EQ(r.multiplierAmount, 2.0f);
@@ -249,23 +254,17 @@ TEST_F(GameplayManagerTest, WinPlaysConfettiAndAsksForTheSuccessScreenWithTheCoi
     EXPECT_EQ(*r.fillObject, ShopItem(3, ItemType::Skin));
 }
 
-TEST_F(GameplayManagerTest, GainCoinCountsStoresAndFliesOneCoin) {
+TEST_F(GameplayManagerTest, GainCoinCountsStoresAndRaisesTheCounter) {
     store->SetInt("coin", 10);
     Load();
     Play();
+    const std::string labelBefore = coinLabel();
     gm().GainCoin({120, 340, 5});
     EXPECT_EQ(gm().numCoins, 1);
     EXPECT_EQ(prefs().coins(), 11);
     EXPECT_EQ(store->GetInt("coin"), 11);
-    ASSERT_EQ(ui().collectibleRequests.size(), 1u);
-    const auto& c = ui().collectibleRequests[0];
-    EXPECT_EQ(c.amountToAdd, 1);
-    EXPECT_EQ(c.iconSpreadFactor, 0.0f);
-    EXPECT_FALSE(c.textActive);
-    EXPECT_FALSE(c.centerPlayer);
-    EXPECT_EQ(c.fromPosition, glm::vec3(120, 340, 5));
-    EXPECT_EQ(c.floatingIconAmount, 1);
-    EXPECT_TRUE(c.skipFirstStep);
+    Frames(80);  // the counter waits 0.625 s, then counts for 0.625 s
+    EXPECT_EQ(coinLabel(), std::to_string(std::stoi(labelBefore) + 1));
 }
 
 TEST_F(GameplayManagerTest, EndSessionAddsOnlyTheMultipliersExtraAndClearsTheLevel) {
@@ -307,12 +306,12 @@ TEST_F(GameplayManagerTest, RivalsStartFourToSevenSecondsApart) {
     Play();
     auto* first = gm().enemyChars[0]->GetComponent<Enemy>();
     auto* second = gm().enemyChars[1]->GetComponent<Enemy>();
-    const double t0 = engine::Time::time;
+    const double t0 = scene->clock().time;
     std::vector<double> starts;
     for (int i = 0; i < 60 * 15 && starts.size() < 2; ++i) {
         Frames(1);
         Enemy* next = starts.empty() ? first : second;
-        if (next->climbStarted()) starts.push_back(engine::Time::time - t0);
+        if (next->climbStarted()) starts.push_back(scene->clock().time - t0);
     }
     ASSERT_EQ(starts.size(), 2u);
     for (double gap : {starts[0], starts[1] - starts[0]}) {
@@ -354,8 +353,16 @@ TEST_F(GameplayManagerTest, MissingTemplateStopsTheSetUpAndPlayCannotStart) {
     gm().EndSession();
     ui().SetUIState(UIState::MainMenu);  // as the end screen does when it is left
     Frames(1);
-    EXPECT_THROW(gm().SetupGame(99), engine::FileNotFoundError);
+    std::vector<std::string> errors;
+    auto old = engine::Log::SetSink([&](std::string_view m) { errors.emplace_back(m); });
+    gm().SetupGame(99);
+    engine::Log::SetSink(old);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0],
+              "level template 99 is not set up: Prefabs/Levels/Level99: ...no file found - "
+              "please check the configuration");
     EXPECT_FALSE(gm().world);
+    EXPECT_FALSE(gm().isLevelReady());
     UntilMainMenu();
     gm().StartGame();
     EXPECT_EQ(gm().gameState, GameState::MainMenu) << "nothing to play after a failed set-up";
@@ -438,6 +445,34 @@ TEST_F(BadLevelTest, LevelWithoutAllowedDeathsIsReportedAndAllowsOne) {
     Play();
     gm().TryLose();
     EXPECT_EQ(gm().gameState, GameState::DeadStage);
+}
+
+// Without the death mark the first set-up fails before placing the level: one line names
+// the mark, no level object is in the scene, and play cannot start.
+TEST_F(BadLevelTest, AMissingDeathMarkLeavesNoHalfBuiltLevel) {
+    namespace fs = std::filesystem;
+    const fs::path mark = root / "Prefabs/UI/X.json", aside = root / "X.json.aside";
+    fs::rename(mark, aside);
+    struct Restore {
+        fs::path from, to;
+        ~Restore() { fs::rename(from, to); }
+    } restore{aside, mark};
+
+    Load();
+    std::vector<std::string> setups;
+    for (const auto& e : errors)
+        if (e.find("is not set up") != std::string::npos) setups.push_back(e);
+    ASSERT_EQ(setups.size(), 1u);
+    EXPECT_EQ(setups[0],
+              "level template 1 is not set up: Prefabs/UI/X: ...no file found - please check the "
+              "configuration");
+    EXPECT_FALSE(gm().world);
+    EXPECT_FALSE(gm().isLevelReady());
+    EXPECT_EQ(scene->Find("Level1"), nullptr);
+    EXPECT_TRUE(Events("level_setup").empty());
+    UntilMainMenu();
+    gm().StartGame();
+    EXPECT_EQ(gm().gameState, GameState::MainMenu);
 }
 
 }  // namespace

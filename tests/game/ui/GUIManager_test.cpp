@@ -52,7 +52,7 @@ TEST_F(GUIManagerTest, TheMainMenuSettlesWhenTheLevelMapHasFadedInAndRefusesChan
     ui().SetUIState(UIState::InGame);
     gm().StartGame();
     EXPECT_EQ(gm().gameState, GameState::MainMenu) << "no start before the menu settles";
-    EXPECT_EQ(ui().stateRequests.size(), 1u);
+    EXPECT_EQ(ui().lastRequest.uiState, UIState::MainMenu);
     UntilMainMenu();
     ASSERT_EQ(Events("ui_state").size(), 1u);
     EXPECT_EQ(Events("ui_state")[0]["frame"], 16) << "0.25 s after the first frame";
@@ -98,7 +98,7 @@ TEST_F(GUIManagerTest, PreloadAndLevelMenuAreRefusedAndChangeOnlyTheLevelRead) {
         EXPECT_EQ(GUIManagerAccess::currentLevel(ui()), 7) << "the level is read first";
     }
     EXPECT_EQ(ui().guiActiveState, UIState::MainMenu);
-    EXPECT_EQ(ui().stateRequests.size(), 1u);
+    EXPECT_EQ(ui().lastRequest.uiState, UIState::MainMenu);
     // The map is still shown: a main menu again runs no entrance and settles nothing.
     ui().SetUIState(UIState::MainMenu);
     EXPECT_FALSE(ui()._isTransition);

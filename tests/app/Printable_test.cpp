@@ -1,0 +1,42 @@
+#include "app/Printable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace app {
+namespace {
+
+TEST(PrintableTest, KeepsTextAndLettersAndEscapesEverythingElse) {
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"play.txt: 1.5 hold", "play.txt: 1.5 hold"},
+        {"Zoë café €5 \xF0\x9F\x9A\x82", "Zoë café €5 \xF0\x9F\x9A\x82"},  // UTF-8 letters stay
+        {std::string("a\0b", 3), "a\\x00b"},                               // not cut at NUL
+        {"tab\there\n", "tab\\x09here\\x0a"},
+        {"\x1b[31mred", "\\x1b[31mred"},
+        {"back\\slash", "back\\\\slash"},
+        {"\x7f", "\\x7f"},
+        {"\xff\xfe", "\\xff\\xfe"},           // not UTF-8
+        {"\xc0\xaf", "\\xc0\\xaf"},           // an overlong "/"
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},  // a surrogate
+        {"\xe2\x82", "\\xe2\\x82"},           // cut short
+        {"\xEF\xBB\xBF"
+         "1",
+         "\\xef\\xbb\\xbf1"},  // byte-order mark
+        {"abc\xE2\x80\xAE"
+         "gpj",
+         "abc\\xe2\\x80\\xaegpj"},  // right-to-left override
+        {"\xC2\x9B"
+         "31m",
+         "\\xc2\\x9b31m"},  // C1 control
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Printable(c.text), c.shown);
+}
+
+}  // namespace
+}  // namespace app

@@ -16,7 +16,8 @@ class TextMetrics {
     virtual float Descender(float pixelSize) = 0;  // negative, below the baseline
     virtual float LineHeight(float pixelSize) = 0;
 
-    // The metrics in use; never null. Set(nullptr) goes back to the default.
+    // The metrics in use: the renderer's font (Font::Default()), or Fallback() when it
+    // cannot be read. Set(nullptr) goes back to the default.
     static TextMetrics& Current();
     static void Set(TextMetrics* metrics);
     // Fixed proportions of the size, for when no font file can be read.

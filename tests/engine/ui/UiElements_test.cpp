@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/motion/Tween.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/HtmlColor.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -184,6 +185,23 @@ TEST_F(UiElementsTest, SlidersImagesAndFieldsKeepTheirValuesInRange) {
     field->SetText("h\xC3\xA9llo");
     EXPECT_EQ(field->text(), "h\xC3\xA9l") << "cut after three characters, not bytes";
     EXPECT_EQ(label->text, field->text());
+}
+
+TEST(TextMetricsTest, LabelsMeasureWithTheRenderersFont) {
+    Font* font = Font::Default();
+    if (!font) GTEST_SKIP() << "no interface font on this machine";
+    Screen::Reset();
+    Scene scene;
+    GameObject* root = scene.CreateGameObject("Canvas");
+    root->AddComponent<Canvas>();
+    GameObject* go = scene.CreateGameObject("Label", root);
+    go->AddComponent<RectTransform>()->sizeDelta = {600, 100};
+    auto* text = go->AddComponent<Text>();
+    text->text = "HOLD & SAVE PEOPLE";
+    text->fontSize = 40;
+    const TextLayout& l = text->Layout();
+    EXPECT_NEAR(l.bounds.width, font->MeasureWidth(text->text, 40), 0.5f);
+    EXPECT_NEAR(l.bounds.center().x, 360.0f, 0.5f) << "centred in its rectangle";
 }
 
 TEST(HtmlColorTest, ReadsHexAndNamesAndNothingElse) {

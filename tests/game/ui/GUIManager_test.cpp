@@ -379,9 +379,10 @@ TEST_F(GUIManagerTest, AdCompletionsEndTheLevelAndReportItsOutcome) {
         EXPECT_EQ(prefs().GetLevel(), level) << "not yet";
         Frames(1);
         EXPECT_EQ(prefs().GetLevel(), c.isWin ? level + 1 : level);
-        if (c.isWin)
+        if (c.isWin) {
             EXPECT_EQ(RootManager::adManager->currentUnlockProgress > progress,
                       c.context != RewardedContext::ClaimItem || !c.rewarded);
+        }
         Frames(1);
         EXPECT_FALSE(ui().endLevelUi) << "the main menu removed the end screen";
         scene.reset();

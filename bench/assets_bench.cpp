@@ -1,6 +1,6 @@
-// Loading many siblings: a template and a scene whose one parent holds N same-named children,
-// each referring by path to the next ("Queue/Person[i]"). Load time must grow linearly in N;
-// the complexity line at the end of each group reports the fit.
+// Many siblings: a template and a scene whose one parent holds N same-named children, each
+// referring by path to the next ("Queue/Person[i]"), loaded and dumped. Time must grow
+// linearly in N; the complexity lines at the end of each group report the fit.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/assets/ObjectWriter.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/ComponentRegistry.h"
@@ -65,6 +66,24 @@ void BM_TemplateSiblings(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_TemplateSiblings)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// The dump of the loaded template: every reference written back as a path.
+void BM_DumpSiblings(benchmark::State& state) {
+    int n = int(state.range(0));
+    std::string name = "Dump" + std::to_string(n);
+    std::ofstream(ScratchRoot() / (name + ".json"))
+        << R"({"name": "Level", "children": [)" << Queue(n, "Queue/") << "]}";
+    engine::Resources::SetRoot(ScratchRoot());
+    auto tree = engine::Resources::LoadTemplate(name);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::ObjectWriter::WriteTemplate(*tree));
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_DumpSiblings)
     ->RangeMultiplier(10)
     ->Range(1000, 100000)
     ->Unit(benchmark::kMillisecond)

@@ -20,7 +20,7 @@ function(railleap_engine_module name)
     target_link_libraries(${target} PUBLIC glm::glm railleap_warnings ${deps} ${ARG_PUBLIC_LIBS}
                                     PRIVATE ${ARG_PRIVATE_LIBS})
   else()
-    # A module with no code yet still has a target, so dependents link it unchanged.
+    # A module without sources still has a target, so dependents link it unchanged.
     add_library(${target} INTERFACE)
     set(deps "")
     foreach(dep ${ARG_DEPS})

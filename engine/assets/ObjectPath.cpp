@@ -50,22 +50,41 @@ std::string ObjectPath::Describe(const GameObject& go) {
 
 std::string ObjectPath::Of(const GameObject& target, const std::vector<const GameObject*>& tops,
                            bool asTemplate) {
+    return Namer(tops, asTemplate).Of(target);
+}
+
+ObjectPath::Namer::Namer(std::vector<const GameObject*> tops, bool asTemplate)
+    : _tops(std::move(tops)), _isTop(_tops.begin(), _tops.end()), _asTemplate(asTemplate) {}
+
+std::string ObjectPath::Namer::SegmentOf(const GameObject& go) {
+    const GameObject* parent = _isTop.count(&go) ? nullptr : go.parent();
+    if (_numbered.insert(parent).second) {
+        std::unordered_map<std::string, int> seen;
+        if (parent)
+            for (auto& c : parent->children())
+                _sameNamedBefore[c.get()] = seen[c->name]++;
+        else
+            for (const GameObject* top : _tops)
+                _sameNamedBefore[top] = seen[top->name]++;
+    }
+    return Segment(go.name, _sameNamedBefore.at(&go));
+}
+
+std::string ObjectPath::Namer::Of(const GameObject& target) {
     std::vector<const GameObject*> chain;
     const GameObject* top = &target;
-    for (; top; top = top->parent()) {
-        if (std::find(tops.begin(), tops.end(), top) != tops.end()) break;
+    for (; top && !_isTop.count(top); top = top->parent())
         chain.push_back(top);
-    }
     if (!top) return "";
     std::string path;
-    if (asTemplate) {
+    if (_asTemplate) {
         if (chain.empty()) return ".";
     } else {
-        path = SegmentIn(*top, tops);
+        path = SegmentOf(*top);
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         if (!path.empty()) path += "/";
-        path += Segment(**it, (*it)->parent()->children());
+        path += SegmentOf(**it);
     }
     return path;
 }

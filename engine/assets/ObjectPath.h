@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -27,6 +28,25 @@ class ObjectPath {
     // target is not in the file. asTemplate: tops holds the one root, written ".".
     static std::string Of(const GameObject& target, const std::vector<const GameObject*>& tops,
                           bool asTemplate);
+
+    // Names many objects in the same trees like Of, each in time linear in its depth: the
+    // children of an object are numbered the first time a path passes through it. The trees
+    // must not change while it is in use.
+    class Namer {
+      public:
+        Namer(std::vector<const GameObject*> tops, bool asTemplate);
+        std::string Of(const GameObject& target);
+
+      private:
+        // The segment of go among its parent's children, or among the tops.
+        std::string SegmentOf(const GameObject& go);
+
+        std::vector<const GameObject*> _tops;
+        std::unordered_set<const GameObject*> _isTop;
+        bool _asTemplate;
+        std::unordered_set<const GameObject*> _numbered;  // parents done; nullptr: the tops
+        std::unordered_map<const GameObject*, int> _sameNamedBefore;
+    };
     // The object a path names, or nullptr.
     static GameObject* Resolve(const std::string& path, const std::vector<GameObject*>& tops,
                                bool asTemplate);

@@ -27,9 +27,9 @@ nlohmann::json Angles(glm::vec3 degrees) {
 class Writer {
   public:
     Writer(std::vector<const GameObject*> tops, bool asTemplate)
-        : _tops(std::move(tops)), _asTemplate(asTemplate) {}
+        : _namer(std::move(tops), asTemplate) {}
 
-    nlohmann::ordered_json Write(const GameObject& go) const {
+    nlohmann::ordered_json Write(const GameObject& go) {
         nlohmann::ordered_json j;
         j["name"] = go.name;
         j["tag"] = go.tag;
@@ -68,7 +68,7 @@ class Writer {
         return false;
     }
 
-    nlohmann::ordered_json WriteComponent(const GameObject& go, const Component& c) const {
+    nlohmann::ordered_json WriteComponent(const GameObject& go, const Component& c) {
         const ComponentType* type = c.type();
         if (!type)
             throw std::logic_error("cannot write " + go.path() +
@@ -83,17 +83,16 @@ class Writer {
         return j;
     }
 
-    nlohmann::json RefPath(ObjectId id) const {
+    nlohmann::json RefPath(ObjectId id) {
         Object* target = Object::Resolve(id);
         const GameObject* go = dynamic_cast<const GameObject*>(target);
         if (auto* c = dynamic_cast<const Component*>(target)) go = &c->gameObject();
         if (!go) return nullptr;
-        std::string path = ObjectPath::Of(*go, _tops, _asTemplate);
+        std::string path = _namer.Of(*go);
         return path.empty() ? nlohmann::json() : nlohmann::json(path);
     }
 
-    std::vector<const GameObject*> _tops;
-    bool _asTemplate;
+    ObjectPath::Namer _namer;
 };
 
 }  // namespace

@@ -69,14 +69,14 @@ Tween Tween::HandleOf(Tweens& system, uint32_t index) {
 }
 
 Tween Tween::MakeValue(Tweens& system, Object* target, bool rotation, const glm::vec4& to,
-                       float duration, ValueGetter get, ValueSetter set) {
+                       float duration, ValueGetter get, ValueSetter set, TweenChannel channel) {
     TweenPool& pool = system.pool();
     const uint32_t i = pool.Create(rotation ? TweenKind::Rotation : TweenKind::Value, target);
     pool.node(i).duration = duration;
-    TweenExtra& x = pool.extra(i);
-    x.to = to;
-    x.set = std::move(set);
-    x.get = std::move(get);
+    pool.value(i).to = to;
+    pool.value(i).channel = channel;
+    pool.value(i).set = std::move(set);
+    pool.extra(i).get = std::move(get);
     return HandleOf(system, i);
 }
 
@@ -113,7 +113,7 @@ Tween Tween::Move(Transform& t, glm::vec3 to, float duration) {
 }
 Tween Tween::LocalMove(Transform& t, glm::vec3 to, float duration) {
     return MakeValue(Tweens::For(t), &t, false, Pack3(to), duration, PositionGetter(true),
-                     PositionSetter(true));
+                     PositionSetter(true), TweenChannel::LocalPosition);
 }
 Tween Tween::MoveX(Transform& t, float to, float duration) {
     return AxisTween<Channel::Position, 0>(t, to, duration);
@@ -153,16 +153,18 @@ Tween Tween::Scale(Transform& t, float to, float duration) {
 }
 
 Tween Tween::Rotate(Transform& t, glm::vec3 eulerDegrees, float duration) {
-    return To(
-        t, [](Transform& tr) { return tr.rotation(); },
-        [](Transform& tr, glm::quat q) { tr.SetRotation(q); }, Transform::FromEuler(eulerDegrees),
-        duration);
+    return MakeValue(
+        Tweens::For(t), &t, true, Q::Pack(Transform::FromEuler(eulerDegrees)), duration,
+        [](Object* o) { return Q::Pack(AsTransform(o).rotation()); },
+        [](Object* o, glm::vec4 q) { AsTransform(o).SetRotation(Q::Unpack(q)); },
+        TweenChannel::Rotation);
 }
 Tween Tween::LocalRotate(Transform& t, glm::vec3 eulerDegrees, float duration) {
-    return To(
-        t, [](Transform& tr) { return tr.localRotation; },
-        [](Transform& tr, glm::quat q) { tr.localRotation = q; },
-        Transform::FromEuler(eulerDegrees), duration);
+    return MakeValue(
+        Tweens::For(t), &t, true, Q::Pack(Transform::FromEuler(eulerDegrees)), duration,
+        [](Object* o) { return Q::Pack(AsTransform(o).localRotation); },
+        [](Object* o, glm::vec4 q) { AsTransform(o).localRotation = Q::Unpack(q); },
+        TweenChannel::LocalRotation);
 }
 Tween Tween::LocalRotateBy(Transform& t, glm::vec3 eulerDegrees, float duration) {
     // Euler angles move in a straight line from where they stand, so a turn of -360 on z
@@ -185,11 +187,12 @@ uint32_t CreateOnTransform(TweenPool& pool, TweenKind kind, Transform& t, bool l
     const uint32_t i = pool.Create(kind, &t);
     pool.node(i).duration = duration;
     TweenExtra& x = pool.extra(i);
+    TweenValue& v = pool.value(i);
     if (kind == TweenKind::ShakeRotation) {
-        x.set = [](Object* o, glm::vec4 v) { AsTransform(o).localRotation = Q::Unpack(v); };
+        v.set = [](Object* o, glm::vec4 q) { AsTransform(o).localRotation = Q::Unpack(q); };
         x.get = [](Object* o) { return Q::Pack(AsTransform(o).localRotation); };
     } else {
-        x.set = PositionSetter(local);
+        v.set = PositionSetter(local);
         x.get = PositionGetter(local);
     }
     return i;
@@ -202,7 +205,7 @@ Tween Tween::MakeJump(Transform& t, bool local, glm::vec3 to, float height, int 
     Tweens& system = Tweens::For(t);
     const uint32_t i = CreateOnTransform(system.pool(), TweenKind::Jump, t, local, duration);
     TweenExtra& x = system.pool().extra(i);
-    x.to = Pack3(to);
+    system.pool().value(i).to = Pack3(to);
     x.height = height;
     x.jumps = std::max(1, jumps);
     return HandleOf(system, i);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <span>
@@ -18,6 +19,7 @@ class Component;
 class GameObject;
 class Tweens;
 class Transform;
+enum class TweenChannel : uint8_t;
 
 // A value animation, and the functions that make and control them.
 //
@@ -207,9 +209,11 @@ class Tween : public TweenSettings<Tween> {
     static Tweens& SystemFor(const Component& target);
     static Tweens& SystemFor(const GameObject& target);
     static Tweens& ActiveSystem();
+    // A transform channel (other than the setter's own) is written by the step directly.
     static Tween MakeValue(Tweens& system, Object* target, bool rotation, const glm::vec4& to,
                            float duration, SmallFunction<glm::vec4(Object*), 16> get,
-                           SmallFunction<void(Object*, glm::vec4), 8> set);
+                           SmallFunction<void(Object*, glm::vec4), 8> set,
+                           TweenChannel channel = TweenChannel{});
     // A float animation whose setter is small enough for the fast step.
     static Tween MakeFloat(Tweens& system, Object* target, float to, float duration,
                            SmallFunction<glm::vec4(Object*), 16> get, FloatSetter set);

@@ -45,6 +45,28 @@ int FinalLoops(const TweenNode& n, double length) {
     return length > 0.0 && n.loops > 0 ? n.loops : 1;
 }
 
+// Sine and cosine of x in [0, pi/2], the most a rotation's step turns (the shortest way
+// between two rotations is at most half a turn, which is pi/2 between quaternions): their
+// series to x^11 and x^12, within 1e-7 there, and no call in the step.
+struct SinCos {
+    float sin, cos;
+};
+[[gnu::always_inline]] inline SinCos SinCosOfTurn(float x) {
+    const float x2 = x * x;
+    const float s =
+        x *
+        (1.0f + x2 * (-1.0f / 6 +
+                      x2 * (1.0f / 120 +
+                            x2 * (-1.0f / 5040 + x2 * (1.0f / 362880 + x2 * (-1.0f / 39916800))))));
+    const float c =
+        1.0f +
+        x2 * (-1.0f / 2 +
+              x2 * (1.0f / 24 +
+                    x2 * (-1.0f / 720 +
+                          x2 * (1.0f / 40320 + x2 * (-1.0f / 3628800 + x2 * (1.0f / 479001600))))));
+    return {s, c};
+}
+
 glm::vec4 Lerp(const glm::vec4& a, const glm::vec4& b, float t) {
     return a * (1.0f - t) + b * t;  // exact at both ends
 }
@@ -94,6 +116,7 @@ uint32_t TweenPool::Create(TweenKind kind, Object* target) {
         if ((_size >> kShift) == _nodes.size()) {
             _nodes.push_back(std::make_unique<TweenNode[]>(kMask + 1));
             _extras.push_back(std::make_unique<TweenExtra[]>(kMask + 1));
+            _values.push_back(std::make_unique<TweenValue[]>(kMask + 1));
         }
         i = _size++;
     }
@@ -150,9 +173,9 @@ void TweenPool::Step() {
         TweenNode& n = node(f.index);
         if (n.generation != f.generation || (n.flags & Flag::Child)) continue;
         bool alive;
-        if (n.kind == TweenKind::Float && (n.flags & kPlainMask) == (Flag::InUse | Flag::Started))
-            [[likely]]
-            alive = StepPlainFloat(f.index, now - n.startTime);
+        if (n.kind <= TweenKind::Rotation &&
+            (n.flags & kPlainMask) == (Flag::InUse | Flag::Started)) [[likely]]
+            alive = StepPlain(f.index, now - n.startTime);
         else
             alive = !(n.flags & Flag::Dead) && StepGuarded(f.index, now - n.startTime);
         if (alive) {
@@ -176,9 +199,10 @@ void TweenPool::Step() {
     return Settle(i, alive);
 }
 
-// The same steps as StepGuarded and StepLeaf, for a begun float animation without
-// callbacks, while nothing but its setter runs; the rest goes the general way.
-[[gnu::always_inline]] inline bool TweenPool::StepPlainFloat(uint32_t i, double t) {
+// The same steps as StepGuarded and StepLeaf, for a begun float, vector or rotation
+// animation without callbacks, while nothing but its setter runs; the rest goes the
+// general way.
+[[gnu::always_inline]] inline bool TweenPool::StepPlain(uint32_t i, double t) {
     TweenNode& n = node(i);
     if (!Time::Reached(t, n.delay)) return true;
     Object* target = nullptr;
@@ -194,18 +218,75 @@ void TweenPool::Step() {
     const double f = at.fraction;
     n.fraction = static_cast<float>(f);
     const float eased = EaseAt(n.ease, static_cast<float>(Forward(n, at.loop) ? f : 1.0 - f));
-    n.flags |= Flag::Busy;
-    n.setFloat(target, Lerp(n.fromX, n.toX, eased));
+    // Busy while the setter runs, kept in the pool rather than the node: no store to the
+    // node on the common path.
+    _steppingPlain = i;
+    ApplyPlain(n, i, target, eased);
+    _steppingPlain = kNone;
     // The setter may have added a callback or ended or restarted the animation.
-    if (!at.ended && (n.flags & kPlainMask) == (Flag::InUse | Flag::Started | Flag::Busy))
-        [[likely]] {
-        n.completedLoops = std::max(n.completedLoops, at.loop);
-        n.flags &= ~Flag::Busy;
+    if (!at.ended && (n.flags & kPlainMask) == (Flag::InUse | Flag::Started)) [[likely]] {
+        if (at.loop > n.completedLoops) n.completedLoops = at.loop;
         return true;
     }
+    n.flags |= Flag::Busy;
     const bool alive = !(n.flags & Flag::Dead) && AfterApply(i, at.ended, at.loop, length);
     n.flags &= ~Flag::Busy;
     return Settle(i, alive);
+}
+
+[[gnu::always_inline]] inline void TweenPool::ApplyPlain(TweenNode& n, uint32_t i, Object* target,
+                                                         float e) {
+    if (n.kind == TweenKind::Float) {
+        n.setFloat(target, Lerp(n.fromX, n.toX, e));
+        return;
+    }
+    TweenValue& v = value(i);
+    if (n.kind == TweenKind::Value) {
+        const glm::vec4 p = Lerp(v.from, v.to, e);
+        if (v.channel == TweenChannel::LocalPosition)
+            static_cast<Transform*>(target)->localPosition = glm::vec3(p);
+        else
+            v.set(target, p);
+        return;
+    }
+    // glm::slerp with its angle worked out once: from * cos + across * sin of the part of
+    // the angle turned. The ends are exact.
+    glm::vec4 q;
+    if (e <= 0.0f) {
+        q = v.from;
+    } else if (e >= 1.0f) {
+        q = v.to;
+    } else if (v.angle == 0.0f) {
+        q = Lerp(v.from, v.across, e);
+    } else {
+        const SinCos turn = SinCosOfTurn(e * v.angle);
+        q = v.from * turn.cos + v.across * turn.sin;
+    }
+    using Q = MotionValue<glm::quat>;
+    if (v.channel == TweenChannel::LocalRotation)
+        static_cast<Transform*>(target)->localRotation = Q::Unpack(q);
+    else if (v.channel == TweenChannel::Rotation)
+        static_cast<Transform*>(target)->SetRotation(Q::Unpack(q));
+    else
+        v.set(target, q);
+}
+
+void TweenPool::PrepareRotation(uint32_t i) {
+    TweenValue& v = value(i);
+    // The choices glm::slerp makes: the shortest way, and a lerp where the two nearly agree.
+    glm::vec4 to = v.to;
+    float cosAngle = glm::dot(v.from, to);
+    if (cosAngle < 0.0f) {
+        to = -to;
+        cosAngle = -cosAngle;
+    }
+    if (cosAngle > 1.0f - glm::epsilon<float>()) {
+        v.angle = 0.0f;
+        v.across = to;
+        return;
+    }
+    v.angle = std::acos(cosAngle);
+    v.across = (to - v.from * cosAngle) / std::sin(v.angle);
 }
 
 [[gnu::always_inline]] inline bool TweenPool::Settle(uint32_t i, bool alive) {
@@ -423,6 +504,7 @@ void TweenPool::RestartNow(uint32_t i) {
 void TweenPool::Begin(uint32_t i, Object* target) {
     TweenNode& n = node(i);
     TweenExtra& x = extra(i);
+    TweenValue& v = value(i);
     n.flags |= Flag::Started;
     n.inverse = n.duration > 0.0f ? 1.0 / n.duration : 0.0;
     switch (n.kind) {
@@ -431,16 +513,17 @@ void TweenPool::Begin(uint32_t i, Object* target) {
             if (n.flags & Flag::Relative) n.toX += n.fromX;
             break;
         case TweenKind::Value:
-            if (!(n.flags & Flag::HasFrom)) x.from = x.get(target);
-            if (n.flags & Flag::Relative) x.to += x.from;
+            if (!(n.flags & Flag::HasFrom)) v.from = x.get(target);
+            if (n.flags & Flag::Relative) v.to += v.from;
             break;
         case TweenKind::Rotation:
-            if (!(n.flags & Flag::HasFrom)) x.from = x.get(target);
+            if (!(n.flags & Flag::HasFrom)) v.from = x.get(target);
+            PrepareRotation(i);
             break;
         case TweenKind::Jump:
         case TweenKind::ShakePosition:
         case TweenKind::ShakeRotation:
-            x.from = x.get(target);
+            v.from = x.get(target);
             break;
         case TweenKind::Path:
             x.path.Build(glm::vec3(x.get(target)), x.pathPoints, x.subdivisions);
@@ -452,45 +535,34 @@ void TweenPool::Begin(uint32_t i, Object* target) {
 
 void TweenPool::Apply(uint32_t i, Object* target, float e) {
     TweenNode& n = node(i);
-    if (n.kind == TweenKind::Float) {
-        n.setFloat(target, Lerp(n.fromX, n.toX, e));
+    if (n.kind <= TweenKind::Rotation) {
+        ApplyPlain(n, i, target, e);
         return;
     }
     TweenExtra& x = extra(i);
+    TweenValue& v = value(i);
     switch (n.kind) {
-        case TweenKind::Value:
-            x.set(target, Lerp(x.from, x.to, e));
-            break;
-        case TweenKind::Rotation: {
-            using Q = MotionValue<glm::quat>;
-            const glm::vec4 q = e <= 0.0f ? x.from
-                                : e >= 1.0f
-                                    ? x.to
-                                    : Q::Pack(glm::slerp(Q::Unpack(x.from), Q::Unpack(x.to), e));
-            x.set(target, q);
-            break;
-        }
         case TweenKind::Jump: {
-            glm::vec4 p = Lerp(x.from, x.to, e);
+            glm::vec4 p = Lerp(v.from, v.to, e);
             const float arcs = e * static_cast<float>(std::max(1, x.jumps));
             const float u = arcs - std::floor(arcs);
             p.y += x.height * 4.0f * u * (1.0f - u);
-            x.set(target, p);
+            v.set(target, p);
             break;
         }
         case TweenKind::Path:
-            x.set(target, glm::vec4(x.path.At(e), 0.0f));
+            v.set(target, glm::vec4(x.path.At(e), 0.0f));
             break;
         case TweenKind::ShakePosition: {
-            glm::vec4 p = x.from + glm::vec4(x.shake.At(e * x.shake.duration), 0.0f);
+            glm::vec4 p = v.from + glm::vec4(x.shake.At(e * x.shake.duration), 0.0f);
             if (n.flags & Flag::Snapping) p = glm::round(p);
-            x.set(target, p);
+            v.set(target, p);
             break;
         }
         case TweenKind::ShakeRotation: {
             using Q = MotionValue<glm::quat>;
             const glm::vec3 offset = x.shake.At(e * x.shake.duration);
-            x.set(target, Q::Pack(Q::Unpack(x.from) * Transform::FromEuler(offset)));
+            v.set(target, Q::Pack(Q::Unpack(v.from) * Transform::FromEuler(offset)));
             break;
         }
         case TweenKind::Counter: {
@@ -505,6 +577,8 @@ void TweenPool::Apply(uint32_t i, Object* target, float e) {
             break;
         }
         case TweenKind::Float:
+        case TweenKind::Value:
+        case TweenKind::Rotation:
         case TweenKind::Sequence:
         case TweenKind::Callback:
             break;
@@ -536,10 +610,7 @@ void TweenPool::Release(uint32_t i) {
     TweenExtra& x = extra(i);
     // Buffers keep their capacity, so a warm pool makes animations without allocating.
     x.get.Reset();
-    if (n.kind != TweenKind::Float) {
-        x.set.Reset();
-        x.from = x.to = glm::vec4(0.0f);
-    }
+    if (n.kind != TweenKind::Float) value(i) = TweenValue{};
     if (n.flags & Flag::HasUpdate) x.onUpdate.Reset();
     if (n.flags & Flag::HasLoop) x.onLoopComplete.Reset();
     if (n.flags & Flag::HasComplete) x.onComplete.Reset();
@@ -583,7 +654,7 @@ void TweenPool::Kill(uint32_t i, bool complete) {
 void TweenPool::Complete(uint32_t i) {
     TweenNode& n = node(i);
     if (n.flags & Flag::Dead) return;
-    if (n.flags & Flag::Busy)
+    if ((n.flags & Flag::Busy) || i == _steppingPlain)
         n.flags |= Flag::PendingComplete;
     else
         CompleteNow(i);
@@ -592,7 +663,7 @@ void TweenPool::Complete(uint32_t i) {
 void TweenPool::Restart(uint32_t i) {
     TweenNode& n = node(i);
     if (n.flags & Flag::Dead) return;
-    if (n.flags & Flag::Busy)
+    if ((n.flags & Flag::Busy) || i == _steppingPlain)
         n.flags |= Flag::PendingRestart;
     else
         RestartNow(i);
@@ -613,9 +684,10 @@ void TweenPool::SetFrom(uint32_t i, const glm::vec4& packed, bool eulerDegrees) 
     glm::vec4 from = packed;
     if (n.kind == TweenKind::Rotation && eulerDegrees)
         from = MotionValue<glm::quat>::Pack(Transform::FromEuler(glm::vec3(packed)));
-    TweenExtra& x = extra(i);
-    x.from = from;
-    if (Resolve(i, target)) x.set(target, from);
+    TweenValue& v = value(i);
+    v.from = from;
+    if (n.kind == TweenKind::Rotation && (n.flags & Flag::Started)) PrepareRotation(i);
+    if (Resolve(i, target)) v.set(target, from);
 }
 
 // ---- sequences ------------------------------------------------------------------------

@@ -83,13 +83,29 @@ struct SequenceEntry {
     double span = 0.0;  // intervals only; parts report their own
 };
 
+// Where a vector or rotation animation writes: through its setter, or straight into a
+// channel of its target transform.
+enum class TweenChannel : uint8_t { Setter, LocalPosition, LocalRotation, Rotation };
+
+// The values of every kind but Float, Counter, Sequence and Callback: what their step
+// reads besides the node, kept apart from TweenExtra so that it too streams through little
+// memory.
+struct TweenValue {
+    glm::vec4 from{0.0f}, to{0.0f};
+    // Rotations, from their start on: the unit rotation at right angles to `from` towards
+    // `to` the shortest way, and the angle between the two, so that a step needs one sine
+    // and cosine. An angle of 0 means the two are too close to turn between: a lerp
+    // towards `across`, then `to` with its sign for the shortest way.
+    glm::vec4 across{0.0f};
+    float angle = 0.0f;
+    TweenChannel channel = TweenChannel::Setter;
+    ValueSetter set;  // also for a channel, where the step is not the writer
+};
+
 // The rest of an animation. What every animation uses comes first; the parts of each kind
 // are reset only for that kind, so making and ending a plain animation stays cheap.
 struct TweenExtra {
     ValueGetter get;
-    // Every kind but Float, Counter, Sequence and Callback.
-    ValueSetter set;
-    glm::vec4 from{0.0f}, to{0.0f};
     uint32_t id = 0;               // interned; 0 for none
     uint32_t parent = UINT32_MAX;  // the sequence holding it
     TweenCallback onUpdate, onLoopComplete, onComplete;
@@ -127,6 +143,7 @@ class TweenPool {
     TweenHandle HandleOf(uint32_t index);
     TweenNode& node(uint32_t i) { return _nodes[i >> kShift][i & kMask]; }
     TweenExtra& extra(uint32_t i) { return _extras[i >> kShift][i & kMask]; }
+    TweenValue& value(uint32_t i) { return _values[i >> kShift][i & kMask]; }
     // The live node behind a handle of this pool, or null.
     TweenNode* Find(uint32_t index, uint32_t generation);
     bool IsAlive(uint32_t index);
@@ -169,12 +186,17 @@ class TweenPool {
     // callbacks waits until its step is over. Returns false once the node has ended.
     bool StepGuarded(uint32_t i, double t);
     bool StepLeaf(uint32_t i, double t);
-    // What a plain float animation, begun, has set: it steps without the general checks.
+    // What a plain float, vector or rotation animation, begun, has set: it steps without
+    // the general checks.
     static constexpr uint16_t kPlainMask =
         TweenNode::InUse | TweenNode::Started | TweenNode::Dead | TweenNode::Child |
         TweenNode::Busy | TweenNode::PendingComplete | TweenNode::PendingRestart |
         TweenNode::HasUpdate | TweenNode::HasLoop | TweenNode::HasComplete;
-    bool StepPlainFloat(uint32_t i, double t);
+    bool StepPlain(uint32_t i, double t);
+    // The value of a plain animation at eased fraction e.
+    void ApplyPlain(TweenNode& n, uint32_t i, Object* target, float e);
+    // Readies a rotation's step once its start is known.
+    void PrepareRotation(uint32_t i);
     // After the values of a leaf are set: OnUpdate, the loops reached, and the end.
     bool AfterApply(uint32_t i, bool ended, int loop, double length);
     // After a guarded step: the Complete or Restart asked for meanwhile, and the end.
@@ -216,8 +238,10 @@ class TweenPool {
     const Time& _clock;
     std::vector<std::unique_ptr<TweenNode[]>> _nodes;
     std::vector<std::unique_ptr<TweenExtra[]>> _extras;
+    std::vector<std::unique_ptr<TweenValue[]>> _values;
     uint32_t _size = 0;  // slots handed out so far
     std::vector<uint32_t> _free;
+    uint32_t _steppingPlain = kNone;          // the plain animation whose setter is running
     std::vector<Found> _running, _walk;       // top-level animations in order of creation
     std::deque<std::vector<Found>> _scratch;  // one per nesting of ForEach
     size_t _scratchDepth = 0;

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class PhysicsWorld;
 class Rigidbody;
 
 // The axis a capsule's length lies along, in its object's space.
@@ -57,7 +58,10 @@ class Collider : public Behaviour {
     virtual Shape shape() const = 0;
 
   private:
-    int _slot = -1;  // the world's record of this collider; -1 when not registered
+    // The world that keeps a record of this collider, and the record; the scene keeps its
+    // systems until every object is gone.
+    PhysicsWorld* _world = nullptr;
+    int _slot = -1;
 };
 
 }  // namespace engine

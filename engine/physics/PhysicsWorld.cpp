@@ -80,8 +80,62 @@ void SetSurface(btCollisionObject& o, const Collider& c) {
     o.setRestitution(std::sqrt(std::clamp(c.bounciness, 0.0f, 1.0f)));
 }
 
+// Where a collider's shape sits in the frame of its body's object (unscaled, like the body),
+// worked out from local poses alone so that it stays bit for bit the same while the body
+// moves and only changes when something within the body does.
+struct LocalPose {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    friend bool operator==(const LocalPose&, const LocalPose&) = default;
+    btTransform Bt() const { return btTransform(engine::Bt(rotation), engine::Bt(position)); }
+};
+
+LocalPose PoseInBody(const Collider& c, const GameObject& bodyObject) {
+    LocalPose pose{c.center, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
+    for (const GameObject* o = &c.gameObject(); o && o != &bodyObject; o = o->parent()) {
+        const Transform& t = o->transform();
+        pose.position = t.localRotation * (t.localScale * pose.position) + t.localPosition;
+        pose.rotation = t.localRotation * pose.rotation;
+    }
+    pose.position *= bodyObject.transform().lossyScale();
+    pose.rotation = glm::normalize(pose.rotation);
+    return pose;
+}
+
+// Places a kinematic object for the coming step; Bullet gives it the velocity of the move,
+// unless the move is too fast to be one (a wagon sent back to the start of its track).
+void MoveKinematic(btRigidBody& o, const btTransform& pose, float dt) {
+    btScalar reach = PhysicsWorld::maxCarrySpeed * dt;
+    if ((pose.getOrigin() - o.getWorldTransform().getOrigin()).length2() > reach * reach)
+        o.setInterpolationWorldTransform(pose);
+    o.setWorldTransform(pose);
+}
+
+bool FinitePose(const btTransform& t) {
+    const btVector3& o = t.getOrigin();
+    const btMatrix3x3& m = t.getBasis();
+    btScalar sum = o.x() + o.y() + o.z();
+    for (int i = 0; i < 3; ++i)
+        sum += m[i].x() + m[i].y() + m[i].z();
+    return std::isfinite(sum);
+}
+
+// Code that puts an object at an impossible place (NaN, infinity) is told once; the world
+// keeps the object where it last was.
+bool UsablePose(const btTransform& pose, const GameObject& go, bool& reported) {
+    if (FinitePose(pose)) {
+        reported = false;
+        return true;
+    }
+    if (!reported)
+        Log::Error("physics: " + go.path() +
+                   " has a position or rotation that is not finite; it stays where it was");
+    reported = true;
+    return false;
+}
+
 bool SamePose(const btTransform& a, const btTransform& b) {
-    return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
+    return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
 }
 
 }  // namespace
@@ -104,6 +158,7 @@ struct ColliderRecord {
     glm::vec3 scale{1.0f};
     glm::vec3 center{0.0f};
     bool shapeError = false;
+    bool poseError = false;
     std::unique_ptr<btCollisionShape> btShape;
 
     // A collider that is a trigger or has no body has a collision object of its own.
@@ -113,7 +168,7 @@ struct ColliderRecord {
     btTransform pose = btTransform::getIdentity();
 
     // A solid collider of a body: its pose in the body's frame.
-    btTransform inBody = btTransform::getIdentity();
+    LocalPose inBody;
 };
 
 struct BodyRecord {
@@ -133,6 +188,7 @@ struct BodyRecord {
     bool kinematic = false;
     float mass = 1.0f;
     bool massError = false;
+    bool poseError = false;
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 velocityBefore{0.0f};
@@ -210,7 +266,7 @@ struct PhysicsWorld::Impl {
     // --- bringing the world in line with the scene ---
 
     void Sync(float dt);
-    void SyncCollider(int slot);
+    void SyncCollider(int slot, float dt);
     bool BuildShape(ColliderRecord& c);
     void Detach(int slot);
     void Attach(int slot);
@@ -227,6 +283,7 @@ struct PhysicsWorld::Impl {
     void ScanContacts();
     void FillSide(ContactPair::Side& side, const ColliderRecord& c) const;
     int ColliderOf(const btCollisionObject* object, int childIndex) const;
+    bool IsCompound(const btCollisionObject* object) const;
     void Deliver(Scene& scene);
     void FreeGone();
 };
@@ -351,13 +408,13 @@ void PhysicsWorld::Impl::Sync(float dt) {
         }
     }
     for (size_t i = 0; i < colliders.size(); ++i)
-        if (!colliders[i].free) SyncCollider(static_cast<int>(i));
+        if (!colliders[i].free) SyncCollider(static_cast<int>(i), dt);
     for (size_t i = 0; i < bodies.size(); ++i)
         if (!bodies[i].free) ApplyBody(static_cast<int>(i), dt);
     retired.clear();
 }
 
-void PhysicsWorld::Impl::SyncCollider(int slot) {
+void PhysicsWorld::Impl::SyncCollider(int slot, float dt) {
     ColliderRecord& c = colliders[slot];
     Collider* col = c.collider;
     bool live = col && col->isActiveAndEnabled();
@@ -390,6 +447,7 @@ void PhysicsWorld::Impl::SyncCollider(int slot) {
         c.scale = scale;
         c.center = col->center;
         c.trigger = col->isTrigger;
+        if (!UsablePose(ColliderPose(*col), col->gameObject(), c.poseError)) return;
         if (!BuildShape(c)) return;
         Attach(slot);
         return;
@@ -399,6 +457,7 @@ void PhysicsWorld::Impl::SyncCollider(int slot) {
         // Its own collision object follows the collider's pose; once a bodiless collider
         // moves it becomes kinematic, so what rests on it is carried.
         btTransform pose = ColliderPose(*col);
+        if (!UsablePose(pose, col->gameObject(), c.poseError)) return;
         if (!SamePose(pose, c.pose)) {
             if (!c.kinematic) {
                 world.removeRigidBody(c.object.get());
@@ -412,17 +471,12 @@ void PhysicsWorld::Impl::SyncCollider(int slot) {
                 c.object->setInterpolationWorldTransform(c.pose);
             }
             c.pose = pose;
-            c.object->setWorldTransform(pose);
-        } else if (c.kinematic) {
-            c.object->setWorldTransform(pose);
         }
+        if (c.kinematic) MoveKinematic(*c.object, pose, dt);
     } else if (c.body >= 0) {
         // A solid part of a body: rebuild the body's shape when it moved within the body.
         BodyRecord& b = bodies[c.body];
-        if (b.body) {
-            btTransform inBody = WorldPose(b.body->transform()).inverse() * ColliderPose(*col);
-            if (!SamePose(inBody, c.inBody)) b.dirty = true;
-        }
+        if (b.body && !(PoseInBody(*col, b.body->gameObject()) == c.inBody)) b.dirty = true;
     }
 }
 
@@ -570,20 +624,24 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
     if (!b.live || !b.body) return;
     Rigidbody& body = *b.body;
     const btTransform objectPose = WorldPose(body.transform());
+    if (!UsablePose(objectPose, body.gameObject(), b.poseError)) {
+        b.dirty = true;  // tried again at the next step
+        return;
+    }
     btCollisionShape* shape = &b.empty;
     b.compound.reset();
     b.offset.setIdentity();
     for (int s : b.solids)
-        colliders[s].inBody = objectPose.inverse() * ColliderPose(*colliders[s].collider);
+        colliders[s].inBody = PoseInBody(*colliders[s].collider, body.gameObject());
     if (b.solids.size() == 1) {
         // One shape: the body's frame is the shape's, so no compound is needed.
         ColliderRecord& c = colliders[b.solids[0]];
         shape = c.btShape.get();
-        b.offset = c.inBody;
+        b.offset = c.inBody.Bt();
     } else if (b.solids.size() > 1) {
         b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.solids.size()));
         for (int s : b.solids)
-            b.compound->addChildShape(colliders[s].inBody, colliders[s].btShape.get());
+            b.compound->addChildShape(colliders[s].inBody.Bt(), colliders[s].btShape.get());
         shape = b.compound.get();
     }
     if (!b.rb) {
@@ -607,7 +665,7 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
 void PhysicsWorld::Impl::ApplyBody(int slot, float dt) {
     BodyRecord& b = bodies[slot];
     if (b.dirty) RebuildBody(slot);
-    if (!b.live || !b.body || !b.rb) return;
+    if (b.dirty || !b.live || !b.body || !b.rb) return;
     Rigidbody& body = *b.body;
     btRigidBody& rb = *b.rb;
 
@@ -639,10 +697,11 @@ void PhysicsWorld::Impl::ApplyBody(int slot, float dt) {
             rb.setMassProps(mass, inertia);
             rb.updateInertiaTensor();
             if (b.kinematic && b.inWorld) {
-                // Let go by its animation: it starts from rest, as a new body would.
+                // Let go by its animation: it starts from rest, as a new body would, unless
+                // code gave it a velocity since (pushed below).
                 rb.setLinearVelocity(btVector3(0, 0, 0));
                 rb.setAngularVelocity(btVector3(0, 0, 0));
-                body._velocity = body._angularVelocity = glm::vec3(0.0f);
+                if (!body._velocityChanged) body._velocity = body._angularVelocity = glm::vec3(0);
             }
         }
         int group = kinematic ? KinematicSolid : DynamicSolid;
@@ -658,7 +717,7 @@ void PhysicsWorld::Impl::ApplyBody(int slot, float dt) {
     const Transform& t = body.transform();
     if (kinematic) {
         btTransform pose = WorldPose(t) * b.offset;
-        rb.setWorldTransform(pose);
+        if (UsablePose(pose, body.gameObject(), b.poseError)) MoveKinematic(rb, pose, dt);
         body._force = body._torque = body._angularAcceleration = body._torqueImpulse = glm::vec3(0);
         body._velocityChanged = false;
         b.velocityBefore = Glm(rb.getLinearVelocity());
@@ -676,13 +735,16 @@ void PhysicsWorld::Impl::ApplyBody(int slot, float dt) {
     rb.setAngularFactor(Bt(angularFactor));
 
     if (t.localPosition != b.localPosition || t.localRotation != b.localRotation) {
-        // Code moved it: it goes there, keeping its velocity.
+        // Code moved it: it goes there, keeping its velocity. An impossible pose is left
+        // alone, and writing back after the step puts the object where its body is.
         btTransform pose = WorldPose(t) * b.offset;
-        rb.setWorldTransform(pose);
-        rb.setInterpolationWorldTransform(pose);
-        rb.activate(true);
-        b.localPosition = t.localPosition;
-        b.localRotation = t.localRotation;
+        if (UsablePose(pose, body.gameObject(), b.poseError)) {
+            rb.setWorldTransform(pose);
+            rb.setInterpolationWorldTransform(pose);
+            rb.activate(true);
+            b.localPosition = t.localPosition;
+            b.localRotation = t.localRotation;
+        }
     }
     if (body._velocityChanged) {
         rb.setLinearVelocity(Bt(body.MaskLinear(body._velocity)));
@@ -745,12 +807,19 @@ int PhysicsWorld::Impl::ColliderOf(const btCollisionObject* object, int childInd
     return b.solids[0];
 }
 
+bool PhysicsWorld::Impl::IsCompound(const btCollisionObject* object) const {
+    int index = object->getUserIndex();
+    return index < 0 && bodies[-1 - index].compound != nullptr;
+}
+
 void PhysicsWorld::Impl::FillSide(ContactPair::Side& side, const ColliderRecord& c) const {
     side.collider = c.colliderId;
     side.object = c.objectId;
     side.body = c.body >= 0 ? bodies[c.body].bodyId : ObjectId{};
     side.bodyObject = c.body >= 0 ? bodies[c.body].objectId : ObjectId{};
-    side.velocity = c.body >= 0 ? bodies[c.body].velocityBefore : glm::vec3(0.0f);
+    side.velocity = c.body >= 0 ? bodies[c.body].velocityBefore
+                    : c.object  ? Glm(c.object->getLinearVelocity())
+                                : glm::vec3(0.0f);
 }
 
 void PhysicsWorld::Impl::ScanContacts() {
@@ -761,6 +830,8 @@ void PhysicsWorld::Impl::ScanContacts() {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
         const btCollisionObject* o0 = manifold->getBody0();
         const btCollisionObject* o1 = manifold->getBody1();
+        // Between two single shapes every point names the same pair: the first is enough.
+        const bool single = !IsCompound(o0) && !IsCompound(o1);
         for (int p = 0; p < manifold->getNumContacts(); ++p) {
             const btManifoldPoint& pt = manifold->getContactPoint(p);
             if (pt.getDistance() > TouchingDistance) continue;
@@ -782,6 +853,7 @@ void PhysicsWorld::Impl::ScanContacts() {
             glm::vec3 normal = Glm(pt.m_normalWorldOnB);  // from o1 towards o0
             pair.normalOnB = swap ? -normal : normal;
             current.push_back(pair);
+            if (single) break;
         }
     }
     std::sort(current.begin(), current.end());

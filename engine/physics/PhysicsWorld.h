@@ -22,8 +22,10 @@ class Rigidbody;
 // velocity changes and forces go in. (2) Simulate dt with gravity (0, -9.81, 0). (3) Write the
 // poses and velocities of dynamic bodies back. (4) Compare the pairs of colliders in contact
 // with those of the step before and call, for each pair that ended and then for each pair that
-// began, in the order of the colliders' creation, the behaviours of the first collider's
-// object, of its body's object when that is another one, and the same on the second side.
+// began, in the order the colliders woke (first by the earlier one), the behaviours of the
+// first collider's object, of its body's object when that is another one, then the same on
+// the second side. A side that is gone or inactive by then hears nothing; the other side still
+// hears the end.
 //
 // The same scene driven the same way gives the same poses bit for bit: nothing here depends
 // on addresses or on the clock.
@@ -33,6 +35,9 @@ class PhysicsWorld : public SceneSystem {
     ~PhysicsWorld() override;
 
     static constexpr float gravity = -9.81f;
+    // A kinematic body or moved collider that covers more than this many metres per second
+    // in one step has jumped there: it carries and pushes nothing with that move.
+    static constexpr float maxCarrySpeed = 100.0f;
 
     void FixedStep(float dt) override;
 
@@ -40,7 +45,7 @@ class PhysicsWorld : public SceneSystem {
     // meets within maxDistance, as of the last step. Triggers count only when asked.
     bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
                  bool hitTriggers = false);
-    // Every collider that overlaps the ball, in their order of creation, as of the last step.
+    // Every collider that overlaps the ball, in the order they woke, as of the last step.
     void OverlapSphere(glm::vec3 center, float radius, std::vector<Collider*>& out,
                        bool hitTriggers = false);
 

@@ -1,9 +1,12 @@
 #include "engine/physics/Rigidbody.h"
 
+#include <cmath>
+#include <string>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -45,6 +48,14 @@ void Rigidbody::SetConstraints(RigidbodyConstraints c) {
                       has(RigidbodyConstraints::FreezeRotationZ)};
 }
 
+// A velocity or push that is not a number would poison the whole world: it is refused.
+bool Rigidbody::Accepts(glm::vec3 v, const char* what) const {
+    if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) return true;
+    Log::Error(std::string("rigid body on ") + (hasGameObject() ? gameObject().path() : "?") +
+               ": " + what + " is not finite; ignored");
+    return false;
+}
+
 glm::vec3 Rigidbody::MaskLinear(glm::vec3 v) const {
     return {freezePosition.x ? 0.0f : v.x, freezePosition.y ? 0.0f : v.y,
             freezePosition.z ? 0.0f : v.z};
@@ -56,19 +67,19 @@ glm::vec3 Rigidbody::MaskAngular(glm::vec3 v) const {
 }
 
 void Rigidbody::SetVelocity(glm::vec3 velocity) {
-    if (isKinematic) return;
+    if (isKinematic || !Accepts(velocity, "velocity")) return;
     _velocity = MaskLinear(velocity);
     _velocityChanged = true;
 }
 
 void Rigidbody::SetAngularVelocity(glm::vec3 radiansPerSecond) {
-    if (isKinematic) return;
+    if (isKinematic || !Accepts(radiansPerSecond, "angular velocity")) return;
     _angularVelocity = MaskAngular(radiansPerSecond);
     _velocityChanged = true;
 }
 
 void Rigidbody::AddForce(glm::vec3 force, ForceMode mode) {
-    if (isKinematic) return;
+    if (isKinematic || !Accepts(force, "force")) return;
     switch (mode) {
         case ForceMode::Force:
             _force += force;
@@ -86,7 +97,7 @@ void Rigidbody::AddForce(glm::vec3 force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(glm::vec3 torque, ForceMode mode) {
-    if (isKinematic) return;
+    if (isKinematic || !Accepts(torque, "torque")) return;
     switch (mode) {
         case ForceMode::Force:
             _torque += torque;
@@ -105,20 +116,19 @@ void Rigidbody::AddTorque(glm::vec3 torque, ForceMode mode) {
 
 void Rigidbody::Awake() {
     if (Scene* scene = gameObject().scene()) {
-        scene->System<PhysicsWorld>().AddBody(*this);
-        _registered = true;
+        _world = &scene->System<PhysicsWorld>();
+        _world->AddBody(*this);
     }
 }
 
 void Rigidbody::OnDestroy() {
-    if (!_registered) return;
-    _registered = false;
-    if (Scene* scene = gameObject().scene())
-        if (auto* world = scene->FindSystem<PhysicsWorld>()) world->RemoveBody(*this);
+    if (!_world) return;
+    _world->RemoveBody(*this);
+    _world = nullptr;
 }
 
 Rigidbody::~Rigidbody() {
-    if (_registered && hasGameObject()) OnDestroy();
+    OnDestroy();
 }
 
 RAILLEAP_COMPONENT(Rigidbody);

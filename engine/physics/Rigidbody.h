@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class PhysicsWorld;
+
 // Axes of the world that a body may not move along or turn about.
 enum class RigidbodyConstraints : int {
     None = 0,
@@ -92,6 +94,7 @@ class Rigidbody : public Component {
 
   private:
     friend class PhysicsWorld;
+    bool Accepts(glm::vec3 v, const char* what) const;
     glm::vec3 MaskLinear(glm::vec3 v) const;
     glm::vec3 MaskAngular(glm::vec3 v) const;
 
@@ -105,7 +108,7 @@ class Rigidbody : public Component {
     bool _velocityChanged = false;
     bool _wakeUp = false;
     bool _sleeping = false;
-    bool _registered = false;
+    PhysicsWorld* _world = nullptr;  // the world that keeps a record of this body
 };
 
 }  // namespace engine

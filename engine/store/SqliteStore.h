@@ -37,7 +37,7 @@ class SqliteStore final : public KeyValueStore {
     void Delete(std::string_view key) override;
 
     const std::string& path() const;
-    // Entries whose write failed and that live only in memory for now.
+    // Entries whose write failed, kept in memory until a later write takes them to disk.
     size_t unsavedCount() const;
 
   private:

@@ -10,8 +10,7 @@ SoundClip SoundClip::LoadOrSilent(const std::string& path) {
     try {
         return ResourceLoader::LoadAudioClip(path);
     } catch (const engine::FileNotFoundError& e) {
-        // The game's message starts with the path.
-        engine::Log::Error(std::string(e.what()) + "; the sound plays nothing");
+        engine::Log::Error(engine::Log::Describe(e) + "; the sound plays nothing");
         return Asset(path, nullptr);
     }
 }

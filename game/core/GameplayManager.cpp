@@ -76,7 +76,7 @@ void GameplayManager::LoadResources() {
             prefabs[key] = ResourceLoader::LoadPrefab(std::string(path));
         } catch (const engine::FileNotFoundError& e) {
             prefabs.erase(key);
-            engine::Log::Error(e.path() + ": " + e.what());
+            engine::Log::Error("GameplayManager: " + engine::Log::Describe(e));
         }
     }
 }
@@ -128,7 +128,7 @@ void GameplayManager::SetupGame(int levelNumber) {
     } catch (const engine::FileNotFoundError& e) {
         _isLevelReady = false;
         engine::Log::Error("level template " + std::to_string(levelNumber) +
-                           " is not set up: " + e.path() + ": " + e.what());
+                           " is not set up: " + engine::Log::Describe(e));
         return;
     }
 

@@ -39,7 +39,7 @@ bool RootManager::ReportMissing(std::string_view scenePath) {
     const std::vector<std::string_view> missing = Missing();
     for (std::string_view name : missing)
         engine::Log::Error(std::string(scenePath) + ": the scene has no " + std::string(name) +
-                           "; what it manages is skipped");
+                           "; calls to it do nothing");
     return missing.empty();
 }
 

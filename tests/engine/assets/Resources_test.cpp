@@ -46,6 +46,11 @@ class ScratchRootTest : public ::testing::Test {
     fs::path _base;
 };
 
+// "T12". (Appending, not "T" + std::to_string(i), which gcc 12 warns about at -O3.)
+std::string Numbered(std::string prefix, int i) {
+    return prefix += std::to_string(i);
+}
+
 TEST_F(ResourcesTest, UnsafePathsAreMissingEvenWhenAFileIsThere) {
     ASSERT_TRUE(Resources::LoadTemplate("Prefabs/UI/X"));
     const std::string unsafe[] = {
@@ -209,8 +214,8 @@ TEST_F(ScratchRootTest, TemplateChainsAreBoundedAndAnErrorNamesTheWholeChain) {
     };
     // Far longer than the stack could follow.
     for (int i = 0; i < 1000; ++i)
-        Write(root() / ("T" + std::to_string(i) + ".json"),
-              refersTo("T" + std::to_string(i), "T" + std::to_string(i + 1)));
+        Write(root() / (Numbered("T", i) + ".json"),
+              refersTo(Numbered("T", i), Numbered("T", i + 1)));
     try {
         Resources::LoadTemplate("T0");
         ADD_FAILURE() << "no error";
@@ -264,7 +269,7 @@ TEST_F(ScratchRootTest, ObjectsNestAtMostTheLimitCountedThroughTemplateChains) {
             text += "}";
             for (int d = 0; d < (t + 1 < chain ? 3 : lastLevels); ++d)
                 text = R"({"name": "N", "children": [)" + text + "]}";
-            Write(root() / ("T" + std::to_string(t) + ".json"), text);
+            Write(root() / (Numbered("T", t) + ".json"), text);
         }
     };
     const int lastLevels = engine::ObjectReader::kMaxDepth - 4 * (chain - 1);

@@ -165,6 +165,35 @@ TEST_F(TweenTest, KillByTargetLeavesOtherTargetsRunning) {
     EXPECT_EQ(other.localPosition.x, 5.0f);
 }
 
+// Rotations follow glm::slerp at every step, the shortest way round, landing exactly.
+TEST_F(TweenTest, ARotationFollowsTheShortestSlerpAtEveryStep) {
+    struct Case {
+        glm::vec3 from, to;  // Euler degrees
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 90, 0}},
+        {{0, 10, 0}, {0, 350, 0}},    // the short way is back through 0
+        {{0, 0, 0}, {0, 0.001f, 0}},  // too close to turn between
+        {{30, -170, 5}, {-20, 175, 80}},
+        {{0, 0, 0}, {0, 180, 0}},  // the longest turn there is
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "to " << c.to.y);
+        const glm::quat a = Transform::FromEuler(c.from), b = Transform::FromEuler(c.to);
+        t.localRotation = a;
+        Tween::LocalRotate(t, c.to, 1.0f).SetEase(Ease::Linear);
+        for (int frame = 0; frame <= 60; ++frame) {
+            glm::quat expected = glm::slerp(a, b, static_cast<float>(frame) / 60.0f);
+            // q and -q are one rotation; the end lands on the target as given.
+            if (glm::dot(expected, t.localRotation) < 0.0f) expected = -expected;
+            for (int k = 0; k < 4; ++k)
+                ASSERT_NEAR(t.localRotation[k], expected[k], 2e-6f) << "frame " << frame;
+            Frames(1);
+        }
+        EXPECT_EQ(t.localRotation, b);
+    }
+}
+
 TEST_F(TweenTest, CounterCompletedAtOnceThenCountsOnFromWhereItStopped) {
     // A coin count still running when the next coins come: it jumps to its end first.
     auto count = [&](long long from, long long to) {

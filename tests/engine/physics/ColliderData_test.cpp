@@ -6,6 +6,7 @@
 #include "engine/assets/JsonDocument.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/ObjectReader.h"
+#include "engine/assets/ObjectWriter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
@@ -98,6 +99,16 @@ TEST(ColliderDataTest, TemplateDeclaresBodiesAndColliders) {
     EXPECT_EQ(hit.collider, placed->children()[0]->GetComponent<engine::CapsuleCollider>());
     EXPECT_NEAR(hit.point.z, -0.75f, 1e-3f);
     EXPECT_FALSE(world.Raycast({10, 5, 0}, {0, 1, 0}, 10, hit));
+}
+
+// What the dump writes reads back the same.
+TEST(ColliderDataTest, DumpedTemplateReadsBackTheSame) {
+    auto wagon = Read(kWagon);
+    std::string once = engine::ObjectWriter::WriteTemplate(*wagon);
+    std::string twice = engine::ObjectWriter::WriteTemplate(*Read(once));
+    EXPECT_EQ(once, twice);
+    EXPECT_NE(once.find("\"freezeRotation\""), std::string::npos);
+    EXPECT_NE(once.find("\"direction\": \"Z\""), std::string::npos);
 }
 
 TEST(ColliderDataTest, BadFieldsAreRejectedWithTheirPlace) {

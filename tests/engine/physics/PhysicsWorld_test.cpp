@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,46 @@ TEST_F(PhysicsTest, TriggerAndSolidContactsBeginAndEndOnce) {
                               "ground CollisionEnter ball", "ball CollisionEnter ground"}));
 }
 
+// Which overlapping pairs report what: nothing between two colliders without a dynamic body
+// unless one is a trigger on a body or meets one; solid pairs need a dynamic body.
+TEST_F(PhysicsTest, PairsReportByTheKindsOfTheirSides) {
+    enum Kind { Static, StaticTrigger, Kinematic, KinematicTrigger, Dynamic, DynamicTrigger };
+    const char* names[] = {"static",  "static trigger", "kinematic", "kinematic trigger",
+                           "dynamic", "dynamic trigger"};
+    auto make = [](Scene& s, const char* name, Kind k, float x) {
+        GameObject* go = s.CreateGameObject(name);
+        go->transform().localPosition = {x, 0, 0};
+        go->AddComponent<BoxCollider>()->isTrigger =
+            k == StaticTrigger || k == KinematicTrigger || k == DynamicTrigger;
+        if (k >= Kinematic) {
+            auto* rb = go->AddComponent<Rigidbody>();
+            rb->isKinematic = k == Kinematic || k == KinematicTrigger;
+            rb->useGravity = false;
+        }
+        go->AddComponent<ContactLog>();
+    };
+    // "-" nothing, "C" collision, "T" trigger; rows and columns in the order of Kind.
+    const char* table[] = {"---TCT", "--TTTT", "-T-TCT", "TTTTTT", "CTCTCT", "TTTTTT"};
+    for (int a = 0; a < 6; ++a)
+        for (int b = a; b < 6; ++b) {
+            SCOPED_TRACE(std::string(names[a]) + " with " + names[b]);
+            Scene s;
+            Contacts().clear();
+            make(s, "a", static_cast<Kind>(a), 0.0f);
+            make(s, "b", static_cast<Kind>(b), 0.5f);
+            s.Tick(engine::Time::fixedDeltaTime);
+            char expected = table[a][b];
+            ASSERT_EQ(table[b][a], expected);
+            if (expected == '-') {
+                EXPECT_TRUE(Contacts().empty());
+            } else {
+                std::string what = expected == 'C' ? "CollisionEnter" : "TriggerEnter";
+                EXPECT_EQ(Contacts(),
+                          (std::vector<std::string>{"a " + what + " b", "b " + what + " a"}));
+            }
+        }
+}
+
 // A collider that goes away ends its contacts at the next step: the other side hears the
 // exit, the side that went away hears nothing more.
 TEST_F(PhysicsTest, ColliderThatGoesAwayEndsItsContacts) {
@@ -211,6 +253,80 @@ TEST_F(PhysicsTest, CallbacksMayDestroyAndReparentObjects) {
     }
 }
 
+// A callback that throws is reported and ends only itself; a disabled behaviour hears nothing.
+TEST_F(PhysicsTest, ThrowingAndDisabledReceiversDoNotStopDelivery) {
+    struct Thrower : engine::Behaviour {
+        void OnCollisionEnter(const Collision&) override { throw std::runtime_error("boom"); }
+    };
+    Ground();
+    GameObject* box = Box("box", {0, 0.6f, 0});
+    box->AddComponent<Thrower>();
+    box->AddComponent<ContactLog>()->SetEnabled(false);
+    box->AddComponent<ContactLog>();  // after the thrower and the disabled one: still called
+    std::vector<std::string> errors;
+    auto old = engine::Log::SetSink([&](std::string_view m) { errors.emplace_back(m); });
+    Steps(10);
+    engine::Log::SetSink(old);
+    EXPECT_EQ(errors, (std::vector<std::string>{"OnCollisionEnter of box: boom"}));
+    EXPECT_EQ(Contacts(),
+              (std::vector<std::string>{"ground CollisionEnter box", "box CollisionEnter ground",
+                                        "box CollisionEnter ground"}));
+}
+
+// Bodies come and go under their colliders: a collider whose body is destroyed stays where it
+// is as a static one; one moved under another body becomes part of it; a body switched from
+// kinematic to dynamic starts falling from rest, and back to kinematic follows its transform.
+TEST_F(PhysicsTest, CollidersFollowTheirBodiesThroughChanges) {
+    GameObject* a = scene.CreateGameObject("a");
+    auto* bodyA = a->AddComponent<Rigidbody>();
+    bodyA->useGravity = false;
+    GameObject* part = scene.CreateGameObject("part", a);
+    auto* collider = part->AddComponent<BoxCollider>();
+    GameObject* b = scene.CreateGameObject("b");
+    b->transform().localPosition = {10, 0, 0};
+    auto* bodyB = b->AddComponent<Rigidbody>();
+    bodyB->isKinematic = true;
+    Steps(1);
+    EXPECT_EQ(collider->attachedRigidbody(), bodyA);
+    part->transform().SetParent(&b->transform(), false);
+    Steps(1);
+    EXPECT_EQ(collider->attachedRigidbody(), bodyB);
+    engine::RaycastHit hit;
+    auto& world = scene.System<PhysicsWorld>();
+    ASSERT_TRUE(world.Raycast({10, 5, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(hit.rigidbody, bodyB);
+
+    bodyB->isKinematic = false;
+    bodyB->useGravity = true;
+    Steps(10);
+    EXPECT_LT(b->transform().position().y, -0.05f);
+    EXPECT_EQ(b->transform().position().x, 10.0f);
+    // A push given in the same frame as the release is kept.
+    bodyB->isKinematic = true;
+    Steps(1);
+    bodyB->isKinematic = false;
+    bodyB->AddForce({0, 0, -5}, engine::ForceMode::VelocityChange);
+    Steps(1);
+    EXPECT_NEAR(bodyB->velocity().z, -5.0f, 1e-4f);
+    EXPECT_LT(b->transform().position().z, -0.09f);
+    bodyB->isKinematic = true;
+    bodyB->useGravity = false;
+    b->transform().localPosition = {20, 0, 0};
+    Steps(1);
+    EXPECT_EQ(b->transform().localPosition, glm::vec3(20, 0, 0));
+    Steps(1);
+    EXPECT_EQ(b->transform().localPosition, glm::vec3(20, 0, 0));  // kinematic: stays put
+
+    scene.Destroy(bodyB);
+    scene.Tick(0.001);
+    Steps(5);
+    EXPECT_EQ(collider->attachedRigidbody(), nullptr);
+    EXPECT_EQ(b->transform().localPosition, glm::vec3(20, 0, 0));
+    ASSERT_TRUE(world.Raycast({20, 5, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(hit.collider, collider);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+}
+
 // A box resting on a moving platform rides along, both when the platform is a kinematic
 // body and when it is a bare collider that code moves.
 TEST_F(PhysicsTest, BoxRestingOnAMovingPlatformIsCarried) {
@@ -219,19 +335,24 @@ TEST_F(PhysicsTest, BoxRestingOnAMovingPlatformIsCarried) {
             transform().localPosition.x += 2.0f * engine::Time::fixedDeltaTime;
         }
     };
-    for (bool withBody : {true, false}) {
-        SCOPED_TRACE(withBody ? "kinematic body" : "bare collider");
+    enum Platform { KinematicBody, BareCollider, CarriedByParent };
+    for (Platform platform : {KinematicBody, BareCollider, CarriedByParent}) {
+        SCOPED_TRACE(platform);
+        const bool withBody = platform != BareCollider;
         Scene s;
-        GameObject* wagon = s.CreateGameObject("wagon");
+        GameObject* train = s.CreateGameObject("train");
+        GameObject* wagon = s.CreateGameObject("wagon", train);
         wagon->AddComponent<BoxCollider>()->size = {4, 1, 2};
         if (withBody) wagon->AddComponent<Rigidbody>()->isKinematic = true;
         GameObject* box = s.CreateGameObject("box");
         box->transform().localPosition = {0, 1.0f, 0};
         box->AddComponent<BoxCollider>();
         box->AddComponent<Rigidbody>();
+        box->AddComponent<ContactLog>();
+        Contacts().clear();
         for (int i = 0; i < 25; ++i)
             s.Tick(engine::Time::fixedDeltaTime);  // settle
-        wagon->AddComponent<Mover>();
+        (platform == CarriedByParent ? train : wagon)->AddComponent<Mover>();
         // The sudden start makes the box slip for a moment; then it rides without slipping.
         for (int i = 0; i < 50; ++i)
             s.Tick(engine::Time::fixedDeltaTime);
@@ -245,7 +366,70 @@ TEST_F(PhysicsTest, BoxRestingOnAMovingPlatformIsCarried) {
         if (withBody) {
             EXPECT_NEAR(wagon->GetComponent<Rigidbody>()->velocity().x, 2.0f, 1e-3f);
         }
+        EXPECT_EQ(Contacts(), (std::vector<std::string>{"box CollisionEnter wagon"}));
     }
+}
+
+// The game's landing, as the engine sees it: a body moved by code along an arc, then left to
+// fall onto a passing kinematic wagon; the landing callback makes it a kinematic child of the
+// wagon, and from then on it rides exactly with it.
+TEST_F(PhysicsTest, ArcThenLandingOnAPassingWagonThenRiding) {
+    struct Wagon : engine::Behaviour {
+        void FixedUpdate() override { transform().localPosition.x += 0.06f; }  // 3 m/s
+    };
+    struct Lander : engine::Behaviour {
+        int landings = 0;
+        void OnCollisionEnter(const Collision& c) override {
+            if (!c.gameObject || !c.gameObject->CompareTag("SafeWagon")) return;
+            ++landings;
+            transform().SetParent(&c.gameObject->transform());
+            gameObject().GetComponent<Rigidbody>()->isKinematic = true;
+        }
+    };
+    GameObject* wagon = scene.CreateGameObject("wagon");
+    wagon->tag = "SafeWagon";
+    wagon->transform().localPosition = {-2, 0, 0};  // under the landing point as it comes down
+    wagon->AddComponent<BoxCollider>()->size = {4, 1, 2};
+    wagon->AddComponent<Rigidbody>()->isKinematic = true;
+    wagon->AddComponent<Wagon>();
+    GameObject* person = scene.CreateGameObject("person");
+    person->transform().localPosition = {0, 3, 6};
+    auto* capsule = person->AddComponent<engine::CapsuleCollider>();
+    capsule->radius = 0.3f;
+    capsule->height = 1.8f;
+    auto* body = person->AddComponent<Rigidbody>();
+    body->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+    auto* lander = person->AddComponent<Lander>();
+    // The arc: 25 steps from z = 6 to z = 0, rising and falling, set by code every step.
+    for (int i = 1; i <= 25; ++i) {
+        float u = static_cast<float>(i) / 25.0f;
+        person->transform().localPosition = {0, 3.0f + 2.0f * std::sin(u * 3.14159f), 6 * (1 - u)};
+        Steps(1);
+    }
+    body->SetVelocity(glm::vec3(0));
+    Steps(60);
+    EXPECT_EQ(lander->landings, 1);
+    ASSERT_EQ(person->parent(), wagon);
+    glm::vec3 onWagon = person->transform().localPosition;
+    Steps(50);
+    EXPECT_EQ(person->transform().localPosition, onWagon);
+    EXPECT_NEAR(person->transform().position().y, 0.5f + 0.9f, 0.03f);
+    EXPECT_EQ(lander->landings, 1);
+}
+
+// A platform sent far away in one step has jumped, not moved: it flings nothing.
+TEST_F(PhysicsTest, PlatformThatJumpsCarriesNothingAlong) {
+    GameObject* wagon = scene.CreateGameObject("wagon");
+    wagon->AddComponent<BoxCollider>()->size = {4, 1, 2};
+    auto* wagonBody = wagon->AddComponent<Rigidbody>();
+    wagonBody->isKinematic = true;
+    GameObject* box = Box("box", {0, 1.0f, 0});
+    Steps(25);
+    wagon->transform().localPosition.x = -60.0f;
+    Steps(1);
+    EXPECT_EQ(wagonBody->velocity(), glm::vec3(0));
+    EXPECT_NEAR(box->transform().position().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::length(box->GetComponent<Rigidbody>()->velocity()), 0.2f, 0.2f);
 }
 
 // Frozen axes do not move, whatever pushes them; lifting the constraints frees them.
@@ -329,6 +513,37 @@ TEST_F(PhysicsTest, DynamicBodyMovedByCodeTeleports) {
     EXPECT_NEAR(go->transform().position().x, 5.04f, 1e-4f);
 }
 
+// Impossible numbers from code are refused with a message; the world goes on around them.
+TEST_F(PhysicsTest, NonFiniteMovesAndVelocitiesAreRefused) {
+    Ground();
+    GameObject* box = Box("box", {0, 0.5f, 0});
+    GameObject* post = scene.CreateGameObject("post");
+    post->transform().localPosition = {5, 0.5f, 0};
+    post->AddComponent<BoxCollider>();
+    GameObject* ball = scene.CreateGameObject("ball");
+    ball->transform().localPosition = {5, 3, 0};
+    ball->AddComponent<SphereCollider>();
+    ball->AddComponent<Rigidbody>();
+    Steps(5);
+    std::vector<std::string> errors;
+    auto old = engine::Log::SetSink([&](std::string_view m) { errors.emplace_back(m); });
+    auto* rb = box->GetComponent<Rigidbody>();
+    rb->SetVelocity({NAN, 0, 0});
+    rb->AddForce({0, INFINITY, 0}, engine::ForceMode::Impulse);
+    box->transform().localPosition = {NAN, 0, 0};
+    post->transform().localPosition = {0, INFINITY, 0};
+    Steps(5);
+    box->transform().localPosition.x = NAN;  // once more: reported once
+    Steps(60);
+    engine::Log::SetSink(old);
+    EXPECT_EQ(errors.size(), 4u);
+    EXPECT_NEAR(box->transform().position().x, 0.0f, 1e-3f);  // put back where its body is
+    EXPECT_NEAR(box->transform().position().y, 0.5f, 0.02f);
+    EXPECT_TRUE(std::isfinite(rb->velocity().x));
+    // The post stays where it was: the ball lands on it.
+    EXPECT_NEAR(ball->transform().position().y, 1.5f, 0.02f);
+}
+
 // Colliders on children make one body with their parent's Rigidbody: contacts go to the part
 // and to the body's object, and name the other body's object.
 TEST_F(PhysicsTest, ChildCollidersArePartsOfTheirParentsBody) {
@@ -356,13 +571,33 @@ TEST_F(PhysicsTest, ChildCollidersArePartsOfTheirParentsBody) {
                        "left CollisionEnter ground", "right CollisionEnter ground"}));
 }
 
-// The same scene run twice gives the same poses, bit for bit.
+// The same scene run twice gives the same poses, bit for bit, and the same contacts in the
+// same order: a pile falling onto the ground, a sweeping platform and a trigger.
 TEST_F(PhysicsTest, SameRunTwiceGivesTheSamePosesBitForBit) {
+    struct Sweeper : engine::Behaviour {
+        void FixedUpdate() override {
+            _t += engine::Time::fixedDeltaTime;
+            transform().localPosition.x = 4.0f * static_cast<float>(std::sin(_t));
+        }
+        double _t = 0.0;
+    };
     auto run = [] {
         Scene s;
+        Contacts().clear();
         GameObject* ground = s.CreateGameObject("ground");
         ground->transform().localPosition = {0, -0.5f, 0};
         ground->AddComponent<BoxCollider>()->size = {20, 1, 20};
+        GameObject* sweeper = s.CreateGameObject("sweeper");
+        sweeper->transform().localPosition = {0, 0.5f, 3};
+        sweeper->AddComponent<BoxCollider>()->size = {1, 1, 6};
+        sweeper->AddComponent<Rigidbody>()->isKinematic = true;
+        sweeper->AddComponent<Sweeper>();
+        GameObject* gate = s.CreateGameObject("gate");
+        gate->transform().localPosition = {0, 2, 0};
+        auto* trigger = gate->AddComponent<BoxCollider>();
+        trigger->size = {6, 1, 6};
+        trigger->isTrigger = true;
+        gate->AddComponent<ContactLog>();
         std::vector<GameObject*> pile;
         for (int i = 0; i < 24; ++i) {
             GameObject* go = s.CreateGameObject("p");
@@ -375,6 +610,8 @@ TEST_F(PhysicsTest, SameRunTwiceGivesTheSamePosesBitForBit) {
             else
                 go->AddComponent<engine::CapsuleCollider>()->height = 1.5f;
             go->AddComponent<Rigidbody>()->mass = 1.0f + static_cast<float>(i % 5);
+            go->AddComponent<ContactLog>();
+            go->name = "p" + std::to_string(i);
             pile.push_back(go);
         }
         for (int i = 0; i < 300; ++i)
@@ -385,14 +622,16 @@ TEST_F(PhysicsTest, SameRunTwiceGivesTheSamePosesBitForBit) {
             glm::quat q = go->transform().localRotation;
             poses.insert(poses.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
         }
-        return poses;
+        return std::make_pair(poses, Contacts());
     };
-    std::vector<float> first = run();
-    std::vector<float> second = run();
+    auto [first, firstContacts] = run();
+    auto [second, secondContacts] = run();
     ASSERT_EQ(first.size(), second.size());
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
-    // The pile did fall and scatter: not a world where nothing moves.
+    EXPECT_EQ(firstContacts, secondContacts);
+    // The pile did fall and scatter, through the gate: not a world where nothing moves.
     EXPECT_LT(first[1], 1.0f);
+    EXPECT_GT(firstContacts.size(), 100u);
 }
 
 }  // namespace

@@ -305,8 +305,8 @@ TEST_F(AudioManagerTest, AMissingClipIsReportedOnceAndPlaysNothing) {
     ASSERT_EQ(messages.size(), 2u);
     std::sort(messages.begin(), messages.end());
     EXPECT_EQ(messages[0],
-              "Audio/Music/Gone...no file found - please check the configuration; "
-              "the sound plays nothing");
+              "Audio/Music/Gone...no file found - please check the configuration (missing sound "
+              "clip \"Audio/Music/Gone\"); the sound plays nothing");
     EXPECT_EQ(messages[1].rfind("Audio/Sfx/Gone...no file found", 0), 0u) << messages[1];
     ASSERT_TRUE(game::RootManager::audioManager);
     AudioManager& m = *game::RootManager::audioManager;

@@ -359,8 +359,8 @@ TEST_F(GameplayManagerTest, MissingTemplateStopsTheSetUpAndPlayCannotStart) {
     engine::Log::SetSink(old);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0],
-              "level template 99 is not set up: Prefabs/Levels/Level99: ...no file found - "
-              "please check the configuration");
+              "level template 99 is not set up: ...no file found - please check the "
+              "configuration (missing template \"Prefabs/Levels/Level99\")");
     EXPECT_FALSE(gm().world);
     EXPECT_FALSE(gm().isLevelReady());
     UntilMainMenu();
@@ -464,8 +464,8 @@ TEST_F(BadLevelTest, AMissingDeathMarkLeavesNoHalfBuiltLevel) {
         if (e.find("is not set up") != std::string::npos) setups.push_back(e);
     ASSERT_EQ(setups.size(), 1u);
     EXPECT_EQ(setups[0],
-              "level template 1 is not set up: Prefabs/UI/X: ...no file found - please check the "
-              "configuration");
+              "level template 1 is not set up: ...no file found - please check the "
+              "configuration (missing template \"Prefabs/UI/X\")");
     EXPECT_FALSE(gm().world);
     EXPECT_FALSE(gm().isLevelReady());
     EXPECT_EQ(scene->Find("Level1"), nullptr);

@@ -2,6 +2,9 @@
 // the main menu on a phone with a notch.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "engine/render/PngWriter.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/RectTransform.h"
@@ -31,9 +34,15 @@ class UiScreenshotScenario : public testing::GameWorld {
         GameWorld::TearDown();
         engine::Screen::Reset();
     }
-    void Shoot() {
+    // Draws the frame; with RAILLEAP_SCREENSHOTS set to a folder, keeps it there as name.png.
+    void Shoot(const char* name) {
         renderer->Render(*scene);
         pixels = renderer->ReadPixels();
+        if (const char* keep = std::getenv("RAILLEAP_SCREENSHOTS")) {
+            std::string error;
+            engine::PngWriter::Write(std::string(keep) + "/" + name + ".png", 720, 1280, pixels,
+                                     error);
+        }
     }
     // The colour at a pixel from the bottom left, 0 to 255.
     glm::ivec3 At(glm::vec2 p) const {
@@ -69,7 +78,7 @@ TEST_F(UiScreenshotScenario, TheMainMenuPlayAPopUpAndANotch) {
     Load();
     UntilMainMenu();
     Frames(30);
-    Shoot();
+    Shoot("UiMainMenu");
     // The coin's face is gold a little off its centre (its middle carries a darker mark).
     const glm::vec2 coin = Centre("CollectibleIcon") + glm::vec2(-19, 0);
     EXPECT_TRUE(Near(At(coin), kGold, 40)) << Str(At(coin));
@@ -81,7 +90,7 @@ TEST_F(UiScreenshotScenario, TheMainMenuPlayAPopUpAndANotch) {
     // Play: the level map and the toggles are gone, the counter stays.
     gm().StartGame();
     Frames(40);
-    Shoot();
+    Shoot("UiInPlay");
     EXPECT_FALSE(Near(At(box), kCurrentBox)) << Str(At(box));
     EXPECT_TRUE(Near(At(coin), kGold, 40)) << Str(At(coin));
 
@@ -90,7 +99,7 @@ TEST_F(UiScreenshotScenario, TheMainMenuPlayAPopUpAndANotch) {
     Frames(30);
     ui().PopUp("NEW HAT", "Buy it?", "A straw hat", 250, [] {});
     Frames(20);
-    Shoot();
+    Shoot("UiPopUp");
     const glm::vec2 panel = Centre("UIPopUp") + glm::vec2(-230, 0);
     EXPECT_TRUE(Near(At(panel), kPopUp)) << Str(At(panel));
     EXPECT_EQ(At(sky), behind) << "outside the window the menu is as it was";
@@ -101,7 +110,7 @@ TEST_F(UiScreenshotScenario, ANotchMovesTheSafeSectionsDown) {
     Load();
     UntilMainMenu();
     Frames(30);
-    Shoot();
+    Shoot("UiNotch");
     const glm::vec2 coin = Centre("CollectibleIcon");
     EXPECT_NEAR(coin.y, 1280 - 90 - 24 - 34, 1.0f) << "below the notch";
     EXPECT_TRUE(Near(At(coin + glm::vec2(-19, 0)), kGold, 40));

@@ -23,8 +23,14 @@ struct Options {
     std::string font;                        // --font FILE: the interface's TrueType font
     bool bot = false;                        // --bot: the game plays itself
     std::optional<long long> levels;         // --levels N: end after N levels (with --bot)
-    bool checkLevels = false;                // --check-levels: every template, bot and held
-    std::string scene;                       // --scene PATH: the scene to play instead of the game
+    // --safe-area X,Y,W,H: the screen's safe area in pixels from the bottom left.
+    struct SafeArea {
+        float x = 0, y = 0, width = 0, height = 0;
+    };
+    std::optional<SafeArea> safeArea;
+    std::string orientation;   // --orientation portrait|landscape
+    bool checkLevels = false;  // --check-levels: every template, bot and held
+    std::string scene;         // --scene PATH: the scene to play instead of the game
 
     // Parses argv. On a bad option returns nullopt and puts a one-line message in error.
     static std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error);

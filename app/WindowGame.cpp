@@ -27,6 +27,7 @@
 #include "engine/render/UiPass.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Screen.h"
 
 namespace app {
 namespace {
@@ -121,6 +122,7 @@ int WindowDriver::Run(engine::Scene& scene, const std::function<void(double)>& f
         renderer->SetPictureSize(picture);
         window->SetPictureSize(picture);
         engine::Camera::SetScreenSize(glm::vec2(picture));  // the interface lays out on it
+        engine::Screen::SetSize(picture.x, picture.y);      // the interface lays out on the picture
 
         auto now = Clock::now();
         double dt = std::clamp(Seconds(now - last), 1e-4, double(engine::Time::maximumDeltaTime));
@@ -181,6 +183,7 @@ int ScreenshotDriver::Run(engine::Scene& scene, const std::function<void(double)
         return 1;
     }
     renderer->SetPictureSize({engine::Display::renderWidth, engine::Display::renderWidth * 16 / 9});
+    engine::Screen::SetSize(renderer->pictureSize().x, renderer->pictureSize().y);
     const double at = _options.at ? *_options.at : 0.0;
     engine::HeadlessHost host(scene);
     host.beforeFrame = [&](long long, double time) { feed(time); };

@@ -28,7 +28,7 @@ Object::Object() {
         index = static_cast<uint32_t>(_slots.size());
         _slots.push_back({});
     }
-    Slot& s = _slots[index];
+    IdSlot& s = _slots[index];
     s.generation = s.generation + 1 == 0 ? 1 : s.generation + 1;
     s.object = this;
     _id = {index, s.generation};
@@ -37,7 +37,7 @@ Object::Object() {
 
 Object::~Object() {
     Table& t = table();
-    Slot& s = _slots[_id.index];
+    IdSlot& s = _slots[_id.index];
     assert(s.object == this);
     s.object = nullptr;
     t.freeList.push_back(_id.index);

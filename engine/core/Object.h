@@ -30,20 +30,20 @@ class Object {
     // and every running animation resolves its target each frame.
     static Object* Resolve(ObjectId id) {
         if (id.IsEmpty() || id.index >= _slots.size()) return nullptr;
-        const Slot& s = _slots[id.index];
+        const IdSlot& s = _slots[id.index];
         return s.generation == id.generation ? s.object : nullptr;
     }
     // Number of live objects; tests use it to see that nothing leaks.
     static size_t LiveCount();
 
   private:
-    struct Slot {
+    struct IdSlot {
         Object* object = nullptr;
         uint32_t generation = 0;
     };
     // Main thread only, like everything in the scene. Constant-initialised, so objects made
     // by static initialisers find it ready.
-    static inline std::vector<Slot> _slots;
+    static inline std::vector<IdSlot> _slots;
 
     ObjectId _id;
 };

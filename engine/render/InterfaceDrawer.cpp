@@ -1,7 +1,6 @@
 #include "engine/render/InterfaceDrawer.h"
 
-#include <algorithm>
-#include <string_view>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -9,75 +8,94 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
 namespace {
 
-// One line of a label, without rich-text tags such as <size=40>, which are not drawn.
-void DrawLine(UiPass& ui, Font& font, std::string_view line, glm::vec2 centre, float size,
-              Color color, std::string& scratch) {
-    scratch.clear();
-    bool inTag = false;
-    for (char c : line) {
-        if (c == '<') inTag = true;
-        if (!inTag) scratch.push_back(c);
-        if (c == '>') inTag = false;
-    }
-    float width = font.MeasureWidth(scratch, size);
-    // The line's ink sits around the centre: half the ascender above the middle, roughly.
-    float baseline = centre.y - (font.Ascender(size) + font.Descender(size)) * 0.5f;
-    ui.DrawText(font, scratch, {centre.x - width * 0.5f, baseline}, size, color);
-}
-
-void DrawText(UiPass& ui, const Text& text, const Rect& rect, float scale, std::string& scratch) {
-    Font* font = Font::Default();
-    if (!font || text.text.empty()) return;
-    float size = std::max(1.0f, text.fontSize * scale);
-    std::string_view all = text.text;
-    int lines = int(std::count(all.begin(), all.end(), '\n')) + 1;
-    float lineHeight = font->LineHeight(size);
-    glm::vec2 centre = rect.center();
-    float top = centre.y + lineHeight * float(lines - 1) * 0.5f;
-    for (int i = 0; i < lines; ++i) {
-        size_t end = all.find('\n');
-        DrawLine(ui, *font, all.substr(0, end), {centre.x, top - lineHeight * float(i)}, size,
-                 text.color, scratch);
-        all = end == std::string_view::npos ? std::string_view() : all.substr(end + 1);
+FillMethod FillOf(const Image& image) {
+    if (image.type != ImageType::Filled) return FillMethod::None;
+    // The pass has no vertical fill; a vertical bar shows whole.
+    switch (image.fillMethod) {
+        case ImageFillMethod::Horizontal:
+            return FillMethod::Horizontal;
+        case ImageFillMethod::Radial360:
+            return FillMethod::Radial360;
+        default:
+            return FillMethod::None;
     }
 }
 
-void DrawTree(const GameObject& go, UiPass& ui, float scale, std::string& scratch) {
-    if (!go.activeInHierarchy()) return;
-    const Image* image = go.GetComponent<Image>();
-    const Text* text = go.GetComponent<Text>();
-    if ((image && image->isActiveAndEnabled()) || (text && text->isActiveAndEnabled())) {
-        Rect rect = PixelRectOf(go);
-        if (image && image->isActiveAndEnabled() && rect.width > 0 && rect.height > 0)
-            ui.DrawRect(rect.min(), rect.max(), image->color, image->sprite.shared(),
-                        image->fillMethod, image->fillAmount);
-        if (text && text->isActiveAndEnabled()) DrawText(ui, *text, rect, scale, scratch);
+void DrawImage(const UiDrawItem& item, UiPass& ui) {
+    const Image& image = *item.image;
+    if (image.color.a <= 0.0f) return;
+    const Rect& r = item.rect;
+    if (image.shadow) {
+        glm::vec2 offset = image.shadowOffset * item.unit;
+        Color shadow = image.shadowColor;
+        shadow.a *= image.color.a;
+        ui.DrawRect(r.min() + offset, r.max() + offset, shadow, image.sprite.shared(),
+                    FillOf(image), image.fillAmount);
     }
-    for (auto& child : go.children())
-        DrawTree(*child, ui, scale, scratch);
+    ui.DrawRect(r.min(), r.max(), image.color, image.sprite.shared(), FillOf(image),
+                image.fillAmount);
 }
 
-void FindCanvases(const GameObject& go, UiPass& ui, std::string& scratch) {
-    if (!go.activeInHierarchy()) return;
-    if (const Canvas* canvas = go.GetComponent<Canvas>(); canvas && canvas->isActiveAndEnabled()) {
-        DrawTree(go, ui, canvas->scaleFactor(), scratch);
-        return;
+// True when only the rest of a's UTF-8 sequence lies between two letters' bytes.
+bool Adjacent(std::string_view text, size_t a, size_t b) {
+    for (size_t k = a + 1; k < b; ++k)
+        if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80) return false;
+    return b > a;
+}
+
+// A label as the interface laid it out: runs of letters that share a line and a size.
+void DrawLabel(const UiDrawItem& item, UiPass& ui, Font& font) {
+    Text& text = *item.text;
+    if (text.color.a <= 0.0f || text.text.empty()) return;
+    const TextLayout& layout = text.Layout();
+    auto drawRuns = [&](glm::vec2 offset, Color color) {
+        const auto& chars = layout.characters;
+        for (size_t i = 0; i < chars.size();) {
+            size_t j = i + 1;
+            while (j < chars.size() && chars[j].size == chars[i].size &&
+                   chars[j].baseline.y == chars[i].baseline.y &&
+                   Adjacent(text.text, chars[j - 1].byteOffset, chars[j].byteOffset))
+                ++j;
+            // The run ends with its last letter's bytes: a tag or line break after it is
+            // not drawn.
+            size_t stop = chars[j - 1].byteOffset + 1;
+            while (stop < text.text.size() &&
+                   (static_cast<unsigned char>(text.text[stop]) & 0xC0) == 0x80)
+                ++stop;
+            ui.DrawText(
+                font,
+                std::string_view(text.text).substr(chars[i].byteOffset, stop - chars[i].byteOffset),
+                chars[i].baseline + offset, chars[i].size, color);
+            i = j;
+        }
+    };
+    if (text.shadow) {
+        Color shadow = text.shadowColor;
+        shadow.a *= text.color.a;
+        drawRuns(text.shadowOffset * item.unit, shadow);
     }
-    for (auto& child : go.children())
-        FindCanvases(*child, ui, scratch);
+    drawRuns({0.0f, 0.0f}, text.color);
 }
 
 }  // namespace
 
 void InterfaceDrawer::Draw(Scene& scene, UiPass& ui) {
-    for (auto& root : scene.roots())
-        FindCanvases(*root, ui, _scratch);
+    static thread_local std::vector<UiDrawItem> items;
+    Font* font = Font::Default();
+    for (auto& root : scene.roots()) {
+        const Canvas* canvas = root->GetComponent<Canvas>();
+        if (!canvas || !root->activeInHierarchy()) continue;
+        canvas->CollectDrawItems(items);
+        for (const UiDrawItem& item : items) {
+            if (item.image) DrawImage(item, ui);
+            if (item.text && font) DrawLabel(item, ui, *font);
+        }
+    }
 }
 
 }  // namespace engine

@@ -26,6 +26,7 @@
 #include "engine/render/Shaders.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/UiPass.h"
+#include "engine/ui/Screen.h"
 
 namespace engine {
 namespace {
@@ -280,6 +281,8 @@ void SceneRenderer::Render(Scene& scene) {
     d.EnsureTarget();
     d.stats = {};
     Camera::SetScreenSize(glm::vec2(d.size));
+    // The interface lays out on the picture it is drawn into.
+    Screen::SetSize(d.size.x, d.size.y);
 
     // The main camera: the one on the object tagged "MainCamera", else the first one.
     Camera* camera = nullptr;

@@ -3,24 +3,23 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Schema.h"
-#include "engine/ui/Text.h"
+
+namespace engine {
+class Text;
+}
 
 namespace game {
 
-// Keeps a coin icon just left of a label's text: at the label's x plus half the left edge
-// of its first character, less 110 pixels.
+// Keeps a coin icon beside a label whose text changes (a price): the icon stands 110 pixels
+// left of the label's centre, moved by half of where the label's first letter starts.
 class CoinPositioner : public engine::Behaviour {
   public:
     engine::Ref<engine::Text> snapToThis;
 
-    void Start() override { UpdatePos(); }
-    void UpdatePos();
-
-    // The x of the first character's left edge on the label's first line, relative to the
-    // label's position, as the interface lays it out (centred, 40 pixels); 0 without a font.
-    static float FirstCharacterLeft(const engine::Text& label);
-
     static void Describe(engine::SchemaBuilder<CoinPositioner>& s);
+
+    void UpdatePos();
+    void Start() override;
 };
 
 }  // namespace game

@@ -135,7 +135,7 @@ TEST_F(BehaviourWorld, CoinSitsLeftOfTheLabelsFirstCharacter) {
     Frames(1);
     float left = 0.0f;
     if (engine::Font* font = engine::Font::Default()) {
-        left = -font->MeasureWidth("1,250", 40.0f) * 0.5f + float(font->GetGlyph('1', 40).left);
+        left = -font->MeasureWidth("1,250", 30.0f) * 0.5f + float(font->GetGlyph('1', 30).left);
         EXPECT_LT(left, 0.0f);
     }
     glm::vec3 at = coin->transform().position();

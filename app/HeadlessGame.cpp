@@ -126,10 +126,16 @@ int RunHeadless(const Options& options, FrameDriver* driver) {
         engine::EventTrace::Emit(
             "run", {{"seed", static_cast<int64_t>(seed)}, {"script", options.script}});
         try {
-            engine::SceneLoader::Load(scene, kGameScene);
-            game::RootManager::ReportMissing(kGameScene);
+            // Another scene (a sandbox) needs none of the game's managers.
+            if (options.scene.empty()) {
+                engine::SceneLoader::Load(scene, kGameScene);
+                game::RootManager::ReportMissing(kGameScene);
+            } else {
+                engine::SceneLoader::Load(scene, options.scene);
+            }
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "railleap: cannot load the game scene: %s\n",
+            std::fprintf(stderr, "railleap: cannot load the %s scene: %s\n",
+                         options.scene.empty() ? "game" : Printable(options.scene).c_str(),
                          Printable(e.what()).c_str());
             status = 1;
         }

@@ -46,7 +46,9 @@ std::string Options::Usage() {
            "  --screenshot FILE write a PNG of the frame at --at seconds (headless timing), "
            "then exit\n"
            "  --at S            the time of the screenshot (default 0: the first frame)\n"
-           "  --font FILE       the interface's TrueType font\n";
+           "  --font FILE       the interface's TrueType font\n"
+           "  --scene PATH      play the scene at resource PATH (Scenes/Sandbox) instead of "
+           "the game\n";
 }
 
 std::optional<Options> Options::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -117,6 +119,13 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
                 return std::nullopt;
             }
             (a == "--font" ? o.font : o.screenshot) = v;
+        } else if (a == "--scene") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "option --scene needs a resource path, such as Scenes/Sandbox";
+                return std::nullopt;
+            }
+            o.scene = v;
         } else if (a == "--resources" || a == "--data-dir" || a == "--script" || a == "--trace" ||
                    a == "--dump") {
             if (!value(v)) return std::nullopt;
@@ -141,6 +150,10 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
     }
     if (o.levels && !o.bot) {
         error = "--levels counts the levels the bot plays; add --bot";
+        return std::nullopt;
+    }
+    if (!o.scene.empty() && (o.bot || o.checkLevels)) {
+        error = "the bot and the level check play the game's own scene; leave out --scene";
         return std::nullopt;
     }
     if (o.at && o.screenshot.empty()) {

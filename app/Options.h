@@ -24,6 +24,7 @@ struct Options {
     bool bot = false;                        // --bot: the game plays itself
     std::optional<long long> levels;         // --levels N: end after N levels (with --bot)
     bool checkLevels = false;                // --check-levels: every template, bot and held
+    std::string scene;                       // --scene PATH: the scene to play instead of the game
 
     // Parses argv. On a bad option returns nullopt and puts a one-line message in error.
     static std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error);

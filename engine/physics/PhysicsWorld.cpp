@@ -181,7 +181,9 @@ struct BodyRecord {
     bool dirty = true;        // its shape must be rebuilt
     std::vector<int> solids;  // collider slots, in the compound's order
     std::unique_ptr<btCompoundShape> compound;
-    btEmptyShape empty;
+    // On the heap: a body without solid colliders points at it, and the record moves when
+    // the list of bodies grows.
+    std::unique_ptr<btEmptyShape> empty = std::make_unique<btEmptyShape>();
     std::unique_ptr<btRigidBody> rb;
     btTransform offset = btTransform::getIdentity();  // the shape's frame in the object's
     bool inWorld = false;
@@ -628,7 +630,7 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
         b.dirty = true;  // tried again at the next step
         return;
     }
-    btCollisionShape* shape = &b.empty;
+    btCollisionShape* shape = b.empty.get();
     b.compound.reset();
     b.offset.setIdentity();
     for (int s : b.solids)
@@ -689,7 +691,7 @@ void PhysicsWorld::Impl::ApplyBody(int slot, float dt) {
             rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         } else {
             btVector3 inertia(0, 0, 0);
-            if (rb.getCollisionShape() != &b.empty)
+            if (rb.getCollisionShape() != b.empty.get())
                 rb.getCollisionShape()->calculateLocalInertia(mass, inertia);
             else
                 inertia = btVector3(1, 1, 1) * (0.4f * mass * 0.25f);

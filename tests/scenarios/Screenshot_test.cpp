@@ -201,10 +201,13 @@ TEST(GameScreenshot, FirstLevelShowsTheQueueOnTheIslandTheTrainAndTheSea) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path shot = dir / "level.png";
-    const std::string cmd = "env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " +
-                            std::string(RAILLEAP_BINARY) + " --data-dir " +
-                            (dir / "data").string() + " --screenshot " + shot.string() +
-                            " --at 1.5 --seed 1 2>" + (dir / "err.txt").string();
+    // The game's own leaks are checked by the headless scenarios; here the GL driver's kept
+    // blocks would fail the run at exit under the leak checker.
+    const std::string cmd =
+        "env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null "
+        "ASAN_OPTIONS=detect_leaks=0 " +
+        std::string(RAILLEAP_BINARY) + " --data-dir " + (dir / "data").string() + " --screenshot " +
+        shot.string() + " --at 1.5 --seed 1 2>" + (dir / "err.txt").string();
     const int raw = std::system(cmd.c_str());
     std::ifstream in(shot, std::ios::binary);
     std::stringstream bytes;

@@ -8,6 +8,7 @@
 namespace artgen {
 
 Model Person();
+Model Rival();  // the same figure in the rivals' outfit
 Model SafeWagon();
 Model TrapWagon();
 Model KillWagon();

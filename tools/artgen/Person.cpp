@@ -10,9 +10,8 @@ namespace {
 
 namespace pal = palette;
 
-// Clothes take the character material, which the game dyes and greys; skin, hair and
-// shoes keep their own colours.
-constexpr const char* kOutfit = "Character";
+// Clothes take the outfit material, which the game dyes and greys; skin, hair and shoes
+// keep their own colours.
 constexpr const char* kDetail = "CharacterDetail";
 
 enum Joint { kHips, kSpine, kHead, kArmL, kArmR, kLegL, kLegR };
@@ -38,11 +37,11 @@ void Legs(Mesh& m) {
     }
 }
 
-void Arms(Mesh& m) {
+void Arms(Mesh& m, const char* outfit) {
     for (float side : {1.0f, -1.0f}) {
         m.UseJoint(side > 0 ? kArmL : kArmR);
         const glm::vec3 shoulder = kHipsAt + kSpineAt + kArmAt * glm::vec3(side, 1.0f, 1.0f);
-        m.UseMaterial(kOutfit);
+        m.UseMaterial(outfit);
         ChamferBox(m, At(shoulder + glm::vec3(0.0f, -0.08f, 0.0f)), {0.15f, 0.20f, 0.17f}, 0.045f,
                    pal::kCloth);
         m.UseMaterial(kDetail);
@@ -74,13 +73,12 @@ void Head(Mesh& m) {
     ChamferBox(m, at(0.12f, 0.41f, 0.21f), {0.26f, 0.08f, 0.08f}, 0.03f, pal::kHair);
 }
 
-}  // namespace
-
-Model Person() {
+// The figure in an outfit of the material named `outfit`.
+Model Figure(const char* fileName, const char* outfit, glm::vec4 outfitColor) {
     // Outfit first: the game greys and re-dyes the body's first material.
     Node body("Body");
     Mesh& m = body.mesh;
-    m.UseMaterial(kOutfit);
+    m.UseMaterial(outfit);
     m.UseJoint(kSpine);
     ChamferBox(m, At(kHipsAt + kSpineAt + glm::vec3(0.0f, 0.19f, 0.0f)), {0.48f, 0.40f, 0.31f},
                0.09f, pal::kCloth);
@@ -88,7 +86,7 @@ Model Person() {
     m.UseMaterial(kDetail);
     ChamferBox(m, At(kHipsAt), {0.42f, 0.18f, 0.28f}, 0.05f, pal::kPants);
     Legs(m);
-    Arms(m);
+    Arms(m, outfit);
     Head(m);
 
     Node hips("Hips", kHipsAt);
@@ -101,13 +99,23 @@ Model Person() {
     spine.Add(Node("ArmR", kArmAt * glm::vec3(-1.0f, 1.0f, 1.0f)));
 
     Model model;
-    model.fileName = "Person";
-    model.materials = {{kOutfit, Rgb(0.62f, 0.36f, 0.95f)}, {kDetail, pal::kCloth}};
+    model.fileName = fileName;
+    model.materials = {{outfit, outfitColor}, {kDetail, pal::kCloth}};
     model.skinnedNode = "Body";
     model.joints = {"Hips", "Spine", "Head", "ArmL", "ArmR", "LegL", "LegR"};
     model.roots.push_back(std::move(hips));
     model.roots.push_back(std::move(body));
     return model;
+}
+
+}  // namespace
+
+Model Person() {
+    return Figure("Person", "Character", Rgb(0.62f, 0.36f, 0.95f));
+}
+
+Model Rival() {
+    return Figure("Rival", "RivalCharacter", Rgb(1.0f, 0.42f, 0.32f));
 }
 
 }  // namespace artgen

@@ -281,8 +281,8 @@ Model FinishLine() {
 }
 
 std::vector<Model> AllModels() {
-    return {Person(), SafeWagon(), TrapWagon(), KillWagon(), Locomotive(), Track(),
-            Island(), Sea(),       Sky(),       Coin(),      FinishLine()};
+    return {Person(), Rival(),  SafeWagon(), TrapWagon(), KillWagon(), Locomotive(),
+            Track(),  Island(), Sea(),       Sky(),       Coin(),      FinishLine()};
 }
 
 }  // namespace artgen

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <cstdio>
+#include <string>
+
+#include "app/Options.h"
+
+namespace {
+
+int RunRailleap(const std::string& args, std::string& out) {
+    std::string cmd = std::string(RAILLEAP_BINARY) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buf[512];
+    out.clear();
+    while (size_t n = fread(buf, 1, sizeof buf, p))
+        out.append(buf, n);
+    int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(SceneOption, NamesTheSceneToPlayAndNeedsAPath) {
+    std::string error;
+    auto o = app::Options::Parse({"--headless", "--scene", "Scenes/Sandbox"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->scene, "Scenes/Sandbox");
+    EXPECT_FALSE(app::Options::Parse({"--scene", ""}, error));
+    EXPECT_NE(error.find("--scene"), std::string::npos);
+    EXPECT_FALSE(app::Options::Parse({"--scene"}, error));
+    EXPECT_FALSE(app::Options::Parse({"--headless", "--bot", "--scene", "Scenes/Sandbox"}, error));
+    EXPECT_NE(error.find("--scene"), std::string::npos);
+}
+
+// Seven seconds: the blade has cut, pieces have been cut again and the first have shrunk away.
+TEST(SceneOption, TheSandboxPlaysHeadlessAndAMissingSceneFailsWithItsName) {
+    std::string out;
+    EXPECT_EQ(RunRailleap("--headless --scene Scenes/Sandbox --seconds 7 --seed 3", out), 0) << out;
+    EXPECT_EQ(out.find("error"), std::string::npos) << out;
+    EXPECT_EQ(RunRailleap("--headless --scene Scenes/NoSuchScene --frames 1", out), 1);
+    EXPECT_NE(out.find("Scenes/NoSuchScene"), std::string::npos) << out;
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -141,7 +142,7 @@ class GltfImportTest : public ::testing::Test {
   protected:
     void SetUp() override {
         _root = fs::temp_directory_path() /
-                ("railleap_gltf_" +
+                ("railleap_gltf_" + std::to_string(::getpid()) + "_" +
                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(_root);
         Write("Materials/Wood.json",

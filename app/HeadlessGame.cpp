@@ -13,6 +13,7 @@
 #include "app/Product.h"
 #include "app/ProtectedFiles.h"
 #include "app/RunControl.h"
+#include "app/ScreenOptions.h"
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
 #include "app/TraceFile.h"
@@ -98,6 +99,7 @@ int RunHeadless(const Options& options) {
     if (!options.resources.empty() && !engine::Resources::SetRoot(options.resources))
         return fail("--resources " + Printable(options.resources) + " is not a folder");
     std::string error;
+    if (!ApplyScreenOptions(options, error)) return fail(error);
     Script script;
     if (!options.script.empty()) {
         auto loaded = Script::Load(options.script, error);

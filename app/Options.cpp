@@ -15,10 +15,26 @@ bool ParseCount(const std::string& text, long long& out) {
 
 // Decimal only, as --frames: no spaces, no sign, no hexadecimal, no infinity or NaN.
 bool ParseSeconds(const std::string& text, double& out) {
+    if (text.empty()) return false;
     auto [end, ec] =
         std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::general);
     return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out) &&
            out >= 0 && text.front() != '-';
+}
+
+// Four plain numbers joined by commas; the size must not be empty.
+std::optional<Options::SafeArea> ParseSafeArea(const std::string& text) {
+    double v[4];
+    size_t at = 0;
+    for (int i = 0; i < 4; ++i) {
+        size_t comma = i < 3 ? text.find(',', at) : text.size();
+        if (comma == std::string::npos) return std::nullopt;
+        if (!ParseSeconds(text.substr(at, comma - at), v[i])) return std::nullopt;
+        at = comma + 1;
+    }
+    if (!(v[2] > 0) || !(v[3] > 0)) return std::nullopt;
+    return Options::SafeArea{static_cast<float>(v[0]), static_cast<float>(v[1]),
+                             static_cast<float>(v[2]), static_cast<float>(v[3])};
 }
 
 }  // namespace
@@ -42,7 +58,9 @@ std::string Options::Usage() {
            "  --bot             headless: the game plays itself\n"
            "  --levels N        headless, with --bot: stop after N levels, one line each\n"
            "  --check-levels    headless: the bot must win every level template and a held\n"
-           "                    screen lose all but the first; exit 1 naming one that fails\n";
+           "                    screen lose all but the first; exit 1 naming one that fails\n"
+           "  --safe-area X,Y,W,H  the screen's safe area in pixels from the bottom left\n"
+           "  --orientation portrait|landscape  the orientation the screen reports\n";
 }
 
 std::optional<Options> Options::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -74,6 +92,24 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
                 return std::nullopt;
             }
             o.levels = n;
+        } else if (a == "--safe-area") {
+            if (!value(v)) return std::nullopt;
+            auto area = ParseSafeArea(v);
+            if (!area) {
+                error =
+                    "--safe-area needs X,Y,W,H: four pixel numbers, X and Y not negative, W and "
+                    "H above 0, not '" +
+                    Printable(v) + "'";
+                return std::nullopt;
+            }
+            o.safeArea = *area;
+        } else if (a == "--orientation") {
+            if (!value(v)) return std::nullopt;
+            if (v != "portrait" && v != "landscape") {
+                error = "--orientation is portrait or landscape, not '" + Printable(v) + "'";
+                return std::nullopt;
+            }
+            o.orientation = v;
         } else if (a == "--frames") {
             long long n;
             if (!value(v)) return std::nullopt;

@@ -20,7 +20,13 @@ struct Options {
     std::string dump;                        // --dump PATH: print a template's tree and exit
     bool bot = false;                        // --bot: the game plays itself
     std::optional<long long> levels;         // --levels N: end after N levels (with --bot)
-    bool checkLevels = false;                // --check-levels: every template, bot and held
+    // --safe-area X,Y,W,H: the screen's safe area in pixels from the bottom left.
+    struct SafeArea {
+        float x = 0, y = 0, width = 0, height = 0;
+    };
+    std::optional<SafeArea> safeArea;
+    std::string orientation;   // --orientation portrait|landscape
+    bool checkLevels = false;  // --check-levels: every template, bot and held
 
     // Parses argv. On a bad option returns nullopt and puts a one-line message in error.
     static std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error);

@@ -5,8 +5,10 @@
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 namespace {
@@ -22,7 +24,41 @@ void CollectHits(const GameObject& object, glm::vec2 pixel, Button*& top) {
         CollectHits(*child, pixel, top);
 }
 
+void CollectDraws(const GameObject& object, const UiPlacement& parent, std::vector<UiDrawItem>& out,
+                  bool isRoot) {
+    if (!object.activeInHierarchy()) return;
+    UiPlacement at = parent;
+    if (!isRoot) at = PlacementOf(object);
+    if (!isRoot) {
+        UiDrawItem item;
+        item.rect = at.rect;
+        item.pivot = at.pivot;
+        item.rotation = at.rotation;
+        item.unit = at.scale.y;
+        for (const auto& c : object.components()) {
+            if (auto* image = dynamic_cast<const Image*>(c.get());
+                image && image->isActiveAndEnabled()) {
+                item.image = image;
+                item.text = nullptr;
+                out.push_back(item);
+            } else if (auto* text = dynamic_cast<Text*>(c.get());
+                       text && text->isActiveAndEnabled()) {
+                item.image = nullptr;
+                item.text = text;
+                out.push_back(item);
+            }
+        }
+    }
+    for (const auto& child : object.children())
+        CollectDraws(*child, at, out, false);
+}
+
 }  // namespace
+
+void Canvas::CollectDrawItems(std::vector<UiDrawItem>& out) const {
+    out.clear();
+    CollectDraws(gameObject(), {}, out, true);
+}
 
 void Canvas::Describe(SchemaBuilder<Canvas>& s) {
     s.Field<&Canvas::referenceWidth>("referenceWidth");

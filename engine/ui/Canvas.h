@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Schema.h"
@@ -9,7 +10,19 @@
 namespace engine {
 
 class Button;
+class Image;
 class RectTransform;
+class Text;
+
+// One thing the interface draws: an image or a label, where it stands, in draw order.
+struct UiDrawItem {
+    const Image* image = nullptr;  // one of the two is set
+    Text* text = nullptr;
+    Rect rect;              // pixels
+    glm::vec2 pivot{0.0f};  // pixels; rotation turns about it
+    float rotation = 0.0f;  // degrees about z, counter-clockwise
+    float unit = 1.0f;      // pixels per canvas unit here (shadow offsets are in units)
+};
 
 // The root of an interface. Elements under it are laid out in canvas units: the canvas is
 // `referenceWidth` units wide and as tall as the screen's shape makes it, and one unit is
@@ -36,6 +49,11 @@ class Canvas : public Behaviour {
     // Hands one pointer press and release to the buttons, as Update does with the input.
     void PointerDown(glm::vec2 pixel);
     void PointerUp(glm::vec2 pixel);
+
+    // Everything to draw under this canvas, back to front: hierarchy order, a parent before
+    // its children, active and enabled elements only. Clears `out` first and keeps its
+    // storage, so a steady interface allocates nothing.
+    void CollectDrawItems(std::vector<UiDrawItem>& out) const;
 
     void Update() override;
 

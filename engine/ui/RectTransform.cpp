@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include <cmath>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -7,32 +9,52 @@
 namespace engine {
 namespace {
 
-// The parent's rectangle in pixels, and the canvas's scale; false outside a canvas.
-bool ParentRect(const GameObject& object, Rect& rect, float& scale) {
-    for (const GameObject* up = object.parent(); up; up = up->parent()) {
-        if (auto* r = up->GetComponent<RectTransform>()) {
-            Canvas* canvas = r->canvas();
-            if (!canvas) return false;
-            rect = r->PixelRect();
-            scale = canvas->scaleFactor();
-            return true;
-        }
-        if (auto* canvas = up->GetComponent<Canvas>()) {
-            rect = canvas->pixelRect();
-            scale = canvas->scaleFactor();
-            return true;
-        }
-    }
-    return false;
+float ZDegrees(const Transform& t) {
+    float z = t.localEulerAngles().z;
+    return z > 180.0f ? z - 360.0f : z;
 }
 
-Rect Place(const RectTransform& r, Rect parent, float scale) {
-    glm::vec2 parentSize{parent.width, parent.height};
-    glm::vec2 size = (r.anchorMax - r.anchorMin) * parentSize + r.sizeDelta * scale;
-    glm::vec2 anchorPoint = glm::mix(r.anchorMin, r.anchorMax, r.pivot) * parentSize;
-    glm::vec2 pivotAt = parent.min() + anchorPoint + r.anchoredPosition * scale;
-    glm::vec2 corner = pivotAt - r.pivot * size;
-    return {corner.x, corner.y, size.x, size.y};
+// Places an element inside its parent's placement, before its own Transform scale (which
+// the caller applies) — `withOffset` false leaves the Transform's position out too.
+UiPlacement Place(const GameObject& object, const UiPlacement& parent, bool withOffset) {
+    const Transform& t = object.transform();
+    glm::vec2 offset = withOffset ? glm::vec2(t.localPosition) : glm::vec2(0.0f);
+    glm::vec2 ownScale{t.localScale.x, t.localScale.y};
+    UiPlacement out;
+    out.placed = true;
+    out.scale = parent.scale * ownScale;
+    out.rotation = parent.rotation + ZDegrees(t);
+    const Rect& P = parent.rect;
+    glm::vec2 parentSize{P.width, P.height};
+    if (auto* r = object.GetComponent<RectTransform>()) {
+        glm::vec2 span = (r->anchorMax - r->anchorMin) * parentSize;
+        glm::vec2 size = (span + r->sizeDelta * parent.scale) * ownScale;
+        glm::vec2 anchorPoint =
+            P.min() + glm::mix(r->anchorMin, r->anchorMax, r->pivot) * parentSize;
+        out.pivot = anchorPoint + (r->anchoredPosition + offset) * parent.scale;
+        glm::vec2 corner = out.pivot - r->pivot * size;
+        out.rect = {corner.x, corner.y, size.x, size.y};
+    } else {
+        out.pivot = parent.pivot + offset * parent.scale;
+        out.rect = {out.pivot.x, out.pivot.y, 0.0f, 0.0f};
+    }
+    return out;
+}
+
+UiPlacement PlaceParent(const GameObject& object) {
+    const GameObject* up = object.parent();
+    if (!up) return {};
+    if (auto* canvas = up->GetComponent<Canvas>()) {
+        UiPlacement root;
+        root.placed = true;
+        root.rect = canvas->pixelRect();
+        root.pivot = root.rect.center();
+        root.scale = glm::vec2(canvas->scaleFactor());
+        return root;
+    }
+    UiPlacement parent = PlaceParent(*up);
+    if (!parent.placed) return {};
+    return Place(*up, parent, true);
 }
 
 }  // namespace
@@ -46,8 +68,10 @@ void RectTransform::Describe(SchemaBuilder<RectTransform>& s) {
 }
 
 Rect RectTransform::LocalRect(glm::vec2 parentSize) const {
-    Rect r = Place(*this, {0.0f, 0.0f, parentSize.x, parentSize.y}, 1.0f);
-    return r;
+    glm::vec2 size = (anchorMax - anchorMin) * parentSize + sizeDelta;
+    glm::vec2 pivotAt = glm::mix(anchorMin, anchorMax, pivot) * parentSize + anchoredPosition;
+    glm::vec2 corner = pivotAt - pivot * size;
+    return {corner.x, corner.y, size.x, size.y};
 }
 
 Canvas* RectTransform::canvas() const {
@@ -57,16 +81,32 @@ Canvas* RectTransform::canvas() const {
 }
 
 Rect RectTransform::PixelRect() const {
-    Rect parent;
-    float scale = 1.0f;
-    if (!ParentRect(gameObject(), parent, scale)) return {};
-    return Place(*this, parent, scale);
+    return PlacementOf(gameObject()).rect;
+}
+
+UiPlacement PlacementOf(const GameObject& object) {
+    UiPlacement parent = PlaceParent(object);
+    if (!parent.placed) return {};
+    return Place(object, parent, true);
 }
 
 Rect PixelRectOf(const GameObject& object) {
-    if (auto* r = object.GetComponent<RectTransform>()) return r->PixelRect();
-    glm::vec3 p = object.transform().position();
-    return {p.x, p.y, 0.0f, 0.0f};
+    return PlacementOf(object).rect;
+}
+
+glm::vec2 ScreenPositionOf(const GameObject& object) {
+    return PlacementOf(object).pivot;
+}
+
+void SetScreenPosition(GameObject& object, glm::vec2 pixel) {
+    UiPlacement parent = PlaceParent(object);
+    if (!parent.placed) return;
+    UiPlacement bare = Place(object, parent, false);
+    Transform& t = object.transform();
+    // A parent shrunk to nothing on an axis cannot place anything along it.
+    for (int axis = 0; axis < 2; ++axis)
+        if (parent.scale[axis] != 0.0f)
+            t.localPosition[axis] = (pixel[axis] - bare.pivot[axis]) / parent.scale[axis];
 }
 
 RAILLEAP_COMPONENT(RectTransform);

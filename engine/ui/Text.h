@@ -5,16 +5,42 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
 #include "engine/core/Schema.h"
+#include "engine/ui/TextLayout.h"
 
 namespace engine {
 
-// A text label. The UI layer lays it out and draws it; game code sets `text` and `color`.
+// A rich-text label in its object's rectangle (a point, for an object without one).
+// `fontSize` is in canvas units; rich text understands "<size=N>" (canvas units too).
 class Text : public Behaviour {
   public:
     std::string text;
     Color color = Color::White();
+    float fontSize = 36.0f;
+    TextAlignment alignment = TextAlignment::MiddleCenter;
+    bool richText = true;
+    bool shadow = false;
+    Color shadowColor{0.0f, 0.0f, 0.0f, 0.5f};
+    glm::vec2 shadowOffset{2.0f, -2.0f};
 
     static void Describe(SchemaBuilder<Text>& s);
+
+    // Lays the label out now, where it stands on the screen, with the current metrics:
+    // the text's bounds and each character's corners, in pixels. The result stays valid
+    // until the next call.
+    const TextLayout& Layout();
+    const TextLayout& lastLayout() const { return _layout; }
+
+  private:
+    TextLayout _layout;
 };
 
 }  // namespace engine
+
+template <>
+struct engine::EnumNames<engine::TextAlignment> {
+    static std::vector<std::pair<std::string, int>> Get() {
+        return {{"UpperLeft", 0},  {"UpperCenter", 1},  {"UpperRight", 2},
+                {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
+                {"LowerLeft", 6},  {"LowerCenter", 7},  {"LowerRight", 8}};
+    }
+};

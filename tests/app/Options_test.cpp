@@ -57,6 +57,21 @@ TEST(OptionsTest, SecondsAreReadAsStrictlyAsFrames) {
         EXPECT_FALSE(Parse({"--frames", bad})) << "'" << bad << "'";
 }
 
+TEST(OptionsTest, TheSafeAreaAndOrientationAreReadStrictly) {
+    auto o = Parse({"--safe-area", "0,100,1080,2100", "--orientation", "landscape"});
+    ASSERT_TRUE(o && o->safeArea);
+    EXPECT_EQ(o->safeArea->y, 100.0f);
+    EXPECT_EQ(o->safeArea->height, 2100.0f);
+    EXPECT_EQ(o->orientation, "landscape");
+    for (const char* bad : {"", "0,0,10", "0,0,10,10,", "0,0,0,10", "0,0,10,-1", "-1,0,10,10",
+                            "0, 0,10,10", "a,b,c,d", "0,0,inf,10"}) {
+        std::string error;
+        EXPECT_FALSE(Parse({"--safe-area", bad}, &error)) << "'" << bad << "'";
+        EXPECT_NE(error.find("--safe-area"), std::string::npos) << error;
+    }
+    EXPECT_FALSE(Parse({"--orientation", "sideways"}));
+}
+
 TEST(OptionsTest, FramesAndSecondsTogetherAreRefused) {
     std::string error;
     EXPECT_FALSE(Parse({"--frames", "10", "--seconds", "2"}, &error));

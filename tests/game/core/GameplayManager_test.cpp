@@ -263,6 +263,7 @@ TEST_F(GameplayManagerTest, GainCoinCountsStoresAndRaisesTheCounter) {
     EXPECT_EQ(gm().numCoins, 1);
     EXPECT_EQ(prefs().coins(), 11);
     EXPECT_EQ(store->GetInt("coin"), 11);
+    Frames(80);  // the counter waits 0.625 s, then counts for 0.625 s
     EXPECT_EQ(coinLabel(), std::to_string(std::stoi(labelBefore) + 1));
 }
 
@@ -347,6 +348,7 @@ TEST_F(GameplayManagerTest, LosingMakesTheRivalsDance) {
 TEST_F(GameplayManagerTest, MissingTemplateStopsTheSetUpAndPlayCannotStart) {
     Load();
     Play();
+    Frames(10);  // the level map has faded out, so the main menu's entrance runs again
     gm().RunWinStage();
     gm().EndSession();
     ui().SetUIState(UIState::MainMenu);  // as the end screen does when it is left

@@ -1,0 +1,201 @@
+#include "engine/ui/Font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+struct DefaultFont {
+    std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    std::unique_ptr<Font> font;
+    bool tried = false;
+};
+
+DefaultFont& defaults() {
+    static DefaultFont* d = new DefaultFont;
+    return *d;
+}
+
+int ClampSize(float pixelSize) {
+    return std::clamp(int(std::lround(pixelSize)), 1, Font::kMaxPixelSize);
+}
+
+}  // namespace
+
+struct Font::Impl {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    ~Impl() {
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
+    }
+};
+
+Font::~Font() = default;
+
+std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
+    std::unique_ptr<Font> f(new Font);
+    f->_impl = std::make_unique<Impl>();
+    if (FT_Init_FreeType(&f->_impl->library) != 0) {
+        error = "FreeType did not start";
+        return nullptr;
+    }
+    if (FT_New_Face(f->_impl->library, path.c_str(), 0, &f->_impl->face) != 0) {
+        error = "cannot read the font " + path;
+        return nullptr;
+    }
+    if (!FT_IS_SCALABLE(f->_impl->face)) {
+        error = "the font " + path + " is not scalable";
+        return nullptr;
+    }
+    f->_atlas.assign(size_t(kAtlasSize) * kAtlasSize, 0);
+    return f;
+}
+
+Font* Font::Default() {
+    DefaultFont& d = defaults();
+    if (!d.font && !d.tried) {
+        d.tried = true;
+        std::string error;
+        d.font = Load(d.path, error);
+        if (!d.font) Log::Error("interface font: " + error);
+    }
+    return d.font.get();
+}
+
+const std::string& Font::DefaultPath() {
+    return defaults().path;
+}
+
+void Font::SetDefaultPath(std::string path) {
+    DefaultFont& d = defaults();
+    d.path = std::move(path);
+    d.font.reset();
+    d.tried = false;
+}
+
+float Font::Ascender(float pixelSize) const {
+    FT_Face face = _impl->face;
+    return float(face->ascender) * float(ClampSize(pixelSize)) / float(face->units_per_EM);
+}
+
+float Font::Descender(float pixelSize) const {
+    FT_Face face = _impl->face;
+    return float(face->descender) * float(ClampSize(pixelSize)) / float(face->units_per_EM);
+}
+
+float Font::LineHeight(float pixelSize) const {
+    FT_Face face = _impl->face;
+    return float(face->height) * float(ClampSize(pixelSize)) / float(face->units_per_EM);
+}
+
+uint32_t Font::NextCodepoint(std::string_view s, size_t& i) {
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = byte(i);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0) {
+        ++i;
+        return 0xFFFD;
+    }
+    uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    if (i + size_t(extra) >= s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        if ((byte(i + size_t(k)) & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (byte(i + size_t(k)) & 0x3F);
+    }
+    i += size_t(extra) + 1;
+    // Overlong forms, surrogates and values past Unicode are not characters.
+    static const uint32_t minimum[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < minimum[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return 0xFFFD;
+    return cp;
+}
+
+float Font::MeasureWidth(std::string_view text, float pixelSize) {
+    int px = ClampSize(pixelSize);
+    float width = 0.0f;
+    uint32_t previous = 0;
+    for (size_t i = 0; i < text.size();) {
+        uint32_t cp = NextCodepoint(text, i);
+        if (previous) width += Kerning(previous, cp, px);
+        width += GetGlyph(cp, px).advance;
+        previous = cp;
+    }
+    return width;
+}
+
+float Font::Kerning(uint32_t left, uint32_t right, int pixelSize) {
+    FT_Face face = _impl->face;
+    if (!FT_HAS_KERNING(face)) return 0.0f;
+    int px = std::clamp(pixelSize, 1, kMaxPixelSize);
+    if (_currentSize != px) {
+        FT_Set_Pixel_Sizes(face, 0, FT_UInt(px));
+        _currentSize = px;
+    }
+    FT_Vector k{0, 0};
+    FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right),
+                   FT_KERNING_DEFAULT, &k);
+    return float(k.x) / 64.0f;
+}
+
+bool Font::Place(int width, int height, int& x, int& y) {
+    if (width > kAtlasSize || height > kAtlasSize) return false;
+    if (_shelfX + width > kAtlasSize) {
+        _shelfX = 0;
+        _shelfY += _shelfHeight + 1;
+        _shelfHeight = 0;
+    }
+    if (_shelfY + height > kAtlasSize) return false;
+    x = _shelfX;
+    y = _shelfY;
+    _shelfX += width + 1;
+    _shelfHeight = std::max(_shelfHeight, height);
+    return true;
+}
+
+const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
+    int px = std::clamp(pixelSize, 1, kMaxPixelSize);
+    uint64_t key = (uint64_t(codepoint) << 16) | uint64_t(px);
+    if (auto it = _glyphs.find(key); it != _glyphs.end()) return it->second;
+    FT_Face face = _impl->face;
+    if (_currentSize != px) {
+        FT_Set_Pixel_Sizes(face, 0, FT_UInt(px));
+        _currentSize = px;
+    }
+    Glyph g;
+    if (FT_Load_Char(face, codepoint, FT_LOAD_RENDER) == 0) {
+        const FT_Bitmap& bm = face->glyph->bitmap;
+        g.width = int(bm.width);
+        g.height = int(bm.rows);
+        g.left = face->glyph->bitmap_left;
+        g.top = face->glyph->bitmap_top;
+        g.advance = float(face->glyph->advance.x) / 64.0f;
+        if (g.width > 0 && g.height > 0) {
+            if (!Place(g.width, g.height, g.x, g.y)) {
+                // Full: start again; glyphs drawn before are drawn again when next asked.
+                std::fill(_atlas.begin(), _atlas.end(), 0);
+                _glyphs.clear();
+                _shelfX = _shelfY = _shelfHeight = 0;
+                if (!Place(g.width, g.height, g.x, g.y)) g.width = g.height = 0;
+            }
+            for (int row = 0; row < g.height; ++row)
+                std::copy_n(bm.buffer + row * bm.pitch, g.width,
+                            _atlas.begin() + (g.y + row) * kAtlasSize + g.x);
+            ++_atlasVersion;
+        }
+    }
+    return _glyphs.emplace(key, g).first->second;
+}
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace game {
+
+// What a rewarded offer was shown for.
+enum class RewardedContext {
+    None = 0,
+    ShopUnlock = 1,
+    ClaimItem = 2,
+    MultiplyCoin = 3,
+    LoseBenefit = 4
+};
+
+}  // namespace game

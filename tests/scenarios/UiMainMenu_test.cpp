@@ -1,0 +1,84 @@
+// The main menu as a player meets it: reached through the level map's entrance, with its
+// toggles, shop button and level map taking their presses without starting a level, and
+// the rest of the screen starting one.
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/GameWorld.h"
+#include "game/shop/ShopManager.h"
+#include "game/ui/UiFind.h"
+
+namespace game {
+namespace {
+
+class UiMainMenuScenario : public testing::GameWorld {
+  protected:
+    // A finger down and up on the middle of the named element, over two frames.
+    void Tap(std::string_view name) {
+        engine::GameObject* o = FindUiObject(ui().gameObject(), name);
+        ASSERT_NE(o, nullptr) << name;
+        glm::vec2 at = engine::PixelRectOf(*o).center();
+        scene->input().FeedPointerDown(at);
+        Frames(1);
+        scene->input().FeedPointerUp(at);
+        Frames(1);
+    }
+};
+
+TEST_F(UiMainMenuScenario, TheMenusOwnElementsTakeTheirPressesAndTheRestStartsTheLevel) {
+    Load();
+    EXPECT_EQ(ui().guiActiveState, UIState::Preload);
+    EXPECT_EQ(Events("ui_state").size(), 0u) << "the level map is still fading in";
+    UntilMainMenu();
+    ASSERT_TRUE(RootManager::shopManager->shopButton);
+
+    Tap("MuteButton");
+    EXPECT_FALSE(ui().isAudioOn);
+    EXPECT_FLOAT_EQ(engine::AudioEngine::volume(), 0.0f);
+    Tap("HapticButton");
+    EXPECT_FALSE(ui().isHapticOn);
+    int shopClicks = 0;
+    RootManager::shopManager->shopButton->AddClickHandler([&] { ++shopClicks; });
+    Tap("ShopButton");
+    EXPECT_EQ(shopClicks, 1);
+    Tap("LevelBox3");
+    Tap("ChestIcon");
+    EXPECT_EQ(gm().gameState, GameState::MainMenu) << "no element of the menu starts a level";
+    Tap("MuteButton");
+    EXPECT_TRUE(ui().isAudioOn);
+
+    // Anywhere else, the press starts the level and the finger keeps holding.
+    scene->input().FeedPointerDown({360, 500});
+    Frames(1);
+    EXPECT_EQ(gm().gameState, GameState::InGame);
+    EXPECT_EQ(ui().guiActiveState, UIState::InGame);
+    EXPECT_TRUE(scene->input().held());
+    scene->input().FeedPointerUp({360, 500});
+    Frames(30);
+    EXPECT_FALSE(FindUiObject(ui().gameObject(), "MuteButton")->activeSelf());
+    EXPECT_FALSE(FindUiObject(ui().gameObject(), "LevelsSection")->activeSelf());
+    engine::AudioEngine::SetVolume(1.0f);
+}
+
+TEST_F(UiMainMenuScenario, KeyGShowsTheTapTapHintOnce) {
+    Load();
+    UntilMainMenu();
+    scene->input().FeedKeyDown("G");
+    Frames(1);
+    ASSERT_TRUE(ui().tapTapObj);
+    engine::GameObject* first = ui().tapTapObj.get();
+    scene->input().FeedKeyDown("G");
+    Frames(20);
+    EXPECT_EQ(ui().tapTapObj.get(), first);
+    EXPECT_FLOAT_EQ(first->transform().localScale.x, 1.0f) << "grown in 0.15 s";
+    ui().KillTapTap();
+    Frames(1);
+    EXPECT_FALSE(ui().tapTapObj);
+}
+
+}  // namespace
+}  // namespace game

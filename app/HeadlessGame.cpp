@@ -91,7 +91,7 @@ const char* SignalName(int signal) {
 
 }  // namespace
 
-int RunHeadless(const Options& options) {
+int RunHeadless(const Options& options, FrameDriver* driver) {
     auto fail = [](const std::string& message) {
         std::fprintf(stderr, "railleap: %s\n", message.c_str());
         return 2;
@@ -139,13 +139,20 @@ int RunHeadless(const Options& options) {
             ScriptPlayer player(std::move(script), LocateUiObject);
             engine::HeadlessHost host(scene);
             bot = Bot::ForRun(options, LocateUiObject, host);
+            auto feed = [&](double time) {
+                player.Feed(time, scene.input());
+                if (bot) bot->BeforeFrame(scene, time);
+            };
+            if (driver) {
+                status = driver->Run(scene, feed);
+                host.RequestStop();  // the driver has run the frames
+            }
             host.beforeFrame = [&](long long, double time) {
                 if (RunControl::stopRequested()) {
                     host.RequestStop();
                     return;
                 }
-                player.Feed(time, scene.input());
-                if (bot) bot->BeforeFrame(scene, time);
+                feed(time);
             };
             const double bound = options.levels
                                      ? static_cast<double>(*options.levels) * Bot::SecondsPerLevel

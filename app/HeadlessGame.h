@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/FrameDriver.h"
 #include "app/Options.h"
 
 namespace app {
@@ -12,7 +13,8 @@ namespace app {
 // --data-dir, --script, --trace) and returns the process's exit status: 0 after the run,
 // 2 for bad input (a script or a trace file), 1 when the game scene cannot be loaded.
 // Messages go to stderr.
-int RunHeadless(const Options& options);
+// A driver, when given, runs the frames instead (the window, a screenshot).
+int RunHeadless(const Options& options, FrameDriver* driver = nullptr);
 
 // The centre, in screen pixels, of the UI object at a "/"-separated path of names under
 // the canvas (the UI manager's object); nullopt when there is none at the moment.

@@ -60,7 +60,11 @@ std::string Options::Usage() {
            "  --check-levels    headless: the bot must win every level template and a held\n"
            "                    screen lose all but the first; exit 1 naming one that fails\n"
            "  --safe-area X,Y,W,H  the screen's safe area in pixels from the bottom left\n"
-           "  --orientation portrait|landscape  the orientation the screen reports\n";
+           "  --orientation portrait|landscape  the orientation the screen reports\n"
+           "  --screenshot FILE write a PNG of the frame at --at seconds (headless timing), "
+           "then exit\n"
+           "  --at S            the time of the screenshot (default 0: the first frame)\n"
+           "  --font FILE       the interface's TrueType font\n";
 }
 
 std::optional<Options> Options::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -134,6 +138,21 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
                 return std::nullopt;
             }
             o.seed = static_cast<unsigned long long>(n);
+        } else if (a == "--at") {
+            double s;
+            if (!value(v)) return std::nullopt;
+            if (!ParseSeconds(v, s)) {
+                error = "--at needs a number of seconds, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.at = s;
+        } else if (a == "--screenshot" || a == "--font") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "option " + a + " needs a non-empty value";
+                return std::nullopt;
+            }
+            (a == "--font" ? o.font : o.screenshot) = v;
         } else if (a == "--resources" || a == "--data-dir" || a == "--script" || a == "--trace" ||
                    a == "--dump") {
             if (!value(v)) return std::nullopt;
@@ -158,6 +177,14 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
     }
     if (o.levels && !o.bot) {
         error = "--levels counts the levels the bot plays; add --bot";
+        return std::nullopt;
+    }
+    if (o.at && o.screenshot.empty()) {
+        error = "--at gives the time of a screenshot; add --screenshot FILE";
+        return std::nullopt;
+    }
+    if (!o.screenshot.empty() && (o.frames || o.seconds)) {
+        error = "--screenshot stops at its --at time; leave out --frames and --seconds";
         return std::nullopt;
     }
     return o;

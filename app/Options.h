@@ -18,6 +18,9 @@ struct Options {
     std::string script;                      // --script FILE: headless input
     std::string trace;                       // --trace FILE: game events as JSON lines
     std::string dump;                        // --dump PATH: print a template's tree and exit
+    std::string screenshot;                  // --screenshot FILE: a PNG of one frame, then exit
+    std::optional<double> at;                // --at S: the screenshot's time
+    std::string font;                        // --font FILE: the interface's TrueType font
     bool bot = false;                        // --bot: the game plays itself
     std::optional<long long> levels;         // --levels N: end after N levels (with --bot)
     // --safe-area X,Y,W,H: the screen's safe area in pixels from the bottom left.

@@ -7,6 +7,8 @@
 #include "app/HeadlessGame.h"
 #include "app/LevelCheck.h"
 #include "app/Options.h"
+#include "app/WindowGame.h"
+#include "engine/render/Window.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -20,9 +22,18 @@ int main(int argc, char** argv) {
         std::printf("%s", app::Options::Usage().c_str());
         return 0;
     }
+    if (!options->screenshot.empty()) {
+        app::ScreenshotDriver screenshot(*options);
+        return app::RunHeadless(*options, &screenshot);
+    }
     if (!options->headless) {
-        std::fprintf(stderr, "railleap: the window is not built yet; run with --headless\n");
-        return 1;
+        // Said before anything loads, so a machine without a desktop gets one clear line.
+        if (!engine::Window::HasDisplay()) {
+            std::fprintf(stderr, "%s\n", app::NoDisplayMessage().c_str());
+            return 1;
+        }
+        app::WindowDriver window(*options);
+        return app::RunHeadless(*options, &window);
     }
     if (!options->dump.empty())
         return app::DumpCommand::Run(options->dump, options->resources, std::cout, std::cerr);

@@ -62,10 +62,10 @@ void BM_LevelPlayedByTheBot(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelPlayedByTheBot)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The level's bodies in a bare world: the island, ten standing people (capsules that do not
-// turn), the eight kinematic wagons its track holds at a time (16 ahead of the line and 12
-// behind, 3.6 apart) moving at 7 units a second, and three coin triggers riding on them; each step
-// scans the contact manifolds for the touching pairs, as the engine does to report contacts.
+// The level's bodies in a bare world: the island, ten people (capsules that do not turn), the eight
+// kinematic wagons its track holds at a time (16 ahead of the line and 12 behind, 3.6 apart) moving
+// at 7 units a second, and three coin triggers riding on them; each step scans the contact
+// manifolds for the touching pairs, as the engine does to report contacts.
 struct BareLevel {
     static constexpr int kWagons = 8;
     btDefaultCollisionConfiguration config;
@@ -98,9 +98,18 @@ struct BareLevel {
     BareLevel() {
         world.setGravity(btVector3(0, -9.81f, 0));
         Add(&island, 0.0f, btVector3(0.5f, 1.0f, 0.0f));
+        // Half the queue still waits on the island, awake as people moved by their steps
+        // are; the saved half rides the first wagons, kinematic as the game makes them.
         for (int i = 0; i < 10; ++i) {
-            btRigidBody* b = Add(&person, 1.0f, btVector3(-5.0f + 1.1f * i, 2.5f, 0.0f));
+            const bool riding = i >= 5;
+            btVector3 at = riding ? btVector3(-7.35f, 1.7f, 3.6f * (i - 5) - 12.0f)
+                                  : btVector3(-5.0f + 1.1f * i, 2.5f, 0.0f);
+            btRigidBody* b = Add(&person, riding ? 0.0f : 1.0f, at);
             b->setAngularFactor(btVector3(0, 0, 0));
+            b->setActivationState(DISABLE_DEACTIVATION);
+            if (riding)
+                b->setCollisionFlags(b->getCollisionFlags() |
+                                     btCollisionObject::CF_KINEMATIC_OBJECT);
         }
         for (int i = 0; i < kWagons; ++i) {
             btRigidBody* b = Add(&wagon, 0.0f, btVector3(-7.35f, 0.7f, 3.6f * i - 12.0f));
@@ -135,6 +144,11 @@ struct BareLevel {
                 btTransform c = t;
                 c.setOrigin(o + btVector3(0, 1.0f, 0));
                 triggers[static_cast<size_t>(i)]->setWorldTransform(c);
+            }
+            if (i < 5) {
+                btTransform r = t;
+                r.setOrigin(o + btVector3(0, 1.0f, 0));
+                bodies[6 + static_cast<size_t>(i)]->getMotionState()->setWorldTransform(r);
             }
         }
         world.stepSimulation(dt, 0);

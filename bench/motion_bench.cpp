@@ -208,8 +208,23 @@ void BM_LocalMove_Floor(benchmark::State& state) {
     benchmark::DoNotOptimize(positions.data());
 }
 
+// The engine's series for the sine and cosine of a rotation's step.
+[[gnu::always_inline]] inline void SinCosOfTurn(float x, float& s, float& c) {
+    const float x2 = x * x;
+    s = x *
+        (1.0f + x2 * (-1.0f / 6 +
+                      x2 * (1.0f / 120 +
+                            x2 * (-1.0f / 5040 + x2 * (1.0f / 362880 + x2 * (-1.0f / 39916800))))));
+    c = 1.0f +
+        x2 * (-1.0f / 2 +
+              x2 * (1.0f / 24 +
+                    x2 * (-1.0f / 720 +
+                          x2 * (1.0f / 40320 + x2 * (-1.0f / 3628800 + x2 * (1.0f / 479001600))))));
+}
+
 // A slerp with its angle and the rotation at right angles to the start worked out once,
-// as the engine does when a rotation begins: a sine and a cosine per step.
+// as the engine does when a rotation begins: a sine and a cosine of the part turned per
+// step.
 void BM_Rotate_Floor(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const glm::quat turn = engine::Transform::FromEuler(kTurnTo);
@@ -220,10 +235,18 @@ void BM_Rotate_Floor(benchmark::State& state) {
     std::vector<float> angles(count, angle);
     std::vector<glm::quat> rotations(count);
     RunFloor(state, [&](int i, float e) {
-        const glm::vec4 q =
-            e <= 0.0f   ? from[i]
-            : e >= 1.0f ? to[i]
-                        : from[i] * std::cos(e * angles[i]) + across[i] * std::sin(e * angles[i]);
+        glm::vec4 q;
+        if (e <= 0.0f) {
+            q = from[i];
+        } else if (e >= 1.0f) {
+            q = to[i];
+        } else if (angles[i] == 0.0f) {
+            q = Lerp(from[i], across[i], e);
+        } else {
+            float s, c;
+            SinCosOfTurn(e * angles[i], s, c);
+            q = from[i] * c + across[i] * s;
+        }
         rotations[i] = glm::quat(q.w, q.x, q.y, q.z);
     });
     benchmark::DoNotOptimize(rotations.data());

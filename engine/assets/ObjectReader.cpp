@@ -1,5 +1,7 @@
 #include "engine/assets/ObjectReader.h"
 
+#include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/assets/FieldCodec.h"
@@ -7,7 +9,9 @@
 #include "engine/assets/LoadError.h"
 #include "engine/assets/ObjectExtension.h"
 #include "engine/assets/ObjectPath.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Instantiate.h"
 
 namespace engine {
 namespace {
@@ -41,15 +45,15 @@ class Builder {
                                       const NameCounts& sameNamed) {
         if (!j.is_object())
             throw LoadError(_file, parentPath, "", "an object must be a JSON object");
-        auto go = std::make_unique<GameObject>();
-        std::string path = parentPath;
+        std::optional<std::string> givenName;
         if (auto name = j.find("name"); name != j.end()) {
             if (!name->is_string()) Fail(parentPath, "name", "expected a text", *name);
-            go->name = name->get<std::string>();
-            if (go->name.find('/') != std::string::npos)
+            givenName = name->get<std::string>();
+            if (givenName->find('/') != std::string::npos)
                 throw LoadError(_file, parentPath, "name", "an object name cannot contain \"/\"");
         }
-        path = (parentPath.empty() ? "" : parentPath + "/") + SegmentFor(go->name, sameNamed);
+        std::string path = (parentPath.empty() ? "" : parentPath + "/") +
+                           SegmentFor(givenName.value_or("GameObject"), sameNamed);
         if (objectsInProgress() > ObjectReader::kMaxDepth)
             throw LoadError(_file, path, "",
                             "objects nest too deep (more than " +
@@ -59,9 +63,13 @@ class Builder {
             InProgress() { ++objectsInProgress(); }
             ~InProgress() { --objectsInProgress(); }
         } inProgress;
+        auto go = FromTemplate(j, path);
+        if (givenName) go->name = *givenName;
+        path = (parentPath.empty() ? "" : parentPath + "/") + SegmentFor(go->name, sameNamed);
 
         for (auto& [key, value] : j.items()) {
-            if (key == "name" || key == "components" || key == "children") continue;
+            if (key == "name" || key == "components" || key == "children" || key == "template")
+                continue;
             if (key == "tag") {
                 if (!value.is_string()) Fail(path, key, "expected a text", value);
                 go->tag = value.get<std::string>();
@@ -118,6 +126,19 @@ class Builder {
     [[noreturn]] void Fail(const std::string& path, const std::string& field,
                            const std::string& expected, const nlohmann::json& got) {
         throw LoadError(_file, path, field, expected + ", got " + JsonDocument::Describe(got));
+    }
+
+    // A new object, or a copy of the template that the "template" key names, which the
+    // file's other keys then change and add to.
+    std::unique_ptr<GameObject> FromTemplate(const nlohmann::json& j, const std::string& at) {
+        auto key = j.find("template");
+        if (key == j.end()) return std::make_unique<GameObject>();
+        if (!key->is_string()) Fail(at, "template", "expected a resource path", *key);
+        auto original = Resources::LoadTemplate(key->get<std::string>());
+        if (!original)
+            throw LoadError(_file, at, "template",
+                            "no template at resource path \"" + key->get<std::string>() + "\"");
+        return CloneDetached(*original);
     }
 
     static std::string SegmentFor(const std::string& name, const NameCounts& before) {

@@ -26,6 +26,12 @@ struct Cache {
     std::vector<std::string> templatesInProgress;  // the chain of references being followed
 };
 
+// Extensions with their importers, in registration order.
+std::vector<std::pair<std::string, Resources::TemplateImporter>>& importers() {
+    static auto* all = new std::vector<std::pair<std::string, Resources::TemplateImporter>>;
+    return *all;
+}
+
 // Never destroyed: cached templates are objects, and the object table may be gone by the
 // time static destructors would reach this.
 Cache& cache() {
@@ -35,7 +41,12 @@ Cache& cache() {
 
 std::vector<std::string_view> Extensions(AssetKind kind) {
     switch (kind) {
-        case AssetKind::Template:
+        case AssetKind::Template: {
+            std::vector<std::string_view> all{".json"};
+            for (auto& [ext, importer] : importers())
+                all.push_back(ext);
+            return all;
+        }
         case AssetKind::Scene:
         case AssetKind::Material:
             return {".json"};
@@ -193,13 +204,23 @@ std::shared_ptr<const GameObject> Resources::LoadTemplate(std::string_view path)
                         "template references are chained more than " +
                             std::to_string(kMaxTemplateChain) + " deep");
     auto doc = JsonDocument::Read(path, AssetKind::Template);
-    if (!doc) return nullptr;
+    const std::pair<std::string, TemplateImporter>* importer = nullptr;
+    std::optional<fs::path> importedFile;
+    if (!doc && !Locate(path, ".json"))
+        for (auto& entry : importers())
+            if ((importedFile = Locate(path, entry.first))) {
+                importer = &entry;
+                break;
+            }
+    if (!doc && !importer) return nullptr;
     chain.emplace_back(path);
     struct Done {
         ~Done() { cache().templatesInProgress.pop_back(); }
     } done;
     try {
-        std::shared_ptr<GameObject> tree = ObjectReader::ReadTemplate(*doc, name);
+        std::shared_ptr<GameObject> tree =
+            doc ? ObjectReader::ReadTemplate(*doc, name)
+                : importer->second(ReadBytes(*importedFile, name), std::string(path), name);
         return Store(AssetKind::Template, path, std::move(tree));
     } catch (LoadError& e) {
         e.ReferredBy(name);
@@ -277,9 +298,16 @@ std::optional<std::vector<std::string>> Resources::List(std::string_view folder,
         std::string path = std::string(folder) + "/" + it->path().stem().string();
         if (!Locate(path, ext)) continue;
         if (ext == ".json" && JsonKind(path) != kind) continue;
+        if (ext != ".json" && kind == AssetKind::Template && Locate(path, ".json")) continue;
         paths.insert(path);
     }
     return std::vector<std::string>(paths.begin(), paths.end());
+}
+
+bool Resources::RegisterTemplateImporter(std::string extension, TemplateImporter importer) {
+    assert(extension.size() > 1 && extension.front() == '.' && extension != ".json");
+    importers().emplace_back(std::move(extension), std::move(importer));
+    return true;
 }
 
 void Resources::ClearCache() {

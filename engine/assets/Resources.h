@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,6 +76,14 @@ class Resources {
     static std::string FileName(std::string_view path, AssetKind kind);
 
     static void ClearCache();
+
+    // Builds a template from a file of another format ("Models/Figure" from Figure.glb). It
+    // gets the file's bytes, its resource path and its root-relative name for errors, and
+    // throws LoadError on bad data. A template path with no .json file is looked up with
+    // each registered extension in turn. Register from a static initialiser.
+    using TemplateImporter = std::function<std::unique_ptr<GameObject>(
+        const std::string& bytes, const std::string& path, const std::string& file)>;
+    static bool RegisterTemplateImporter(std::string extension, TemplateImporter importer);
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 
 #include "engine/core/Log.h"
 
@@ -203,7 +204,10 @@ void Scene::TickFrame(double dt) {
     // 3. Start pass.
     StartPass();
     // 4. Fixed steps.
+    const auto fixedStart = std::chrono::steady_clock::now();
     RunFixedSteps(dt);
+    _fixedStepSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - fixedStart).count();
     // 5. Start pass again, then Update. Behaviours created during the walk wait for their
     // Start at the next pass.
     StartPass();

@@ -77,6 +77,8 @@ class Scene {
     }
 
     size_t behaviourCount() const { return _behaviourCount; }
+    // Wall-clock seconds the last frame spent in its fixed steps (physics), for the overlay.
+    double fixedStepSeconds() const { return _fixedStepSeconds; }
 
   private:
     friend class GameObject;
@@ -117,6 +119,7 @@ class Scene {
     std::vector<DelayedDestroy> _delayedDestroy;
     std::vector<SystemEntry> _systems;
     double _fixedAccumulator = 0.0;
+    double _fixedStepSeconds = 0.0;
 };
 
 }  // namespace engine

@@ -45,6 +45,28 @@ int FinalLoops(const TweenNode& n, double length) {
     return length > 0.0 && n.loops > 0 ? n.loops : 1;
 }
 
+// Sine and cosine of x in [0, pi/2], the most a rotation's step turns (the shortest way
+// between two rotations is at most half a turn, which is pi/2 between quaternions): their
+// series to x^11 and x^12, within 1e-7 there, and no call in the step.
+struct SinCos {
+    float sin, cos;
+};
+[[gnu::always_inline]] inline SinCos SinCosOfTurn(float x) {
+    const float x2 = x * x;
+    const float s =
+        x *
+        (1.0f + x2 * (-1.0f / 6 +
+                      x2 * (1.0f / 120 +
+                            x2 * (-1.0f / 5040 + x2 * (1.0f / 362880 + x2 * (-1.0f / 39916800))))));
+    const float c =
+        1.0f +
+        x2 * (-1.0f / 2 +
+              x2 * (1.0f / 24 +
+                    x2 * (-1.0f / 720 +
+                          x2 * (1.0f / 40320 + x2 * (-1.0f / 3628800 + x2 * (1.0f / 479001600))))));
+    return {s, c};
+}
+
 glm::vec4 Lerp(const glm::vec4& a, const glm::vec4& b, float t) {
     return a * (1.0f - t) + b * t;  // exact at both ends
 }
@@ -230,14 +252,16 @@ void TweenPool::Step() {
     // glm::slerp with its angle worked out once: from * cos + across * sin of the part of
     // the angle turned. The ends are exact.
     glm::vec4 q;
-    if (e <= 0.0f)
+    if (e <= 0.0f) {
         q = v.from;
-    else if (e >= 1.0f)
+    } else if (e >= 1.0f) {
         q = v.to;
-    else if (v.angle == 0.0f)
+    } else if (v.angle == 0.0f) {
         q = Lerp(v.from, v.across, e);
-    else
-        q = v.from * std::cos(e * v.angle) + v.across * std::sin(e * v.angle);
+    } else {
+        const SinCos turn = SinCosOfTurn(e * v.angle);
+        q = v.from * turn.cos + v.across * turn.sin;
+    }
     using Q = MotionValue<glm::quat>;
     if (v.channel == TweenChannel::LocalRotation)
         static_cast<Transform*>(target)->localRotation = Q::Unpack(q);

@@ -697,10 +697,11 @@ void PhysicsWorld::Impl::ApplyBody(int slot, float dt) {
             rb.setMassProps(mass, inertia);
             rb.updateInertiaTensor();
             if (b.kinematic && b.inWorld) {
-                // Let go by its animation: it starts from rest, as a new body would.
+                // Let go by its animation: it starts from rest, as a new body would, unless
+                // code gave it a velocity since (pushed below).
                 rb.setLinearVelocity(btVector3(0, 0, 0));
                 rb.setAngularVelocity(btVector3(0, 0, 0));
-                body._velocity = body._angularVelocity = glm::vec3(0.0f);
+                if (!body._velocityChanged) body._velocity = body._angularVelocity = glm::vec3(0);
             }
         }
         int group = kinematic ? KinematicSolid : DynamicSolid;

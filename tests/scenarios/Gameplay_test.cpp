@@ -12,45 +12,21 @@
 #include <vector>
 
 #include "engine/store/OpenPlayerStore.h"
+#include "support/ProgramRun.h"
 
 // Plays the real railleap binary headless: starting a level, the bot, repeatability.
 namespace {
 
 namespace fs = std::filesystem;
 
-class GameplayScenario : public ::testing::Test {
+class GameplayScenario : public testing_support::ProgramTest {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("railleap-gameplay-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    GameplayScenario() : ProgramTest("gameplay") {}
 
-    struct Run {
-        int status = -1;
-        std::string out, errors;
-    };
     Run Railleap(const std::string& args) { return Railleap("", args); }
     // env: variable assignments for the shell to put before the program.
     Run Railleap(const std::string& env, const std::string& args) {
-        fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-        std::string cmd = env + std::string(RAILLEAP_BINARY) + " " + args + " >" + out.string() +
-                          " 2>" + err.string();
-        Run r;
-        int raw = std::system(cmd.c_str());
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = Read(out);
-        r.errors = Read(err);
-        return r;
-    }
-    static std::string Read(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
+        return RunProgram(env, RAILLEAP_BINARY, args);
     }
     static std::vector<nlohmann::json> Events(const std::string& trace, const std::string& name) {
         std::vector<nlohmann::json> out;
@@ -60,11 +36,6 @@ class GameplayScenario : public ::testing::Test {
             if (j["event"] == name) out.push_back(j);
         }
         return out;
-    }
-    fs::path Write(const std::string& name, const std::string& text) {
-        fs::path p = dir / name;
-        std::ofstream(p) << text;
-        return p;
     }
     // A data folder whose stored level is `level`.
     fs::path Data(const std::string& name, int level) {
@@ -83,7 +54,6 @@ class GameplayScenario : public ::testing::Test {
         EXPECT_EQ(run.status, 0) << run.errors;
         return Read(trace);
     }
-    fs::path dir;
 };
 
 TEST_F(GameplayScenario, ClickingTheStartButtonStartsTheLevel) {

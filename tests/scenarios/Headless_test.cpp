@@ -13,43 +13,21 @@
 #include <vector>
 
 #include "engine/store/OpenPlayerStore.h"
+#include "support/ProgramRun.h"
 
 // Runs the real railleap binary headless and reads what it leaves behind.
 namespace {
 
 namespace fs = std::filesystem;
 
-class HeadlessScenario : public ::testing::Test {
+class HeadlessScenario : public testing_support::ProgramTest {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("railleap-scenario-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    HeadlessScenario() : ProgramTest("scenario") {}
 
-    struct Run {
-        int status = -1;
-        std::string errors;
-    };
-    // Runs railleap (or another copy of it) with these arguments; stderr is kept.
+    // Runs railleap (or another copy of it) with these arguments.
     Run Railleap(const std::string& args, const std::string& binary = RAILLEAP_BINARY,
                  const std::string& prefix = "") {
-        fs::path err = dir / "stderr.txt";
-        std::string cmd = prefix + binary + " " + args + " 2>" + err.string();
-        Run r;
-        int raw = std::system(cmd.c_str());
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.errors = Read(err);
-        return r;
-    }
-    static std::string Read(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
+        return RunProgram(prefix, binary, args);
     }
     static std::vector<nlohmann::json> Lines(const fs::path& p) {
         std::vector<nlohmann::json> out;
@@ -58,12 +36,6 @@ class HeadlessScenario : public ::testing::Test {
             out.push_back(nlohmann::json::parse(line));
         return out;
     }
-    fs::path Write(const std::string& name, const std::string& text) {
-        fs::path p = dir / name;
-        std::ofstream(p) << text;
-        return p;
-    }
-    fs::path dir;
 };
 
 TEST_F(HeadlessScenario, FirstLevelIsTheStoredLevelsTemplateOneFrameAfterTheStart) {

@@ -301,7 +301,16 @@ TEST_F(PhysicsTest, CollidersFollowTheirBodiesThroughChanges) {
     Steps(10);
     EXPECT_LT(b->transform().position().y, -0.05f);
     EXPECT_EQ(b->transform().position().x, 10.0f);
+    // A push given in the same frame as the release is kept.
     bodyB->isKinematic = true;
+    Steps(1);
+    bodyB->isKinematic = false;
+    bodyB->AddForce({0, 0, -5}, engine::ForceMode::VelocityChange);
+    Steps(1);
+    EXPECT_NEAR(bodyB->velocity().z, -5.0f, 1e-4f);
+    EXPECT_LT(b->transform().position().z, -0.09f);
+    bodyB->isKinematic = true;
+    bodyB->useGravity = false;
     b->transform().localPosition = {20, 0, 0};
     Steps(1);
     EXPECT_EQ(b->transform().localPosition, glm::vec3(20, 0, 0));
@@ -359,6 +368,53 @@ TEST_F(PhysicsTest, BoxRestingOnAMovingPlatformIsCarried) {
         }
         EXPECT_EQ(Contacts(), (std::vector<std::string>{"box CollisionEnter wagon"}));
     }
+}
+
+// The game's landing, as the engine sees it: a body moved by code along an arc, then left to
+// fall onto a passing kinematic wagon; the landing callback makes it a kinematic child of the
+// wagon, and from then on it rides exactly with it.
+TEST_F(PhysicsTest, ArcThenLandingOnAPassingWagonThenRiding) {
+    struct Wagon : engine::Behaviour {
+        void FixedUpdate() override { transform().localPosition.x += 0.06f; }  // 3 m/s
+    };
+    struct Lander : engine::Behaviour {
+        int landings = 0;
+        void OnCollisionEnter(const Collision& c) override {
+            if (!c.gameObject || !c.gameObject->CompareTag("SafeWagon")) return;
+            ++landings;
+            transform().SetParent(&c.gameObject->transform());
+            gameObject().GetComponent<Rigidbody>()->isKinematic = true;
+        }
+    };
+    GameObject* wagon = scene.CreateGameObject("wagon");
+    wagon->tag = "SafeWagon";
+    wagon->transform().localPosition = {-2, 0, 0};  // under the landing point as it comes down
+    wagon->AddComponent<BoxCollider>()->size = {4, 1, 2};
+    wagon->AddComponent<Rigidbody>()->isKinematic = true;
+    wagon->AddComponent<Wagon>();
+    GameObject* person = scene.CreateGameObject("person");
+    person->transform().localPosition = {0, 3, 6};
+    auto* capsule = person->AddComponent<engine::CapsuleCollider>();
+    capsule->radius = 0.3f;
+    capsule->height = 1.8f;
+    auto* body = person->AddComponent<Rigidbody>();
+    body->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+    auto* lander = person->AddComponent<Lander>();
+    // The arc: 25 steps from z = 6 to z = 0, rising and falling, set by code every step.
+    for (int i = 1; i <= 25; ++i) {
+        float u = static_cast<float>(i) / 25.0f;
+        person->transform().localPosition = {0, 3.0f + 2.0f * std::sin(u * 3.14159f), 6 * (1 - u)};
+        Steps(1);
+    }
+    body->SetVelocity(glm::vec3(0));
+    Steps(60);
+    EXPECT_EQ(lander->landings, 1);
+    ASSERT_EQ(person->parent(), wagon);
+    glm::vec3 onWagon = person->transform().localPosition;
+    Steps(50);
+    EXPECT_EQ(person->transform().localPosition, onWagon);
+    EXPECT_NEAR(person->transform().position().y, 0.5f + 0.9f, 0.03f);
+    EXPECT_EQ(lander->landings, 1);
 }
 
 // A platform sent far away in one step has jumped, not moved: it flings nothing.
@@ -515,13 +571,33 @@ TEST_F(PhysicsTest, ChildCollidersArePartsOfTheirParentsBody) {
                        "left CollisionEnter ground", "right CollisionEnter ground"}));
 }
 
-// The same scene run twice gives the same poses, bit for bit.
+// The same scene run twice gives the same poses, bit for bit, and the same contacts in the
+// same order: a pile falling onto the ground, a sweeping platform and a trigger.
 TEST_F(PhysicsTest, SameRunTwiceGivesTheSamePosesBitForBit) {
+    struct Sweeper : engine::Behaviour {
+        void FixedUpdate() override {
+            _t += engine::Time::fixedDeltaTime;
+            transform().localPosition.x = 4.0f * static_cast<float>(std::sin(_t));
+        }
+        double _t = 0.0;
+    };
     auto run = [] {
         Scene s;
+        Contacts().clear();
         GameObject* ground = s.CreateGameObject("ground");
         ground->transform().localPosition = {0, -0.5f, 0};
         ground->AddComponent<BoxCollider>()->size = {20, 1, 20};
+        GameObject* sweeper = s.CreateGameObject("sweeper");
+        sweeper->transform().localPosition = {0, 0.5f, 3};
+        sweeper->AddComponent<BoxCollider>()->size = {1, 1, 6};
+        sweeper->AddComponent<Rigidbody>()->isKinematic = true;
+        sweeper->AddComponent<Sweeper>();
+        GameObject* gate = s.CreateGameObject("gate");
+        gate->transform().localPosition = {0, 2, 0};
+        auto* trigger = gate->AddComponent<BoxCollider>();
+        trigger->size = {6, 1, 6};
+        trigger->isTrigger = true;
+        gate->AddComponent<ContactLog>();
         std::vector<GameObject*> pile;
         for (int i = 0; i < 24; ++i) {
             GameObject* go = s.CreateGameObject("p");
@@ -534,6 +610,8 @@ TEST_F(PhysicsTest, SameRunTwiceGivesTheSamePosesBitForBit) {
             else
                 go->AddComponent<engine::CapsuleCollider>()->height = 1.5f;
             go->AddComponent<Rigidbody>()->mass = 1.0f + static_cast<float>(i % 5);
+            go->AddComponent<ContactLog>();
+            go->name = "p" + std::to_string(i);
             pile.push_back(go);
         }
         for (int i = 0; i < 300; ++i)
@@ -544,14 +622,16 @@ TEST_F(PhysicsTest, SameRunTwiceGivesTheSamePosesBitForBit) {
             glm::quat q = go->transform().localRotation;
             poses.insert(poses.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
         }
-        return poses;
+        return std::make_pair(poses, Contacts());
     };
-    std::vector<float> first = run();
-    std::vector<float> second = run();
+    auto [first, firstContacts] = run();
+    auto [second, secondContacts] = run();
     ASSERT_EQ(first.size(), second.size());
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
-    // The pile did fall and scatter: not a world where nothing moves.
+    EXPECT_EQ(firstContacts, secondContacts);
+    // The pile did fall and scatter, through the gate: not a world where nothing moves.
     EXPECT_LT(first[1], 1.0f);
+    EXPECT_GT(firstContacts.size(), 100u);
 }
 
 }  // namespace

@@ -20,38 +20,13 @@
 #include "engine/services/EventTrace.h"
 #include "engine/services/JsonLinesAnalyticsSink.h"
 #include "engine/services/RecordingAnalyticsSink.h"
+#include "support/InChild.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs `body` in a forked child that may take at most `seconds`; what the child appends to
-// its report comes back here, so a child's failed checks, or a child that hangs, fail the
-// test.
-std::string InChild(unsigned seconds, const std::function<void(std::string& report)>& body) {
-    int fds[2];
-    if (::pipe(fds) != 0) return "pipe failed";
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        ::alarm(seconds);
-        std::string report;
-        body(report);
-        if (!report.empty() && ::write(fds[1], report.data(), report.size()) < 0) ::_exit(2);
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string report;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, static_cast<size_t>(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " child did not finish;";
-    return report;
-}
+using testing_support::InChild;
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -17,6 +17,7 @@
 #include "engine/store/DirectoryLock.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
+#include "support/InChild.h"
 
 namespace engine {
 namespace {
@@ -24,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using store_testing::LogCapture;
 using store_testing::TempDir;
+using testing_support::InChild;
 
 unsigned ModeOf(const std::string& path) {
     struct stat info {};
@@ -222,13 +224,7 @@ TEST(OpenPlayerStoreTest, AReadOnlyStorePlaysOnFromTheSavedProgress) {
         return std::string(std::istreambuf_iterator<char>(in), {});
     }();
 
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::close(fds[0]);
-        std::string report;
+    const std::string report = InChild(0, [&](std::string& report) {
         if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
             report = "cannot drop root's rights;";
         LogCapture log;
@@ -243,18 +239,7 @@ TEST(OpenPlayerStoreTest, AReadOnlyStorePlaysOnFromTheSavedProgress) {
             report += " not one message;";
         else
             report += log.messages[0];
-        if (::write(fds[1], report.data(), report.size()) < 0) ::_exit(2);
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string report;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, static_cast<size_t>(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    });
     EXPECT_EQ(report, "store: cannot open " + file +
                           " (the file is read-only); playing on from the saved progress, but "
                           "progress will not be saved");

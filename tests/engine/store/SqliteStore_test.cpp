@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "StoreTestSupport.h"
+#include "support/InChild.h"
 
 namespace engine {
 namespace {
@@ -26,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using store_testing::LogCapture;
 using store_testing::TempDir;
+using testing_support::InChild;
 
 std::unique_ptr<SqliteStore> OpenOrFail(const std::string& path) {
     std::string error;
@@ -97,31 +99,6 @@ std::vector<fs::path> MovedAside(const TempDir& dir) {
     }
     std::sort(found.begin(), found.end());
     return found;
-}
-
-// Runs `body` in a forked child; what the child appends to its report comes back here, so
-// a child's failed checks fail the test.
-std::string InChild(const std::function<void(std::string& report)>& body) {
-    int fds[2];
-    if (::pipe(fds) != 0) return "pipe failed";
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        std::string report;
-        body(report);
-        if (!report.empty() && ::write(fds[1], report.data(), report.size()) < 0) ::_exit(2);
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string report;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, static_cast<size_t>(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " child did not finish";
-    return report;
 }
 
 TEST(SqliteStoreTest, EntriesOutliveTheStoreInAWalFile) {
@@ -301,7 +278,7 @@ TEST(SqliteStoreTest, TheLogIsFoldedInWhileOpenAndClosingLeavesOneWholeFile) {
 TEST(SqliteStoreTest, FailedWritesStayInMemoryAndAreWrittenWhenTheDiskRecovers) {
     TempDir dir;
     const std::string path = dir / "prefs.sqlite";
-    std::string report = InChild([&](std::string& report) {
+    std::string report = InChild(0, [&](std::string& report) {
         auto check = [&](bool ok, const char* what) {
             if (!ok) report += std::string(" failed: ") + what + ";";
         };

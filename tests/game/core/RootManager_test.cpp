@@ -34,6 +34,7 @@ class RootManagerTest : public GameWorld {
         auto doc = engine::JsonDocument::Read("Scenes/Game", engine::AssetKind::Scene);
         ASSERT_TRUE(doc);
         for (auto& root : (*doc)["roots"]) {
+            if (!root.contains("components")) continue;  // scenery has none
             auto& components = root["components"];
             for (size_t i = 0; i < components.size(); ++i)
                 if (components[i]["type"] == type) components.erase(i--);

@@ -124,9 +124,15 @@ TEST_F(MechanicsTest, WagonsRunThroughTheLineInOrderAndThePredictionMatchesThem)
                                                  "SafeWagon_4"}));
     auto* safe = train->wagons()[0];
     EXPECT_EQ(safe->tag, "SafeWagon");
-    ASSERT_EQ(safe->children().size(), 1u);
-    EXPECT_EQ(safe->children()[0]->tag, "Coin");
-    EXPECT_EQ(train->wagons()[2]->children()[0]->tag, "FinishLine");
+    // What rides on a wagon, by tag; the wagon's own look is an untagged child.
+    auto riders = [](const engine::GameObject* wagon) {
+        std::vector<std::string> tags;
+        for (const auto& child : wagon->children())
+            if (child->tag != "Untagged") tags.push_back(child->tag);
+        return tags;
+    };
+    EXPECT_EQ(riders(safe), std::vector<std::string>{"Coin"});
+    EXPECT_EQ(riders(train->wagons()[2]), std::vector<std::string>{"FinishLine"});
     Frames(60);
     EXPECT_NEAR(safe->transform().localPosition.z, 2.0f - 5.0f * train->elapsed(), 1e-4f);
     Frames(120);  // 3 s: wagon 0 is 13 behind the line, past the end of the track

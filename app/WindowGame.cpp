@@ -1,0 +1,201 @@
+#include "app/WindowGame.h"
+
+#include "app/RunControl.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <thread>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/HeadlessHost.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/render/DebugOverlay.h"
+#include "engine/render/Display.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/UiPass.h"
+#include "engine/render/Window.h"
+#include "engine/ui/Font.h"
+
+namespace app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+int CountObjects(const engine::GameObject& go) {
+    int n = 1;
+    for (auto& child : go.children())
+        n += CountObjects(*child);
+    return n;
+}
+
+// The picture is renderWidth wide and shaped like the window, so nothing is cut or
+// stretched; a phone-shaped window gives the 720 x 1280 the interface is made for.
+glm::ivec2 PictureSizeFor(glm::ivec2 window) {
+    int width = std::clamp(engine::Display::renderWidth, 64, 4096);
+    float aspect = float(window.y) / float(std::max(window.x, 1));
+    return {width, std::clamp(int(std::lround(float(width) * aspect)), 64, 8192)};
+}
+
+// The default sound device, or silence with one line on stderr. The sound libraries'
+// own complaints while probing for a device are kept off the terminal.
+void OpenSound() {
+    std::vector<std::string> said;
+    auto previous = engine::Log::SetSink([&](std::string_view m) { said.emplace_back(m); });
+    std::fflush(stderr);
+    int saved = dup(STDERR_FILENO);
+    int quiet = open("/dev/null", O_WRONLY);
+    if (saved >= 0 && quiet >= 0) dup2(quiet, STDERR_FILENO);
+    engine::AudioEngine::Init(engine::AudioBackendKind::Device);
+    std::fflush(stderr);
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    if (quiet >= 0) close(quiet);
+    engine::Log::SetSink(previous);
+    for (auto& line : said)
+        std::fprintf(stderr, "railleap: %s\n", line.c_str());
+}
+
+void UseFont(const Options& options) {
+    if (!options.font.empty()) engine::Font::SetDefaultPath(options.font);
+}
+
+}  // namespace
+
+std::string NoDisplayMessage() {
+    return "railleap: no display to open the game window on; play it in a desktop session "
+           "with ./play, or watch the bot play here with ./play --headless --bot";
+}
+
+int WindowDriver::Run(engine::Scene& scene, const std::function<void(double)>& feed) {
+    std::string error;
+    engine::WindowSettings settings;
+    settings.vsync = engine::Display::vSyncCount > 0;
+    auto window = engine::Window::Open(settings, error);
+    if (!window) {
+        std::fprintf(stderr, "%s\n", NoDisplayMessage().c_str());
+        std::fprintf(stderr, "railleap: (%s)\n", error.c_str());
+        return 1;
+    }
+    UseFont(_options);
+    std::unique_ptr<engine::SceneRenderer> renderer;
+    try {
+        renderer = std::make_unique<engine::SceneRenderer>();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "railleap: cannot draw in this window: %s\n", e.what());
+        return 1;
+    }
+    OpenSound();
+
+    engine::DebugOverlay overlay;
+    const long long maxFrames = _options.frames ? *_options.frames : -1;
+    const double maxSeconds = _options.seconds ? *_options.seconds : -1.0;
+    auto last = Clock::now();
+    auto nextFrame = last;
+    for (long long frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
+        engine::WindowEvents events = window->PumpEvents(scene.input());
+        // A closed window ends the run after this frame, as a stop request does.
+        if (events.quit) RunControl::RequestStop();
+        if (RunControl::stopRequested()) break;
+        if (events.toggleOverlay) overlay.visible = !overlay.visible;
+
+        const glm::ivec2 drawable = window->drawableSize();
+        const glm::ivec2 picture = PictureSizeFor(drawable);
+        renderer->SetPictureSize(picture);
+        window->SetPictureSize(picture);
+
+        auto now = Clock::now();
+        double dt = std::clamp(Seconds(now - last), 1e-4, double(engine::Time::maximumDeltaTime));
+        last = now;
+        if (maxSeconds >= 0 && scene.clock().time + dt > maxSeconds + 1e-9) break;
+        feed(scene.clock().time + dt);
+
+        auto updateStart = Clock::now();
+        scene.Tick(dt);
+        auto renderStart = Clock::now();
+        renderer->Advance(scene, float(dt));
+        renderer->Render(scene);
+        if (overlay.visible) {
+            int objects = 0;
+            for (auto& root : scene.roots())
+                objects += CountObjects(*root);
+            engine::UiPass& ui = renderer->ui();
+            ui.Begin(glm::vec2(picture));
+            overlay.Draw(ui, float(picture.y), renderer->stats(), objects);
+            ui.End();
+        }
+        renderer->Present(drawable);
+        window->SwapBuffers();
+        auto renderEnd = Clock::now();
+        double physics = scene.fixedStepSeconds();
+        overlay.Record(std::max(0.0, Seconds(renderStart - updateStart) - physics), physics,
+                       Seconds(renderEnd - renderStart));
+
+        // The frame cap: wait out the rest of this frame's share of a second.
+        if (engine::Display::targetFrameRate > 0) {
+            auto period = std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(1.0 / engine::Display::targetFrameRate));
+            nextFrame += period;
+            auto after = Clock::now();
+            if (nextFrame < after - period) nextFrame = after;  // fell behind: do not catch up
+            std::this_thread::sleep_until(nextFrame);
+        }
+    }
+    engine::AudioEngine::Shutdown();
+    return 0;
+}
+
+int ScreenshotDriver::Run(engine::Scene& scene, const std::function<void(double)>& feed) {
+    std::string error;
+    engine::WindowSettings settings;
+    settings.hidden = true;
+    auto window = engine::Window::Open(settings, error);
+    if (!window) {
+        std::fprintf(stderr, "railleap: cannot take a screenshot: %s\n", error.c_str());
+        return 1;
+    }
+    UseFont(_options);
+    std::unique_ptr<engine::SceneRenderer> renderer;
+    try {
+        renderer = std::make_unique<engine::SceneRenderer>();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "railleap: cannot take a screenshot: %s\n", e.what());
+        return 1;
+    }
+    renderer->SetPictureSize({engine::Display::renderWidth, engine::Display::renderWidth * 16 / 9});
+    const double at = _options.at ? *_options.at : 0.0;
+    engine::HeadlessHost host(scene);
+    host.beforeFrame = [&](long long, double time) { feed(time); };
+    // The frame whose time reaches --at, and at least the first one.
+    const long long frames = std::max(1LL, (long long)std::floor(at * 60.0 + 1e-6));
+    for (long long i = 0; i < frames && !RunControl::stopRequested(); ++i) {
+        host.RunFrames(1);
+        renderer->Advance(scene, float(engine::HeadlessHost::kFrameTime));
+    }
+    renderer->Render(scene);
+    glm::ivec2 size = renderer->pictureSize();
+    if (!engine::PngWriter::Write(_options.screenshot, size.x, size.y, renderer->ReadPixels(),
+                                  error)) {
+        std::fprintf(stderr, "railleap: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,382 @@
+#include "engine/render/GltfReader.h"
+
+#include <tiny_gltf.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <glm/gtc/type_ptr.hpp>
+#include <map>
+
+#include "engine/assets/LoadError.h"
+
+namespace engine {
+namespace {
+
+// glTF is right-handed (a model's front faces +z, its right side -x); our world keeps x to
+// the right of +z. Mirroring x converts, and turns the winding round.
+glm::vec3 Mirror(glm::vec3 v) {
+    return {-v.x, v.y, v.z};
+}
+glm::quat Mirror(glm::quat q) {
+    return {q.w, q.x, -q.y, -q.z};
+}
+glm::mat4 Mirror(const glm::mat4& m) {
+    glm::mat4 s = glm::scale(glm::mat4(1.0f), {-1.0f, 1.0f, 1.0f});
+    return s * m * s;
+}
+
+class Reader {
+  public:
+    Reader(const tinygltf::Model& m, const std::string& file) : _m(m), _file(file) {}
+
+    [[noreturn]] void Fail(const std::string& problem) const {
+        throw LoadError(_file, "", "", problem);
+    }
+
+    // Reads `count` elements of an accessor as floats, `width` per element (normalised
+    // integers become 0..1, plain integers keep their value).
+    std::vector<float> Floats(int index, int width) const {
+        const tinygltf::Accessor& a = Accessor(index);
+        int components = tinygltf::GetNumComponentsInType(uint32_t(a.type));
+        if (components < 1 || components > 16)
+            Fail("accessor " + std::to_string(index) + " has an unknown type");
+        std::vector<float> out(a.count * size_t(width), 0.0f);
+        ForEach(a, index, [&](size_t i, const unsigned char* p) {
+            for (int c = 0; c < std::min(components, width); ++c)
+                out[i * size_t(width) + size_t(c)] = Component(a, p, c);
+        });
+        return out;
+    }
+
+    std::vector<uint32_t> Indices(int index, size_t vertexCount) const {
+        const tinygltf::Accessor& a = Accessor(index);
+        std::vector<uint32_t> out(a.count);
+        ForEach(a, index, [&](size_t i, const unsigned char* p) {
+            uint32_t v = 0;
+            switch (a.componentType) {
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                    v = *p;
+                    break;
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+                    uint16_t s;
+                    std::memcpy(&s, p, 2);
+                    v = s;
+                    break;
+                }
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+                    std::memcpy(&v, p, 4);
+                    break;
+                default:
+                    Fail("indices must be unsigned integers");
+            }
+            if (v >= vertexCount) Fail("an index points past the vertices of its mesh");
+            out[i] = v;
+        });
+        return out;
+    }
+
+    const tinygltf::Accessor& Accessor(int index) const {
+        if (index < 0 || size_t(index) >= _m.accessors.size())
+            Fail("an accessor index is out of range");
+        return _m.accessors[size_t(index)];
+    }
+
+  private:
+    static size_t ComponentSize(int type) {
+        switch (type) {
+            case TINYGLTF_COMPONENT_TYPE_BYTE:
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                return 1;
+            case TINYGLTF_COMPONENT_TYPE_SHORT:
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+                return 2;
+            case TINYGLTF_COMPONENT_TYPE_INT:
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+            case TINYGLTF_COMPONENT_TYPE_FLOAT:
+                return 4;
+        }
+        return 0;
+    }
+
+    float Component(const tinygltf::Accessor& a, const unsigned char* p, int c) const {
+        size_t size = ComponentSize(a.componentType);
+        p += size * size_t(c);
+        switch (a.componentType) {
+            case TINYGLTF_COMPONENT_TYPE_FLOAT: {
+                float f;
+                std::memcpy(&f, p, 4);
+                return f;
+            }
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                return a.normalized ? *p / 255.0f : float(*p);
+            case TINYGLTF_COMPONENT_TYPE_BYTE: {
+                int8_t b;
+                std::memcpy(&b, p, 1);
+                return a.normalized ? std::max(b / 127.0f, -1.0f) : float(b);
+            }
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+                uint16_t s;
+                std::memcpy(&s, p, 2);
+                return a.normalized ? s / 65535.0f : float(s);
+            }
+            case TINYGLTF_COMPONENT_TYPE_SHORT: {
+                int16_t s;
+                std::memcpy(&s, p, 2);
+                return a.normalized ? std::max(s / 32767.0f, -1.0f) : float(s);
+            }
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
+                uint32_t u;
+                std::memcpy(&u, p, 4);
+                return float(u);
+            }
+            case TINYGLTF_COMPONENT_TYPE_INT: {
+                int32_t u;
+                std::memcpy(&u, p, 4);
+                return float(u);
+            }
+        }
+        Fail("an accessor has an unknown component type");
+    }
+
+    template <class F>
+    void ForEach(const tinygltf::Accessor& a, int index, F&& f) const {
+        std::string what = "accessor " + std::to_string(index);
+        if (a.sparse.isSparse) Fail(what + " is sparse, which is not supported");
+        size_t element = ComponentSize(a.componentType) *
+                         size_t(std::max(tinygltf::GetNumComponentsInType(uint32_t(a.type)), 0));
+        if (element == 0) Fail(what + " has an unknown component type");
+        if (a.count == 0) return;
+        if (a.bufferView < 0 || size_t(a.bufferView) >= _m.bufferViews.size())
+            Fail(what + " has no buffer view");
+        const tinygltf::BufferView& view = _m.bufferViews[size_t(a.bufferView)];
+        if (view.buffer < 0 || size_t(view.buffer) >= _m.buffers.size())
+            Fail(what + " has no buffer");
+        const std::vector<unsigned char>& data = _m.buffers[size_t(view.buffer)].data;
+        size_t stride = view.byteStride ? view.byteStride : element;
+        size_t start = view.byteOffset + a.byteOffset;
+        size_t last = start + stride * (a.count - 1) + element;
+        if (stride < element || last > view.byteOffset + view.byteLength || last > data.size() ||
+            last < start)
+            Fail(what + " reaches past its buffer");
+        for (size_t i = 0; i < a.count; ++i)
+            f(i, data.data() + start + stride * i);
+    }
+
+    const tinygltf::Model& _m;
+    const std::string& _file;
+};
+
+bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int,
+               const unsigned char*, int, void*) {
+    return true;  // textures are not used: colours come from materials and vertices
+}
+bool NoFile(const std::string&, void*) {
+    return false;
+}
+std::string SameName(const std::string& p, void*) {
+    return p;
+}
+bool NoRead(std::vector<unsigned char>*, std::string* err, const std::string&, void*) {
+    if (err) *err = "a model must keep its data inside the .glb file";
+    return false;
+}
+bool NoWrite(std::string*, const std::string&, const std::vector<unsigned char>&, void*) {
+    return false;
+}
+
+}  // namespace
+
+GltfModel GltfReader::Read(const std::string& bytes, const std::string& file) {
+    tinygltf::TinyGLTF loader;
+    loader.SetImageLoader(SkipImage, nullptr);
+    // Only the bytes given are read: a model never reaches other files.
+    loader.SetFsCallbacks({NoFile, SameName, NoRead, NoWrite, nullptr});
+    tinygltf::Model m;
+    std::string err, warn;
+    if (bytes.size() > 0xffffffffu) throw LoadError(file, "", "", "the model file is too large");
+    if (!loader.LoadBinaryFromMemory(&m, &err, &warn,
+                                     reinterpret_cast<const unsigned char*>(bytes.data()),
+                                     unsigned(bytes.size())))
+        throw LoadError(file, "", "", "not a readable glTF binary: " + (err.empty() ? warn : err));
+    Reader r(m, file);
+    GltfModel out;
+
+    std::map<std::string, int> meshNames;
+    for (auto& mesh : m.meshes)
+        ++meshNames[mesh.name];
+
+    // Skins: their joints, and which inverse bind matrices go with each skinned mesh.
+    for (auto& skin : m.skins) {
+        for (int j : skin.joints)
+            if (j < 0 || size_t(j) >= m.nodes.size()) r.Fail("a skin joint is not a node");
+        out.skins.push_back(skin.joints);
+    }
+    std::vector<int> skinOfMesh(m.meshes.size(), -1);
+    for (auto& node : m.nodes) {
+        if (node.mesh >= 0 && size_t(node.mesh) < m.meshes.size() && node.skin >= 0 &&
+            size_t(node.skin) < m.skins.size() && skinOfMesh[size_t(node.mesh)] < 0)
+            skinOfMesh[size_t(node.mesh)] = node.skin;
+    }
+
+    for (size_t mi = 0; mi < m.meshes.size(); ++mi) {
+        const tinygltf::Mesh& src = m.meshes[mi];
+        auto mesh = std::make_shared<Mesh>();
+        mesh->name =
+            !src.name.empty() && meshNames[src.name] == 1 ? src.name : "#" + std::to_string(mi);
+        std::vector<std::string> materials;
+        for (auto& prim : src.primitives) {
+            if (prim.mode != TINYGLTF_MODE_TRIANGLES)
+                r.Fail("mesh \"" + mesh->name + "\" has a part that is not triangles");
+            auto pos = prim.attributes.find("POSITION");
+            if (pos == prim.attributes.end())
+                r.Fail("mesh \"" + mesh->name + "\" has a part without positions");
+            size_t count = r.Accessor(pos->second).count;
+            auto attribute = [&](const char* name, int width) -> std::vector<float> {
+                auto it = prim.attributes.find(name);
+                if (it == prim.attributes.end()) return {};
+                if (r.Accessor(it->second).count != count)
+                    r.Fail("mesh \"" + mesh->name + "\": " + name +
+                           " has another count than POSITION");
+                return r.Floats(it->second, width);
+            };
+            std::vector<float> p = attribute("POSITION", 3), n = attribute("NORMAL", 3),
+                               uv = attribute("TEXCOORD_0", 2), col = attribute("COLOR_0", 4),
+                               joints = attribute("JOINTS_0", 4),
+                               weights = attribute("WEIGHTS_0", 4);
+            if (!col.empty() && tinygltf::GetNumComponentsInType(
+                                    uint32_t(r.Accessor(prim.attributes.at("COLOR_0")).type)) == 3)
+                for (size_t i = 0; i < count; ++i)
+                    col[i * 4 + 3] = 1.0f;
+            uint32_t base = uint32_t(mesh->vertices.size());
+            for (size_t i = 0; i < count; ++i) {
+                Vertex v;
+                v.position = Mirror(glm::make_vec3(&p[i * 3]));
+                if (!n.empty()) v.normal = Mirror(glm::make_vec3(&n[i * 3]));
+                if (!uv.empty()) v.uv = glm::make_vec2(&uv[i * 2]);
+                if (!col.empty()) v.color = glm::make_vec4(&col[i * 4]);
+                if (!joints.empty()) v.joints = glm::make_vec4(&joints[i * 4]);
+                if (!weights.empty()) v.weights = glm::make_vec4(&weights[i * 4]);
+                mesh->vertices.push_back(v);
+            }
+            std::vector<uint32_t> idx;
+            if (prim.indices >= 0) {
+                idx = r.Indices(prim.indices, count);
+            } else {
+                idx.resize(count);
+                for (size_t i = 0; i < count; ++i)
+                    idx[i] = uint32_t(i);
+            }
+            if (idx.size() % 3 != 0)
+                r.Fail("mesh \"" + mesh->name + "\" has a broken triangle list");
+            SubMesh part;
+            part.firstIndex = uint32_t(mesh->indices.size());
+            part.indexCount = uint32_t(idx.size());
+            for (size_t i = 0; i < idx.size(); i += 3) {  // mirrored: wind the other way
+                mesh->indices.push_back(base + idx[i]);
+                mesh->indices.push_back(base + idx[i + 2]);
+                mesh->indices.push_back(base + idx[i + 1]);
+            }
+            std::string materialName;
+            if (prim.material >= 0 && size_t(prim.material) < m.materials.size()) {
+                const tinygltf::Material& mat = m.materials[size_t(prim.material)];
+                materialName = mat.name;
+                auto& f = mat.pbrMetallicRoughness.baseColorFactor;
+                if (f.size() == 4)
+                    part.color = {float(f[0]), float(f[1]), float(f[2]), float(f[3])};
+            }
+            mesh->parts.push_back(part);
+            materials.push_back(materialName);
+        }
+        if (int skin = skinOfMesh[mi]; skin >= 0) {
+            const tinygltf::Skin& s = m.skins[size_t(skin)];
+            if (s.inverseBindMatrices >= 0) {
+                if (r.Accessor(s.inverseBindMatrices).count < s.joints.size())
+                    r.Fail("a skin has fewer inverse bind matrices than joints");
+                std::vector<float> ibm = r.Floats(s.inverseBindMatrices, 16);
+                for (size_t j = 0; j < s.joints.size(); ++j)
+                    mesh->inverseBindMatrices.push_back(Mirror(glm::make_mat4(&ibm[j * 16])));
+            } else {
+                mesh->inverseBindMatrices.assign(s.joints.size(), glm::mat4(1.0f));
+            }
+        }
+        mesh->ComputeBounds();
+        out.meshes.push_back(std::move(mesh));
+        out.partMaterials.push_back(std::move(materials));
+    }
+
+    for (size_t ni = 0; ni < m.nodes.size(); ++ni) {
+        const tinygltf::Node& src = m.nodes[ni];
+        GltfModel::Node node;
+        node.name = src.name.empty() ? "Node" + std::to_string(ni) : src.name;
+        if (src.name.find('/') != std::string::npos) node.name = "Node" + std::to_string(ni);
+        if (src.matrix.size() == 16) {
+            glm::mat4 mat(1.0f);
+            for (int i = 0; i < 16; ++i)
+                glm::value_ptr(mat)[i] = float(src.matrix[size_t(i)]);
+            mat = Mirror(mat);
+            node.position = glm::vec3(mat[3]);
+            node.scale = {glm::length(glm::vec3(mat[0])), glm::length(glm::vec3(mat[1])),
+                          glm::length(glm::vec3(mat[2]))};
+            glm::mat3 rot(glm::vec3(mat[0]) / std::max(node.scale.x, 1e-12f),
+                          glm::vec3(mat[1]) / std::max(node.scale.y, 1e-12f),
+                          glm::vec3(mat[2]) / std::max(node.scale.z, 1e-12f));
+            node.rotation = glm::normalize(glm::quat_cast(rot));
+        } else {
+            if (src.translation.size() == 3)
+                node.position =
+                    Mirror(glm::vec3(src.translation[0], src.translation[1], src.translation[2]));
+            if (src.rotation.size() == 4)
+                node.rotation = glm::normalize(
+                    Mirror(glm::quat(float(src.rotation[3]), float(src.rotation[0]),
+                                     float(src.rotation[1]), float(src.rotation[2]))));
+            if (src.scale.size() == 3)
+                node.scale = glm::vec3(src.scale[0], src.scale[1], src.scale[2]);
+        }
+        if (src.mesh >= int(m.meshes.size()))
+            r.Fail("node \"" + node.name + "\" names a mesh that is not there");
+        if (src.skin >= int(m.skins.size()))
+            r.Fail("node \"" + node.name + "\" names a skin that is not there");
+        node.mesh = src.mesh;
+        node.skin = src.mesh >= 0 ? src.skin : -1;
+        for (int c : src.children) {
+            if (c < 0 || size_t(c) >= m.nodes.size())
+                r.Fail("node \"" + node.name + "\" has a child that is not a node");
+            node.children.push_back(c);
+        }
+        out.nodes.push_back(std::move(node));
+    }
+
+    if (m.scenes.empty()) {
+        // No scene: every node that is nobody's child is a root.
+        std::vector<bool> isChild(m.nodes.size(), false);
+        for (auto& n : out.nodes)
+            for (int c : n.children)
+                isChild[size_t(c)] = true;
+        for (size_t i = 0; i < out.nodes.size(); ++i)
+            if (!isChild[i]) out.roots.push_back(int(i));
+    } else {
+        size_t scene = m.defaultScene >= 0 && size_t(m.defaultScene) < m.scenes.size()
+                           ? size_t(m.defaultScene)
+                           : 0;
+        for (int n : m.scenes[scene].nodes) {
+            if (n < 0 || size_t(n) >= m.nodes.size())
+                r.Fail("the scene lists a node that is not there");
+            out.roots.push_back(n);
+        }
+    }
+    // A node reached twice (a cycle, or shared by two parents) would build twice or forever.
+    std::vector<int> seen(out.nodes.size(), 0);
+    std::function<void(int, int)> walk = [&](int n, int depth) {
+        if (seen[size_t(n)]++)
+            r.Fail("node \"" + out.nodes[size_t(n)].name + "\" has more than one parent");
+        if (depth > kMaxDepth) r.Fail("nodes nest too deep");
+        for (int c : out.nodes[size_t(n)].children)
+            walk(c, depth + 1);
+    };
+    for (int root : out.roots)
+        walk(root, 0);
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+
+namespace engine {
+
+// Geometry on the CPU side; the renderer uploads it once. Triangles, counter-clockwise
+// when seen from outside.
+struct Vertex {
+    glm::vec3 position{0.0f};
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};
+    glm::vec2 uv{0.0f};
+    glm::vec4 color{1.0f};    // multiplied with the material's colour
+    glm::vec4 joints{0.0f};   // skinned meshes: bone indices
+    glm::vec4 weights{0.0f};  // and their weights, summing to 1
+};
+
+// One part of a mesh, drawn with one material.
+struct SubMesh {
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+    Color color = Color::White();  // the part's own colour, used without a material
+};
+
+class Mesh {
+  public:
+    std::string name;
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<SubMesh> parts;
+    std::vector<glm::mat4> inverseBindMatrices;  // skinned meshes, one per joint
+    glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
+
+    bool isSkinned() const { return !inverseBindMatrices.empty(); }
+    void ComputeBounds();
+};
+
+}  // namespace engine

@@ -1,0 +1,628 @@
+#include "engine/render/SceneRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GpuProgram.h"
+#include "engine/render/InterfaceDrawer.h"
+#include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleWorld.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shaders.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/UiPass.h"
+
+namespace engine {
+namespace {
+
+using shaders::Surface;
+
+const std::string kColor = "_Color";
+const std::string kShade = "_ColorDimCurve";
+const std::string kOutlineColor = "_OutlineColor";
+const std::string kOutlineWidth = "_OutlineWidth";
+const std::string kGloss = "_Glossiness";
+const std::string kArc = "_Arc2";
+const std::string kInner = "_InnerRadius";
+
+struct Program {
+    GpuProgram gl;
+    GLint model, viewProj, normalMatrix, bones, outlineWidth, color, shade, lightDir, lightColor,
+        ambient, eye, gloss, arc, inner, fogColor, fogRange;
+    void Locate() {
+        model = gl.Uniform("uModel");
+        viewProj = gl.Uniform("uViewProj");
+        normalMatrix = gl.Uniform("uNormalMatrix");
+        bones = gl.Uniform("uBones");
+        outlineWidth = gl.Uniform("uOutlineWidth");
+        color = gl.Uniform("uColor");
+        shade = gl.Uniform("uShade");
+        lightDir = gl.Uniform("uLightDir");
+        lightColor = gl.Uniform("uLightColor");
+        ambient = gl.Uniform("uAmbient");
+        eye = gl.Uniform("uEye");
+        gloss = gl.Uniform("uGloss");
+        arc = gl.Uniform("uArc");
+        inner = gl.Uniform("uInner");
+        fogColor = gl.Uniform("uFogColor");
+        fogRange = gl.Uniform("uFogRange");
+    }
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+};
+
+struct DrawItem {
+    const Renderer* renderer;
+    const Mesh* mesh;
+    const Material* material;  // nullptr: the part's own colour
+    const GpuMesh* gpu;
+    uint32_t part;
+    Surface surface;
+    bool skinned;
+    bool transparent;
+    float depth;  // distance from the camera, for see-through ordering
+    glm::mat4 model;
+    int instance;  // rigid meshes: the slot of its matrices in the instance buffer
+};
+
+// What each instance of a rigid mesh brings: its model matrix and normal matrix.
+struct Instance {
+    glm::mat4 model;
+    glm::mat3 normal;
+};
+
+struct ParticleVertex {
+    glm::vec3 position;
+    glm::vec4 color;
+};
+
+Surface SurfaceOf(const Material* m) {
+    if (!m || m->shader.empty() || m->shader == "Toon") return Surface::Toon;
+    if (m->shader == "Unlit") return Surface::Unlit;
+    if (m->shader == "Ring") return Surface::Ring;
+    return Surface::Toon;
+}
+
+glm::vec4 Vec(Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+}  // namespace
+
+struct SceneRenderer::Impl {
+    // Programs by surface, skinning and outline.
+    std::unordered_map<int, std::unique_ptr<Program>> programs;
+    std::unique_ptr<Program> particleProgram;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_set<std::string> warnedShaders;
+    GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
+    glm::ivec2 size{720, 1280};
+    bool sizeDirty = true;
+    GLuint particleVao = 0, particleVbo = 0;
+    size_t particleCapacity = 0;
+    GLuint instanceVbo = 0;
+    size_t instanceCapacity = 0;
+    std::vector<Instance> instances;
+    std::vector<DrawItem> items;
+    std::vector<ParticleVertex> particleVertices;
+    std::unique_ptr<UiPass> ui;
+    std::unique_ptr<InterfaceDrawer> interface;
+    FrameStats stats;
+    glm::mat4 bones[SkinnedMeshRenderer::kMaxBones];
+
+    Program& ProgramFor(Surface surface, bool skinned, bool outline) {
+        int key = int(surface) * 4 + (skinned ? 1 : 0) + (outline ? 2 : 0);
+        auto& slot = programs[key];
+        if (!slot) {
+            slot = std::make_unique<Program>();
+            std::string error;
+            if (!slot->gl.Build(shaders::WorldVertex(skinned, outline),
+                                shaders::WorldFragment(surface), error))
+                throw std::runtime_error("world shader: " + error);
+            slot->Locate();
+        }
+        return *slot;
+    }
+
+    const GpuMesh& Upload(const Mesh& mesh) {
+        auto it = meshes.find(&mesh);
+        if (it != meshes.end()) return it->second;
+        GpuMesh g;
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(Vertex)),
+                     mesh.vertices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+        auto attribute = [](GLuint index, int count, size_t offset) {
+            glEnableVertexAttribArray(index);
+            glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                  reinterpret_cast<void*>(offset));
+        };
+        attribute(0, 3, offsetof(Vertex, position));
+        attribute(1, 3, offsetof(Vertex, normal));
+        attribute(2, 2, offsetof(Vertex, uv));
+        attribute(3, 4, offsetof(Vertex, color));
+        attribute(4, 4, offsetof(Vertex, joints));
+        attribute(5, 4, offsetof(Vertex, weights));
+        glBindVertexArray(0);
+        return meshes.emplace(&mesh, g).first->second;
+    }
+
+    void EnsureTarget() {
+        if (!sizeDirty) return;
+        sizeDirty = false;
+        if (!fbo) {
+            glGenFramebuffers(1, &fbo);
+            glGenRenderbuffers(1, &colorBuffer);
+            glGenRenderbuffers(1, &depthBuffer);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  colorBuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  depthBuffer);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            throw std::runtime_error("the picture's framebuffer is incomplete");
+    }
+
+    void WarnShader(const Material* m) {
+        if (!m || m->shader.empty() || m->shader == "Toon" || m->shader == "Unlit" ||
+            m->shader == "Ring")
+            return;
+        if (warnedShaders.insert(m->shader).second)
+            Log::Error("material \"" + m->name + "\": unknown shader \"" + m->shader +
+                       "\", drawn as Toon");
+    }
+};
+
+SceneRenderer::SceneRenderer() : _impl(std::make_unique<Impl>()) {
+    std::string error;
+    _impl->particleProgram = std::make_unique<Program>();
+    if (!_impl->particleProgram->gl.Build(shaders::ParticleVertex(), shaders::ParticleFragment(),
+                                          error))
+        throw std::runtime_error("particle shader: " + error);
+    _impl->particleProgram->Locate();
+    // Build the common programs now, so a broken driver shows at start and not mid-game.
+    for (Surface s : {Surface::Toon, Surface::Unlit, Surface::Ring})
+        _impl->ProgramFor(s, false, false);
+    _impl->ProgramFor(Surface::Toon, true, false);
+    _impl->ProgramFor(Surface::Flat, false, true);
+    _impl->ProgramFor(Surface::Flat, true, true);
+    glGenVertexArrays(1, &_impl->particleVao);
+    glGenBuffers(1, &_impl->particleVbo);
+    glBindVertexArray(_impl->particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _impl->particleVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                          reinterpret_cast<void*>(offsetof(ParticleVertex, position)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                          reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
+    glBindVertexArray(0);
+    _impl->ui = std::make_unique<UiPass>();
+    _impl->interface = std::make_unique<InterfaceDrawer>();
+    _impl->items.reserve(1024);
+    _impl->instances.reserve(1024);
+    glGenBuffers(1, &_impl->instanceVbo);
+    _impl->particleVertices.reserve(6 * 512);
+    _impl->EnsureTarget();
+}
+
+SceneRenderer::~SceneRenderer() {
+    for (auto& [mesh, g] : _impl->meshes) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ibo);
+    }
+    if (_impl->particleVao) glDeleteVertexArrays(1, &_impl->particleVao);
+    if (_impl->particleVbo) glDeleteBuffers(1, &_impl->particleVbo);
+    if (_impl->instanceVbo) glDeleteBuffers(1, &_impl->instanceVbo);
+    if (_impl->fbo) {
+        glDeleteFramebuffers(1, &_impl->fbo);
+        glDeleteRenderbuffers(1, &_impl->colorBuffer);
+        glDeleteRenderbuffers(1, &_impl->depthBuffer);
+    }
+}
+
+void SceneRenderer::SetPictureSize(glm::ivec2 size) {
+    size = glm::clamp(size, glm::ivec2(1), glm::ivec2(8192));
+    if (size == _impl->size) return;
+    _impl->size = size;
+    _impl->sizeDirty = true;
+}
+
+glm::ivec2 SceneRenderer::pictureSize() const {
+    return _impl->size;
+}
+
+const FrameStats& SceneRenderer::stats() const {
+    return _impl->stats;
+}
+
+UiPass& SceneRenderer::ui() {
+    return *_impl->ui;
+}
+
+void SceneRenderer::Advance(Scene& scene, float dt) {
+    if (ParticleWorld* particles = scene.FindSystem<ParticleWorld>())
+        for (ParticleSystem* p : particles->systems())
+            p->Simulate(dt);
+}
+
+void SceneRenderer::Render(Scene& scene) {
+    Impl& d = *_impl;
+    d.EnsureTarget();
+    d.stats = {};
+    Camera::SetScreenSize(glm::vec2(d.size));
+
+    // The main camera: the one on the object tagged "MainCamera", else the first one.
+    Camera* camera = nullptr;
+    if (GameObject* tagged = scene.FindWithTag("MainCamera"))
+        if (auto* c = tagged->GetComponent<Camera>(); c && c->isActiveAndEnabled()) camera = c;
+    RenderWorld* world = scene.FindSystem<RenderWorld>();
+    if (!camera && world && !world->cameras().empty()) camera = world->cameras().front();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
+    glViewport(0, 0, d.size.x, d.size.y);
+    Color background = camera ? camera->backgroundColor : Color{0.1f, 0.1f, 0.12f, 1};
+    glClearColor(background.r, background.g, background.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (camera && world) {
+        const glm::mat4 view = camera->viewMatrix();
+        const glm::mat4 viewProj = camera->projectionMatrix() * view;
+        const glm::vec3 eye = camera->transform().position();
+        const glm::vec3 forward = camera->transform().forward();
+        Light* light = world->lights().empty() ? nullptr : world->lights().front();
+        glm::vec3 toLight = light ? -light->transform().forward()
+                                  : -(Transform::FromEuler({50, -30, 0}) * glm::vec3(0, 0, 1));
+        Color lightColor = light ? light->color : Color::White();
+        float intensity = light ? light->intensity : 1.0f;
+        Color ambient = light ? light->ambientColor : Color{0.45f, 0.5f, 0.6f, 1};
+        glm::vec3 lightRgb = glm::vec3(lightColor.r, lightColor.g, lightColor.b) * intensity;
+        glm::vec3 ambientRgb(ambient.r, ambient.g, ambient.b);
+        glm::vec4 fogColor(background.r, background.g, background.b,
+                           camera->fogEnd > 0.0f ? 1.0f : 0.0f);
+        glm::vec2 fogRange(camera->fogStart, std::max(camera->fogEnd, camera->fogStart + 0.01f));
+
+        // Collect this frame's draws.
+        d.items.clear();
+        for (Renderer* r : world->renderers()) {
+            const Mesh* mesh = r->ResolveMesh();
+            if (!mesh || mesh->parts.empty()) continue;
+            glm::mat4 model = r->transform().localToWorldMatrix();
+            // Skip what is wholly behind the camera or beyond its far plane.
+            glm::vec3 centre =
+                glm::vec3(model * glm::vec4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1));
+            float radius =
+                glm::length(mesh->boundsMax - mesh->boundsMin) * 0.5f *
+                std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                          glm::length(glm::vec3(model[2]))});
+            float depth = glm::dot(centre - eye, forward);
+            if (depth + radius < camera->nearClipPlane || depth - radius > camera->farClipPlane)
+                continue;
+            auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(r);
+            bool isSkinned = skinned && mesh->isSkinned() && !skinned->bones.empty();
+            const GpuMesh& gpu = d.Upload(*mesh);
+            ++d.stats.objects;
+            for (uint32_t part = 0; part < mesh->parts.size(); ++part) {
+                const Material* m = r->MaterialFor(part);
+                d.WarnShader(m);
+                float alpha = (m ? m->GetColor(kColor).a : mesh->parts[part].color.a);
+                d.items.push_back({r, mesh, m, &gpu, part, SurfaceOf(m), isSkinned,
+                                   alpha < 0.999f || SurfaceOf(m) == Surface::Ring, depth, model,
+                                   -1});
+            }
+        }
+        // Solid first, grouped by program, material and mesh; see-through after, far to near.
+        std::sort(d.items.begin(), d.items.end(), [](const DrawItem& a, const DrawItem& b) {
+            if (a.transparent != b.transparent) return !a.transparent;
+            if (a.transparent) return a.depth > b.depth;
+            if (a.surface != b.surface) return a.surface < b.surface;
+            if (a.skinned != b.skinned) return a.skinned < b.skinned;
+            // Near before far in coarse steps, so the depth test spares hidden pixels their
+            // shading; within a step, by material and mesh.
+            int da = int(a.depth * 0.25f), db = int(b.depth * 0.25f);
+            if (da != db) return da < db;
+            if (a.material != b.material) return a.material < b.material;
+            return a.mesh < b.mesh;
+        });
+
+        // Matrices of the rigid meshes, in draw order, so that a run of equal draws is a run
+        // of instances.
+        d.instances.clear();
+        for (DrawItem& it : d.items) {
+            if (it.skinned) continue;
+            it.instance = int(d.instances.size());
+            d.instances.push_back({it.model, glm::inverseTranspose(glm::mat3(it.model))});
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, d.instanceVbo);
+        size_t instanceBytes = d.instances.size() * sizeof(Instance);
+        if (instanceBytes > d.instanceCapacity) {
+            d.instanceCapacity = std::max(instanceBytes, d.instanceCapacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d.instanceCapacity), nullptr, GL_DYNAMIC_DRAW);
+        }
+        if (instanceBytes)
+            glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(instanceBytes), d.instances.data());
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        // The view mirrors z, so outward faces wind clockwise on screen.
+        glFrontFace(GL_CW);
+        glDisable(GL_BLEND);
+
+        const Program* current = nullptr;
+        const Material* currentMaterial = nullptr;
+        const GpuMesh* currentMesh = nullptr;
+        bool materialSet = false;
+        auto frameUniforms = [&](const Program& p) {
+            glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+            glUniform3fv(p.lightDir, 1, glm::value_ptr(glm::normalize(toLight)));
+            glUniform3fv(p.lightColor, 1, glm::value_ptr(lightRgb));
+            glUniform3fv(p.ambient, 1, glm::value_ptr(ambientRgb));
+            glUniform3fv(p.eye, 1, glm::value_ptr(eye));
+            glUniform4fv(p.fogColor, 1, glm::value_ptr(fogColor));
+            glUniform2fv(p.fogRange, 1, glm::value_ptr(fogRange));
+        };
+        auto materialUniforms = [&](const Program& p, const DrawItem& it) {
+            glm::vec4 color = it.material ? Vec(it.material->GetColor(kColor))
+                                          : Vec(it.mesh->parts[it.part].color);
+            glm::vec4 shade = it.material && it.material->HasColor(kShade)
+                                  ? Vec(it.material->GetColor(kShade))
+                                  : glm::vec4(glm::vec3(color) * ambientRgb, color.w);
+            glUniform4fv(p.color, 1, glm::value_ptr(color));
+            glUniform4fv(p.shade, 1, glm::value_ptr(shade));
+            glUniform1f(p.gloss, it.material ? it.material->GetFloat(kGloss) : 0.0f);
+            glUniform1f(p.arc, it.material && it.material->HasFloat(kArc)
+                                   ? it.material->GetFloat(kArc)
+                                   : 360.0f);
+            glUniform1f(p.inner, it.material && it.material->HasFloat(kInner)
+                                     ? it.material->GetFloat(kInner)
+                                     : 0.7f);
+        };
+        // Draws items [first, last), which share program, material, mesh and part: skinned
+        // ones one by one, rigid ones as one instanced call.
+        auto draw = [&](size_t first, size_t last, const Program& p) {
+            const DrawItem& it = d.items[first];
+            if (currentMesh != it.gpu) {
+                glBindVertexArray(it.gpu->vao);
+                currentMesh = it.gpu;
+            }
+            const SubMesh& part = it.mesh->parts[it.part];
+            const void* indices =
+                reinterpret_cast<void*>(size_t(part.firstIndex) * sizeof(uint32_t));
+            if (it.skinned) {
+                glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(it.model));
+                glm::mat3 normal = glm::inverseTranspose(glm::mat3(it.model));
+                glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+                int n = static_cast<const SkinnedMeshRenderer*>(it.renderer)->BoneMatrices(d.bones);
+                for (int i = n; i < SkinnedMeshRenderer::kMaxBones; ++i)
+                    d.bones[i] = glm::mat4(1.0f);
+                glUniformMatrix4fv(p.bones, SkinnedMeshRenderer::kMaxBones, GL_FALSE,
+                                   glm::value_ptr(d.bones[0]));
+                glDrawElements(GL_TRIANGLES, GLsizei(part.indexCount), GL_UNSIGNED_INT, indices);
+            } else {
+                // GLES 3.0 has no base instance: point the instance attributes at the run.
+                glBindBuffer(GL_ARRAY_BUFFER, d.instanceVbo);
+                size_t base = size_t(it.instance) * sizeof(Instance);
+                for (GLuint c = 0; c < 4; ++c) {
+                    glEnableVertexAttribArray(6 + c);
+                    glVertexAttribPointer(6 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                          reinterpret_cast<void*>(base + offsetof(Instance, model) +
+                                                                  c * sizeof(glm::vec4)));
+                    glVertexAttribDivisor(6 + c, 1);
+                }
+                for (GLuint c = 0; c < 3; ++c) {
+                    glEnableVertexAttribArray(10 + c);
+                    glVertexAttribPointer(
+                        10 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                        reinterpret_cast<void*>(base + offsetof(Instance, normal) +
+                                                c * sizeof(glm::vec3)));
+                    glVertexAttribDivisor(10 + c, 1);
+                }
+                glDrawElementsInstanced(GL_TRIANGLES, GLsizei(part.indexCount), GL_UNSIGNED_INT,
+                                        indices, GLsizei(last - first));
+            }
+            ++d.stats.drawCalls;
+            d.stats.triangles += int(part.indexCount / 3 * (last - first));
+        };
+        // The end of the run of draws that can go out with items[first].
+        auto runEnd = [&](size_t first, auto&& takes) {
+            const DrawItem& a = d.items[first];
+            size_t last = first + 1;
+            if (a.skinned) return last;
+            while (last < d.items.size()) {
+                const DrawItem& b = d.items[last];
+                if (b.skinned || b.gpu != a.gpu || b.part != a.part || b.material != a.material ||
+                    b.surface != a.surface || b.transparent != a.transparent || !takes(b) ||
+                    (!a.material && b.mesh->parts[b.part].color != a.mesh->parts[a.part].color))
+                    break;
+                ++last;
+            }
+            return last;
+        };
+        auto pass = [&](bool transparent) {
+            for (size_t i = 0; i < d.items.size();) {
+                const DrawItem& it = d.items[i];
+                if (it.transparent != transparent) {
+                    ++i;
+                    continue;
+                }
+                size_t last = runEnd(i, [](const DrawItem&) { return true; });
+                const Program& p = d.ProgramFor(it.surface, it.skinned, false);
+                if (&p != current) {
+                    glUseProgram(p.gl.id());
+                    frameUniforms(p);
+                    current = &p;
+                    materialSet = false;
+                }
+                if (!materialSet || it.material != currentMaterial || !it.material) {
+                    materialUniforms(p, it);
+                    currentMaterial = it.material;
+                    materialSet = true;
+                }
+                draw(i, last, p);
+                i = last;
+            }
+        };
+        pass(false);
+
+        // Outlines: the back faces, pushed out along the normals, in the outline colour.
+        glCullFace(GL_FRONT);
+        auto outlined = [](const DrawItem& it) {
+            return it.material && !it.transparent && it.material->GetFloat(kOutlineWidth) > 0.0f;
+        };
+        for (size_t i = 0; i < d.items.size();) {
+            const DrawItem& it = d.items[i];
+            if (!outlined(it)) {
+                ++i;
+                continue;
+            }
+            size_t last = runEnd(i, outlined);
+            float width = it.material->GetFloat(kOutlineWidth);
+            const Program& p = d.ProgramFor(Surface::Flat, it.skinned, true);
+            if (&p != current) {
+                glUseProgram(p.gl.id());
+                frameUniforms(p);
+                current = &p;
+            }
+            Color c = it.material->HasColor(kOutlineColor) ? it.material->GetColor(kOutlineColor)
+                                                           : Color{0, 0, 0, 1};
+            glUniform4f(p.color, c.r, c.g, c.b, 1.0f);
+            glUniform1f(p.outlineWidth, width);
+            draw(i, last, p);
+            i = last;
+        }
+        glCullFace(GL_BACK);
+
+        // See-through surfaces and particles blend over the solid world.
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        current = nullptr;
+        materialSet = false;
+        glDisable(GL_CULL_FACE);
+        pass(true);
+        glEnable(GL_CULL_FACE);
+
+        // Particles: small quads turned towards the camera and spinning about their axis.
+        d.particleVertices.clear();
+        glm::vec3 camRight = camera->transform().right(), camUp = camera->transform().up();
+        if (ParticleWorld* particles = scene.FindSystem<ParticleWorld>()) {
+            for (ParticleSystem* ps : particles->systems()) {
+                float half = ps->size * 0.5f;
+                for (const auto& p : ps->particles()) {
+                    float fade = std::clamp((p.lifetime - p.age) / 0.4f, 0.0f, 1.0f);
+                    glm::vec4 c(p.color.r, p.color.g, p.color.b, p.color.a * fade);
+                    // A paper square tumbling: its width shrinks and grows with the spin.
+                    float s = std::sin(p.spin), co = std::cos(p.spin);
+                    glm::vec3 a = (camRight * co + camUp * s) * half;
+                    glm::vec3 b = (-camRight * s + camUp * co) * half *
+                                  (0.35f + 0.65f * std::abs(std::cos(p.spin * 0.7f)));
+                    glm::vec3 q[4] = {p.position - a - b, p.position + a - b, p.position + a + b,
+                                      p.position - a + b};
+                    for (int k : {0, 1, 2, 0, 2, 3})
+                        d.particleVertices.push_back({q[k], c});
+                    ++d.stats.particles;
+                }
+            }
+        }
+        if (!d.particleVertices.empty()) {
+            const Program& p = *d.particleProgram;
+            glUseProgram(p.gl.id());
+            glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+            glBindVertexArray(d.particleVao);
+            glBindBuffer(GL_ARRAY_BUFFER, d.particleVbo);
+            size_t bytes = d.particleVertices.size() * sizeof(ParticleVertex);
+            if (bytes > d.particleCapacity) {
+                d.particleCapacity = std::max(bytes, d.particleCapacity * 2);
+                glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d.particleCapacity), nullptr,
+                             GL_DYNAMIC_DRAW);
+            }
+            glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), d.particleVertices.data());
+            glDisable(GL_CULL_FACE);
+            glDrawArrays(GL_TRIANGLES, 0, GLsizei(d.particleVertices.size()));
+            glEnable(GL_CULL_FACE);
+            ++d.stats.drawCalls;
+        }
+        glDepthMask(GL_TRUE);
+        glBindVertexArray(0);
+    }
+
+    // The interface on top.
+    d.ui->Begin(glm::vec2(d.size));
+    d.interface->Draw(scene, *d.ui);
+    d.stats.drawCalls += d.ui->End();
+}
+
+void SceneRenderer::Present(glm::ivec2 windowSize) {
+    Impl& d = *_impl;
+    glm::vec2 window = glm::max(glm::vec2(windowSize), glm::vec2(1.0f));
+    glm::vec2 picture(d.size);
+    float scale = std::min(window.x / picture.x, window.y / picture.y);
+    glm::ivec2 shown = glm::max(glm::ivec2(picture * scale), glm::ivec2(1));
+    glm::ivec2 offset = (glm::ivec2(window) - shown) / 2;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, int(window.x), int(window.y));
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.fbo);
+    glBlitFramebuffer(0, 0, d.size.x, d.size.y, offset.x, offset.y, offset.x + shown.x,
+                      offset.y + shown.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
+}
+
+std::vector<uint8_t> SceneRenderer::ReadPixels() const {
+    const Impl& d = *_impl;
+    std::vector<uint8_t> pixels(size_t(d.size.x) * size_t(d.size.y) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, d.size.x, d.size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL's rows run bottom-up.
+    size_t row = size_t(d.size.x) * 4;
+    std::vector<uint8_t> line(row);
+    for (int y = 0; y < d.size.y / 2; ++y) {
+        uint8_t* a = pixels.data() + size_t(y) * row;
+        uint8_t* b = pixels.data() + size_t(d.size.y - 1 - y) * row;
+        std::copy_n(a, row, line.data());
+        std::copy_n(b, row, a);
+        std::copy_n(line.data(), row, b);
+    }
+    return pixels;
+}
+
+void SceneRenderer::Finish() const {
+    glFinish();
+}
+
+}  // namespace engine

@@ -1,0 +1,209 @@
+#include "engine/render/Shaders.h"
+
+namespace engine::shaders {
+namespace {
+
+const char* kHeader = "#version 300 es\nprecision highp float;\n";
+
+// Distance haze towards the sky colour, so the far sea and island edges melt into it.
+const char* kFog = R"(
+uniform vec4 uFogColor;
+uniform vec2 uFogRange;
+vec3 applyFog(vec3 c, float dist) {
+    float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    return mix(c, uFogColor.rgb, f * uFogColor.a);
+}
+)";
+
+}  // namespace
+
+std::string WorldVertex(bool skinned, bool outline) {
+    std::string s = kHeader;
+    if (skinned) s += "#define SKINNED\n";
+    if (outline) s += "#define OUTLINE\n";
+    s += R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aJoints;
+layout(location = 5) in vec4 aWeights;
+uniform mat4 uViewProj;
+uniform float uOutlineWidth;
+#ifdef SKINNED
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uBones[32];
+#else
+// Rigid meshes are drawn instanced: each instance brings its matrices.
+layout(location = 6) in mat4 aModel;
+layout(location = 10) in vec3 aNormal0;
+layout(location = 11) in vec3 aNormal1;
+layout(location = 12) in vec3 aNormal2;
+#endif
+out vec3 vNormal;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 p = vec4(aPosition, 1.0);
+    vec3 n = aNormal;
+#ifdef SKINNED
+    mat4 skin = uBones[int(aJoints.x)] * aWeights.x + uBones[int(aJoints.y)] * aWeights.y +
+                uBones[int(aJoints.z)] * aWeights.z + uBones[int(aJoints.w)] * aWeights.w;
+    float total = aWeights.x + aWeights.y + aWeights.z + aWeights.w;
+    if (total > 0.0) {
+        p = skin * p / total;
+        n = mat3(skin) * n;
+    }
+#endif
+#ifdef SKINNED
+    vec4 world = uModel * p;
+    vec3 wn = normalize(uNormalMatrix * n);
+#else
+    vec4 world = aModel * p;
+    vec3 wn = normalize(mat3(aNormal0, aNormal1, aNormal2) * n);
+#endif
+#ifdef OUTLINE
+    world.xyz += wn * uOutlineWidth;
+#endif
+    vNormal = wn;
+    vWorld = world.xyz;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * world;
+}
+)";
+    return s;
+}
+
+std::string WorldFragment(Surface surface) {
+    std::string s = kHeader;
+    s += kFog;
+    s += R"(
+in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform vec4 uShade;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform float uGloss;
+uniform float uArc;
+uniform float uInner;
+out vec4 fragColor;
+)";
+    switch (surface) {
+        case Surface::Toon:
+            s += R"(
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 toEye = normalize(uEye - vWorld);
+    float ndl = dot(n, uLightDir);
+    // Two bands with a soft edge: the toon look.
+    float lit = smoothstep(-0.02, 0.08, ndl);
+    vec3 base = uColor.rgb * vColor.rgb;
+    vec3 shade = uShade.rgb * vColor.rgb;
+    vec3 c = mix(shade, base * uLightColor, lit);
+    // A little light from the sky on top of everything keeps dark sides readable.
+    c += base * uAmbient * 0.25 * max(n.y, 0.0);
+    if (uGloss > 0.0) {
+        vec3 h = normalize(uLightDir + toEye);
+        float shine = smoothstep(0.90, 0.94, pow(max(dot(n, h), 0.0), 8.0 * (1.0 + uGloss)));
+        c += vec3(shine * uGloss) * lit;
+        float rim = smoothstep(0.55, 0.75, 1.0 - max(dot(n, toEye), 0.0));
+        c += base * rim * 0.35 * uGloss;
+    }
+    fragColor = vec4(applyFog(c, distance(uEye, vWorld)), uColor.a * vColor.a);
+}
+)";
+            break;
+        case Surface::Unlit:
+            s += R"(
+void main() {
+    vec4 c = uColor * vColor;
+    fragColor = vec4(applyFog(c.rgb, distance(uEye, vWorld)), c.a);
+}
+)";
+            break;
+        case Surface::Ring:
+            s += R"(
+void main() {
+    vec2 p = vUv * 2.0 - 1.0;
+    float r = length(p);
+    // Degrees from the top, clockwise.
+    float a = degrees(atan(p.x, p.y));
+    if (a < 0.0) a += 360.0;
+    float edge = max(fwidth(r) * 1.5, 0.002);
+    float inside = (1.0 - smoothstep(1.0 - edge, 1.0, r)) * smoothstep(uInner - edge, uInner, r);
+    if (a > uArc || inside <= 0.0) discard;
+    fragColor = vec4(uColor.rgb * vColor.rgb, uColor.a * vColor.a * inside);
+}
+)";
+            break;
+        case Surface::Flat:
+            s += R"(
+void main() {
+    fragColor = vec4(applyFog(uColor.rgb, distance(uEye, vWorld)), uColor.a);
+}
+)";
+            break;
+    }
+    return s;
+}
+
+std::string ParticleVertex() {
+    return std::string(kHeader) + R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+}
+
+std::string ParticleFragment() {
+    return std::string(kHeader) + R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+}
+
+std::string UiVertex() {
+    return std::string(kHeader) + R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+}
+
+std::string UiFragment() {
+    return std::string(kHeader) + R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uGlyphs;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTexture, vUv);
+    fragColor = uGlyphs == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+}
+)";
+}
+
+}  // namespace engine::shaders

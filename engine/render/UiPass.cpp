@@ -1,0 +1,250 @@
+#include "engine/render/UiPass.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/glm.hpp>
+#include <glm/gtc/constants.hpp>
+#include <stdexcept>
+
+#include "engine/render/GpuProgram.h"
+#include "engine/render/Shaders.h"
+#include "engine/ui/Font.h"
+
+namespace engine {
+
+struct UiPass::Gl {
+    GpuProgram program;
+    GLuint vao = 0, vbo = 0, white = 0;
+    GLint screen = -1, glyphs = -1, texture = -1;
+    size_t capacity = 0;
+    ~Gl() {
+        if (vbo) glDeleteBuffers(1, &vbo);
+        if (vao) glDeleteVertexArrays(1, &vao);
+        if (white) glDeleteTextures(1, &white);
+    }
+};
+
+namespace {
+
+GLuint MakeTexture(int width, int height, GLenum format, const void* pixels) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, format == GL_RED ? GL_R8 : GL_RGBA8, width, height, 0, format,
+                 GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
+glm::vec4 Linear(Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+}  // namespace
+
+UiPass::UiPass() : _gl(std::make_unique<Gl>()) {
+    std::string error;
+    if (!_gl->program.Build(shaders::UiVertex(), shaders::UiFragment(), error))
+        throw std::runtime_error("interface shader: " + error);
+    _gl->screen = _gl->program.Uniform("uScreen");
+    _gl->glyphs = _gl->program.Uniform("uGlyphs");
+    _gl->texture = _gl->program.Uniform("uTexture");
+    glGenVertexArrays(1, &_gl->vao);
+    glGenBuffers(1, &_gl->vbo);
+    glBindVertexArray(_gl->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _gl->vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glBindVertexArray(0);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    _gl->white = MakeTexture(1, 1, GL_RGBA, white);
+    _vertices.reserve(4096);
+    _batches.reserve(64);
+}
+
+UiPass::~UiPass() {
+    for (auto& [key, entry] : _sprites)
+        glDeleteTextures(1, &entry.second);
+    for (auto& [key, entry] : _fonts)
+        glDeleteTextures(1, &entry.second);
+}
+
+void UiPass::Begin(glm::vec2 screenSize) {
+    _screen = glm::max(screenSize, glm::vec2(1.0f));
+    _vertices.clear();
+    _batches.clear();
+}
+
+void UiPass::Use(unsigned texture, bool glyphs) {
+    if (!_batches.empty() && _batches.back().texture == texture && _batches.back().glyphs == glyphs)
+        return;
+    _batches.push_back({texture, glyphs, int(_vertices.size()), 0});
+}
+
+void UiPass::Push(glm::vec2 p, glm::vec2 uv, const glm::vec4& c) {
+    _vertices.push_back({p, uv, c});
+    ++_batches.back().count;
+}
+
+unsigned UiPass::TextureFor(const std::shared_ptr<const Sprite>& sprite) {
+    if (!sprite || sprite->width <= 0 || sprite->height <= 0 ||
+        sprite->pixels.size() < size_t(sprite->width) * size_t(sprite->height) * 4)
+        return _gl->white;
+    auto it = _sprites.find(sprite.get());
+    if (it != _sprites.end()) return it->second.second;
+    // Rows come top first; the picture's v runs upwards, so flip once here.
+    std::vector<uint8_t> flipped(sprite->pixels.size());
+    size_t row = size_t(sprite->width) * 4;
+    for (int y = 0; y < sprite->height; ++y)
+        std::copy_n(sprite->pixels.begin() + long(size_t(sprite->height - 1 - y) * row), row,
+                    flipped.begin() + long(size_t(y) * row));
+    GLuint t = MakeTexture(sprite->width, sprite->height, GL_RGBA, flipped.data());
+    _sprites.emplace(sprite.get(), std::make_pair(sprite, t));
+    return t;
+}
+
+unsigned UiPass::FontTexture(Font& font) {
+    auto& entry = _fonts[&font];
+    if (entry.second == 0) {
+        entry.second = MakeTexture(Font::kAtlasSize, Font::kAtlasSize, GL_RED, font.atlas().data());
+        entry.first = font.atlasVersion();
+    } else if (entry.first != font.atlasVersion()) {
+        glBindTexture(GL_TEXTURE_2D, entry.second);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Font::kAtlasSize, Font::kAtlasSize, GL_RED,
+                        GL_UNSIGNED_BYTE, font.atlas().data());
+        entry.first = font.atlasVersion();
+    }
+    return entry.second;
+}
+
+void UiPass::DrawRect(glm::vec2 min, glm::vec2 max, Color color,
+                      const std::shared_ptr<const Sprite>& sprite, FillMethod fill, float amount) {
+    amount = std::clamp(std::isnan(amount) ? 0.0f : amount, 0.0f, 1.0f);
+    if (color.a <= 0.0f || (fill != FillMethod::None && amount <= 0.0f)) return;
+    Use(TextureFor(sprite), false);
+    glm::vec4 c = Linear(color);
+    glm::vec2 size = max - min;
+    auto at = [&](glm::vec2 f) { Push(min + size * f, f, c); };
+    if (fill == FillMethod::Horizontal) {
+        float f = amount;
+        at({0, 0}), at({f, 0}), at({f, 1}), at({0, 0}), at({f, 1}), at({0, 1});
+    } else if (fill == FillMethod::Radial360 && amount < 1.0f) {
+        // A fan from the centre, clockwise from the top, in steps of at most 10 degrees.
+        float end = amount * glm::two_pi<float>();
+        int steps = std::max(1, int(std::ceil(end / glm::radians(10.0f))));
+        auto edge = [](float a) {
+            // The point where a ray from the centre at angle a (from the top, clockwise)
+            // leaves the unit square.
+            glm::vec2 d(std::sin(a), std::cos(a));
+            float t = 0.5f / std::max(std::abs(d.x), std::abs(d.y));
+            return glm::vec2(0.5f) + d * t;
+        };
+        for (int i = 0; i < steps; ++i) {
+            float a0 = end * float(i) / float(steps), a1 = end * float(i + 1) / float(steps);
+            // Keep the square's corners: split a step that passes one.
+            float corners[] = {glm::quarter_pi<float>(), 3 * glm::quarter_pi<float>(),
+                               5 * glm::quarter_pi<float>(), 7 * glm::quarter_pi<float>()};
+            float from = a0;
+            for (float corner : corners)
+                if (corner > from && corner < a1) {
+                    at({0.5f, 0.5f}), at(edge(from)), at(edge(corner));
+                    from = corner;
+                }
+            at({0.5f, 0.5f}), at(edge(from)), at(edge(a1));
+        }
+    } else {
+        at({0, 0}), at({1, 0}), at({1, 1}), at({0, 0}), at({1, 1}), at({0, 1});
+    }
+}
+
+void UiPass::DrawText(Font& font, std::string_view text, glm::vec2 pen, float pixelSize,
+                      Color color) {
+    if (color.a <= 0.0f || text.empty()) return;
+    int px = std::clamp(int(std::lround(pixelSize)), 1, Font::kMaxPixelSize);
+    // Glyphs first, so that the atlas is complete before its texture is chosen.
+    uint32_t previous = 0;
+    glm::vec4 c = Linear(color);
+    float x = pen.x;
+    size_t start = _vertices.size();
+    struct Placed {
+        Font::Glyph g;
+        float x;
+    };
+    for (size_t i = 0; i < text.size();) {
+        uint32_t cp = Font::NextCodepoint(text, i);
+        if (previous) x += font.Kerning(previous, cp, px);
+        const Font::Glyph& g = font.GetGlyph(cp, px);
+        previous = cp;
+        if (g.width > 0) {
+            // Vertices go in now and take the atlas texture below.
+            float left = std::round(x) + float(g.left), top = std::round(pen.y) + float(g.top);
+            float u0 = float(g.x) / Font::kAtlasSize, v0 = float(g.y) / Font::kAtlasSize;
+            float u1 = float(g.x + g.width) / Font::kAtlasSize,
+                  v1 = float(g.y + g.height) / Font::kAtlasSize;
+            glm::vec2 p0(left, top - float(g.height)), p1(left + float(g.width), top);
+            _vertices.push_back({p0, {u0, v1}, c});
+            _vertices.push_back({{p1.x, p0.y}, {u1, v1}, c});
+            _vertices.push_back({p1, {u1, v0}, c});
+            _vertices.push_back({p0, {u0, v1}, c});
+            _vertices.push_back({p1, {u1, v0}, c});
+            _vertices.push_back({{p0.x, p1.y}, {u0, v0}, c});
+        }
+        x += g.advance;
+    }
+    size_t added = _vertices.size() - start;
+    if (added == 0) return;
+    unsigned texture = FontTexture(font);
+    if (!_batches.empty() && _batches.back().texture == texture && _batches.back().glyphs &&
+        _batches.back().first + _batches.back().count == int(start))
+        _batches.back().count += int(added);
+    else
+        _batches.push_back({texture, true, int(start), int(added)});
+}
+
+int UiPass::End() {
+    if (_vertices.empty()) return 0;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(_gl->program.id());
+    glUniform2f(_gl->screen, _screen.x, _screen.y);
+    glUniform1i(_gl->texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(_gl->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _gl->vbo);
+    size_t bytes = _vertices.size() * sizeof(Vertex);
+    if (bytes > _gl->capacity) {
+        _gl->capacity = std::max(bytes, _gl->capacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_gl->capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), _vertices.data());
+    int calls = 0;
+    for (const Batch& b : _batches) {
+        if (b.count == 0) continue;
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glUniform1i(_gl->glyphs, b.glyphs ? 1 : 0);
+        glDrawArrays(GL_TRIANGLES, b.first, b.count);
+        ++calls;
+    }
+    glBindVertexArray(0);
+    _vertices.clear();
+    _batches.clear();
+    return calls;
+}
+
+}  // namespace engine

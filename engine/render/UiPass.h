@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/assets/Sprite.h"
+#include "engine/core/Color.h"
+
+namespace engine {
+
+class Font;
+
+// How much of a picture is shown: all of it, a part from the left (horizontal), or a
+// sector turning clockwise from the top (radial).
+enum class FillMethod { None, Horizontal, Radial360 };
+
+// Draws the interface: coloured rectangles with or without a picture, and text, in pixels
+// with the origin at the bottom left, in call order. Consecutive pieces with the same
+// texture go out as one draw call. Needs a current GLES 3 context.
+class UiPass {
+  public:
+    UiPass();
+    ~UiPass();
+    UiPass(const UiPass&) = delete;
+    UiPass& operator=(const UiPass&) = delete;
+
+    void Begin(glm::vec2 screenSize);
+    // A rectangle from min to max, tinted by colour; with a fill method only `amount` (0 to
+    // 1) of it is drawn. A picture stretches over the whole rectangle.
+    void DrawRect(glm::vec2 min, glm::vec2 max, Color color,
+                  const std::shared_ptr<const Sprite>& sprite = nullptr,
+                  FillMethod fill = FillMethod::None, float amount = 1.0f);
+    // One line of text whose baseline starts at pen.
+    void DrawText(Font& font, std::string_view text, glm::vec2 pen, float pixelSize, Color color);
+    // Draws everything given since Begin. Returns the draw calls made.
+    int End();
+
+  private:
+    struct Vertex {
+        glm::vec2 position, uv;
+        glm::vec4 color;
+    };
+    struct Batch {
+        unsigned texture;
+        bool glyphs;
+        int first, count;
+    };
+    void Use(unsigned texture, bool glyphs);
+    void Push(glm::vec2 p, glm::vec2 uv, const glm::vec4& c);
+    unsigned TextureFor(const std::shared_ptr<const Sprite>& sprite);
+    unsigned FontTexture(Font& font);
+
+    struct Gl;
+    std::unique_ptr<Gl> _gl;
+    glm::vec2 _screen{1.0f};
+    std::vector<Vertex> _vertices;
+    std::vector<Batch> _batches;
+    std::unordered_map<const Sprite*, std::pair<std::shared_ptr<const Sprite>, unsigned>> _sprites;
+    std::unordered_map<const Font*, std::pair<uint64_t, unsigned>> _fonts;
+};
+
+}  // namespace engine

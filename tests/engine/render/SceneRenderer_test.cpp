@@ -1,0 +1,241 @@
+#include "engine/render/SceneRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/UiPass.h"
+#include "engine/render/Window.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using engine::Color;
+
+// A hidden window (SDL's offscreen driver where there is no display) and a small picture.
+class SceneRendererTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::WindowSettings settings;
+        settings.hidden = true;
+        std::string error;
+        window = engine::Window::Open(settings, error);
+        ASSERT_TRUE(window) << error;
+        renderer = std::make_unique<engine::SceneRenderer>();
+        renderer->SetPictureSize({90, 160});
+        engine::GameObject* cam = scene.CreateGameObject("Main Camera");
+        cam->tag = "MainCamera";
+        cam->transform().localPosition = {0, 0, -10};
+        camera = cam->AddComponent<engine::Camera>();
+        camera->backgroundColor = {0, 0, 1, 1};
+        camera->fogEnd = 0;
+    }
+
+    engine::MeshRenderer* Box(glm::vec3 at, Color color, const char* shader = "Unlit") {
+        auto* r = scene.CreateGameObject("Box")->AddComponent<engine::MeshRenderer>();
+        r->transform().localPosition = at;
+        r->mesh.primitive = engine::PrimitiveType::Box;
+        r->mesh.size = {2, 2, 2};
+        auto m = std::make_shared<engine::Material>();
+        m->shader = shader;
+        m->SetColor("_Color", color);
+        r->materials = {engine::Asset<engine::Material>("", m)};
+        return r;
+    }
+
+    // The colour at a pixel counted from the bottom left, as the camera's screen points are.
+    glm::ivec4 At(const std::vector<uint8_t>& rgba, glm::vec2 p) {
+        glm::ivec2 size = renderer->pictureSize();
+        int x = int(p.x), y = size.y - 1 - int(p.y);
+        const uint8_t* c = &rgba[(size_t(y) * size_t(size.x) + size_t(x)) * 4];
+        return {c[0], c[1], c[2], c[3]};
+    }
+
+    std::vector<uint8_t> Frame() {
+        renderer->Render(scene);
+        return renderer->ReadPixels();
+    }
+
+    engine::Scene scene;
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::SceneRenderer> renderer;
+    engine::Camera* camera = nullptr;
+};
+
+TEST_F(SceneRendererTest, BoxesShowWhereTheCameraProjectsThem) {
+    Box({0, 0, 0}, {1, 0, 0, 1});
+    Box({3, 0, 0}, {0, 1, 0, 1});  // +x shows on the right
+    auto pixels = Frame();
+    EXPECT_EQ(At(pixels, camera->WorldToScreenPoint({0, 0, 0})), glm::ivec4(255, 0, 0, 255));
+    glm::vec3 right = camera->WorldToScreenPoint({3, 0, 0});
+    EXPECT_GT(right.x, 45);
+    EXPECT_EQ(At(pixels, right), glm::ivec4(0, 255, 0, 255));
+    EXPECT_EQ(At(pixels, {2, 2}), glm::ivec4(0, 0, 255, 255));
+    EXPECT_EQ(renderer->stats().drawCalls, 2);
+    EXPECT_EQ(renderer->stats().objects, 2);
+
+    // Behind the camera nothing is drawn.
+    camera->transform().SetLocalEulerAngles({0, 180, 0});
+    pixels = Frame();
+    EXPECT_EQ(At(pixels, {45, 80}), glm::ivec4(0, 0, 255, 255));
+    EXPECT_EQ(renderer->stats().drawCalls, 0);
+}
+
+TEST_F(SceneRendererTest, EqualMeshesWithOneMaterialGoOutAsOneDrawCall) {
+    auto* first = Box({-3, 0, 0}, {1, 0, 0, 1});
+    std::vector<glm::vec3> places = {{-3, 0, 0}, {0, 3, 0}, {3, -3, 0}};
+    for (size_t i = 1; i < places.size(); ++i)
+        Box(places[i], {0, 0, 0, 1})->materials = first->materials;
+    auto pixels = Frame();
+    EXPECT_EQ(renderer->stats().drawCalls, 1);
+    EXPECT_EQ(renderer->stats().objects, 3);
+    EXPECT_EQ(renderer->stats().triangles, 36);
+    for (glm::vec3 p : places)
+        EXPECT_EQ(At(pixels, camera->WorldToScreenPoint(p)), glm::ivec4(255, 0, 0, 255));
+    // One of them changing its own colour leaves the group.
+    first->material()->SetColor("_Color", {0, 1, 0, 1});
+    pixels = Frame();
+    EXPECT_EQ(renderer->stats().drawCalls, 2);
+    EXPECT_EQ(At(pixels, camera->WorldToScreenPoint(places[0])), glm::ivec4(0, 255, 0, 255));
+    EXPECT_EQ(At(pixels, camera->WorldToScreenPoint(places[2])), glm::ivec4(255, 0, 0, 255));
+}
+
+TEST_F(SceneRendererTest, SkinnedMeshFollowsItsBones) {
+    // A square of two halves: the left follows bone 0, the right bone 1.
+    auto mesh = std::make_shared<engine::Mesh>(
+        engine::Primitives::Build(engine::PrimitiveType::Quad, {2, 2, 1}, 0));
+    mesh->name = "Square";
+    for (auto& v : mesh->vertices) {
+        v.joints = {v.position.x < 0 ? 0.0f : 1.0f, 0, 0, 0};
+        v.weights = {1, 0, 0, 0};
+    }
+    mesh->inverseBindMatrices.assign(2, glm::mat4(1.0f));
+    engine::MeshLibrary::AddModel("Test/Skinned", {mesh});
+    engine::GameObject* body = scene.CreateGameObject("Body");
+    engine::GameObject* left = scene.CreateGameObject("Left");
+    engine::GameObject* right = scene.CreateGameObject("Right");
+    auto* skinned = body->AddComponent<engine::SkinnedMeshRenderer>();
+    skinned->mesh.model = "Test/Skinned";
+    skinned->mesh.mesh = "Square";
+    skinned->bones = {engine::Ref<engine::Transform>(&left->transform()),
+                      engine::Ref<engine::Transform>(&right->transform())};
+    auto unlit = std::make_shared<engine::Material>();
+    unlit->shader = "Unlit";
+    unlit->SetColor("_Color", {1, 1, 0, 1});
+    skinned->materials = {engine::Asset<engine::Material>("", unlit)};
+    auto yellow = glm::ivec4(255, 255, 0, 255);
+    auto pixels = Frame();
+    EXPECT_EQ(At(pixels, camera->WorldToScreenPoint({-0.5f, 0, 0})), yellow);
+    EXPECT_EQ(At(pixels, camera->WorldToScreenPoint({0.5f, 0, 0})), yellow);
+    // The right bone moves up by 3: the right edge goes with it, the left stays.
+    right->transform().localPosition = {0, 3, 0};
+    pixels = Frame();
+    EXPECT_EQ(At(pixels, camera->WorldToScreenPoint({-0.9f, 0, 0})), yellow);
+    EXPECT_EQ(At(pixels, camera->WorldToScreenPoint({0.9f, 3.5f, 0})), yellow);
+    EXPECT_NE(At(pixels, camera->WorldToScreenPoint({0.9f, -0.9f, 0})), yellow);
+    engine::MeshLibrary::Clear();
+}
+
+TEST_F(SceneRendererTest, ToonLightLeavesTheSideAwayFromTheSunInShade) {
+    // The sun shines straight down: the top of the box is lit, its front in shade.
+    auto* sun = scene.CreateGameObject("Sun")->AddComponent<engine::Light>();
+    sun->transform().SetLocalEulerAngles({90, 0, 0});
+    sun->ambientColor = {0.5f, 0.5f, 0.5f, 1};
+    camera->transform().localPosition = {0, 6, -6};
+    camera->transform().SetLocalEulerAngles({45, 0, 0});
+    auto* box = Box({0, 0, 0}, {1, 1, 1, 1}, "Toon");
+    auto pixels = Frame();
+    glm::ivec4 top = At(pixels, camera->WorldToScreenPoint({0, 1, 0.3f}));
+    glm::ivec4 front = At(pixels, camera->WorldToScreenPoint({0, -0.3f, -1}));
+    EXPECT_GT(top.x, 240);
+    EXPECT_LT(front.x, 160);
+    EXPECT_GT(front.x, 100);
+    // The characters' shade colour replaces the dark side.
+    box->material()->SetColor("_ColorDimCurve", {1, 0, 0, 1});
+    pixels = Frame();
+    front = At(pixels, camera->WorldToScreenPoint({0, -0.3f, -1}));
+    EXPECT_GT(front.x, 200);
+    EXPECT_LT(front.y, 30);
+}
+
+TEST_F(SceneRendererTest, OutlinesSeeThroughAndRingArcs) {
+    auto* box = Box({0, 0, 0}, {1, 1, 1, 1});
+    box->material()->SetFloat("_OutlineWidth", 0.3f);
+    box->material()->SetColor("_OutlineColor", {0, 1, 0, 1});
+    auto pixels = Frame();
+    // Just outside the box's edge the outline shows.
+    glm::vec3 edge = camera->WorldToScreenPoint({1.15f, 0, -1});
+    EXPECT_EQ(At(pixels, edge), glm::ivec4(0, 255, 0, 255));
+
+    // A half see-through red quad in front of the box blends with it.
+    auto* glass = Box({0, 0, -2}, {1, 0, 0, 0.5f});
+    glass->mesh.primitive = engine::PrimitiveType::Quad;
+    pixels = Frame();
+    glm::ivec4 mixed = At(pixels, camera->WorldToScreenPoint({0, 0, -2}));
+    EXPECT_NEAR(mixed.x, 255, 2);
+    EXPECT_NEAR(mixed.y, 128, 3);
+
+    // A ring drawn through 90 degrees covers the top right quarter only.
+    glass->material()->shader = "Ring";
+    glass->material()->SetColor("_Color", {1, 1, 0, 1});
+    glass->material()->SetFloat("_Arc2", 90);
+    glass->material()->SetFloat("_InnerRadius", 0.5f);
+    glass->mesh.size = {4, 4, 1};
+    pixels = Frame();
+    EXPECT_EQ(At(pixels, camera->WorldToScreenPoint({1.05f, 1.05f, -2})),
+              glm::ivec4(255, 255, 0, 255));
+    EXPECT_NE(At(pixels, camera->WorldToScreenPoint({-1.05f, 1.05f, -2})),
+              glm::ivec4(255, 255, 0, 255));
+    EXPECT_NE(At(pixels, camera->WorldToScreenPoint({0, 0, -2})), glm::ivec4(255, 255, 0, 255));
+}
+
+TEST_F(SceneRendererTest, ParticlesBurstFallAndDie) {
+    auto* effect = scene.CreateGameObject("Confetti")->AddComponent<engine::ParticleSystem>();
+    effect->burstCount = 50;
+    effect->lifetime = 1.0f;
+    effect->colors = {{1, 1, 0, 1}};
+    effect->Play();
+    renderer->Advance(scene, 1.0f / 60);
+    ASSERT_EQ(effect->particles().size(), 50u);
+    float startY = effect->particles()[0].position.y;
+    glm::vec3 startVelocity = effect->particles()[0].velocity;
+    for (int i = 0; i < 30; ++i)
+        renderer->Advance(scene, 1.0f / 60);
+    // Gravity has bent the first one's path down from where its start speed would take it.
+    EXPECT_LT(effect->particles()[0].position.y, startY + startVelocity.y * 0.5f);
+    Frame();
+    EXPECT_EQ(renderer->stats().particles, 50);
+    EXPECT_EQ(renderer->stats().drawCalls, 1);
+    for (int i = 0; i < 60; ++i)
+        renderer->Advance(scene, 1.0f / 60);
+    EXPECT_TRUE(effect->particles().empty());
+    EXPECT_FALSE(effect->isPlaying());
+}
+
+TEST_F(SceneRendererTest, InterfaceTextAndFillsDrawOnTop) {
+    Box({0, 0, 0}, {1, 0, 0, 1});
+    engine::Font* font = engine::Font::Default();
+    ASSERT_NE(font, nullptr);
+    renderer->Render(scene);
+    engine::UiPass& ui = renderer->ui();
+    ui.Begin({90, 160});
+    ui.DrawRect({0, 0}, {40, 20}, {1, 1, 1, 1}, nullptr, engine::FillMethod::Horizontal, 0.5f);
+    ui.DrawRect({50, 120}, {90, 160}, {0, 1, 0, 1}, nullptr, engine::FillMethod::Radial360, 0.25f);
+    EXPECT_EQ(ui.End(), 1);
+    auto pixels = renderer->ReadPixels();
+    EXPECT_EQ(At(pixels, {10, 10}), glm::ivec4(255, 255, 255, 255));
+    EXPECT_EQ(At(pixels, {30, 10}), glm::ivec4(0, 0, 255, 255));
+    EXPECT_EQ(At(pixels, {85, 155}), glm::ivec4(0, 255, 0, 255));  // top right quarter
+    EXPECT_EQ(At(pixels, {55, 155}), glm::ivec4(0, 0, 255, 255));
+    EXPECT_EQ(At(pixels, {85, 125}), glm::ivec4(0, 0, 255, 255));
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/assets/ImageDecoder.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Window.h"
+
+// Renders the game's scenes offscreen at the phone's 720 x 1280 and reads colours at pixels
+// where the camera should put the island, the queue, the train and the sea. Ranges are
+// loose on purpose: the probes check what is where, not the exact shade.
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 720, kHeight = 1280;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A rendered frame, top row first.
+struct Picture {
+    std::vector<uint8_t> rgba;
+    Rgb At(int x, int yFromTop) const {
+        const size_t i = (size_t(yFromTop) * kWidth + size_t(x)) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+};
+
+// What a colour reads as to a player.
+bool IsSea(Rgb c) {
+    return c.b > 200 && c.b > c.r + 100 && c.g > 120 && c.g < c.b - 30;
+}
+bool IsGrass(Rgb c) {
+    return c.g > 170 && c.g > c.r + 50 && c.g > c.b + 80;
+}
+bool IsSafeGreen(Rgb c) {
+    return c.g > 150 && c.g > c.r + 60 && c.g > c.b + 60;
+}
+bool IsTrapYellow(Rgb c) {
+    return c.r > 200 && c.g > 150 && c.b < 90;
+}
+bool IsKillRed(Rgb c) {
+    return c.r > 170 && c.g < 90 && c.b < 100;
+}
+bool IsOutfit(Rgb c) {
+    return c.b > 150 && c.r > 80 && c.g < c.r - 30 && c.r < c.b - 40;
+}
+
+using Reads = bool (*)(Rgb);
+
+// A box of the picture, in pixels from the top left.
+struct Box {
+    int x0, y0, x1, y1;
+};
+
+// The share of the box's pixels that read as `what`.
+double Share(const Picture& p, Box b, Reads what) {
+    int hits = 0, all = 0;
+    for (int y = b.y0; y < b.y1; ++y)
+        for (int x = b.x0; x < b.x1; ++x, ++all)
+            if (what(p.At(x, y))) ++hits;
+    return all ? double(hits) / all : 0.0;
+}
+
+std::string Describe(Rgb c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
+           ")";
+}
+
+class Screenshot : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(engine::Resources::SetRoot(fs::path(RAILLEAP_SOURCE_DIR) / "resources"));
+        engine::WindowSettings settings;
+        settings.size = {kWidth, kHeight};
+        settings.hidden = true;
+        std::string error;
+        {
+#if defined(__SANITIZE_ADDRESS__)
+            // The GL driver, loaded at run time, keeps a few blocks for the process's life
+            // from its first context and first shaders.
+            __lsan::ScopedDisabler driverAllocations;
+#endif
+            window = engine::Window::Open(settings, error);
+            if (window) renderer = std::make_unique<engine::SceneRenderer>();
+        }
+        ASSERT_TRUE(window) << "no GLES 3 context: " << error;
+        renderer->SetPictureSize({kWidth, kHeight});
+        engine::Camera::SetScreenSize({kWidth, kHeight});
+    }
+    void TearDown() override {
+        renderer.reset();
+        window.reset();
+        engine::Resources::SetRoot({});
+    }
+
+    // Draws the scene; with RAILLEAP_SCREENSHOTS set to a folder, also keeps it as a PNG
+    // there for a person to look at.
+    Picture Shoot(engine::Scene& scene, const std::string& name) {
+        renderer->Advance(scene, 1.0f / 60.0f);
+        {
+#if defined(__SANITIZE_ADDRESS__)
+            // The driver compiles its programs on their first draw and keeps them; the
+            // frame that is kept is drawn again with every allocation watched.
+            __lsan::ScopedDisabler driverAllocations;
+#endif
+            renderer->Render(scene);
+        }
+        renderer->Render(scene);
+        Picture p{renderer->ReadPixels()};
+        EXPECT_EQ(p.rgba.size(), size_t(kWidth) * kHeight * 4);
+        if (const char* dir = std::getenv("RAILLEAP_SCREENSHOTS")) {
+            const std::string file = (fs::path(dir) / (name + ".png")).string();
+            stbi_write_png(file.c_str(), kWidth, kHeight, 4, p.rgba.data(), kWidth * 4);
+        }
+        return p;
+    }
+
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::SceneRenderer> renderer;
+};
+
+// The preview scene holds the level's layout with every model placed; seen through the game
+// camera's pose it must show the sea above, the train across the upper third and the queue
+// on the island running down from the landing line.
+TEST_F(Screenshot, GameCameraFramesTheQueueTheTrainAndTheSea) {
+    engine::Scene scene;
+    engine::SceneLoader::Load(scene, "Scenes/ArtPreview");
+    // Take the game scene's framing, so the probes hold the game to this layout.
+    const auto game = engine::SceneLoader::Read("Scenes/Game");
+    const engine::GameObject *vcam = nullptr, *main = nullptr;
+    for (const auto& root : game) {
+        if (root->name == "CM MainVCAM") vcam = root.get();
+        if (root->name == "Main Camera") main = root.get();
+    }
+    ASSERT_TRUE(vcam && main);
+    engine::GameObject* camera = scene.FindWithTag("MainCamera");
+    ASSERT_NE(camera, nullptr);
+    camera->transform().localPosition = vcam->transform().localPosition;
+    camera->transform().localRotation = vcam->transform().localRotation;
+    camera->GetComponent<engine::Camera>()->fieldOfView =
+        main->GetComponent<engine::Camera>()->fieldOfView;
+    scene.Tick(1.0 / 60.0);
+    const Picture p = Shoot(scene, "GameFraming");
+
+    struct Probe {
+        const char* what;
+        Box box;
+        Reads reads;
+        double atLeast;  // share of the box
+    } probes[] = {
+        {"sea at the top", {300, 60, 420, 160}, IsSea, 0.9},
+        {"sea top right", {620, 160, 710, 260}, IsSea, 0.9},
+        {"grass below the queue", {340, 1110, 460, 1190}, IsGrass, 0.9},
+        {"a safe wagon at the landing line", {140, 415, 360, 475}, IsSafeGreen, 0.3},
+        {"the trap wagon coming", {420, 340, 680, 460}, IsTrapYellow, 0.2},
+        {"the kill wagon gone past", {0, 430, 80, 560}, IsKillRed, 0.2},
+        {"first of the queue", {280, 500, 340, 545}, IsOutfit, 0.1},
+        {"second", {305, 570, 355, 615}, IsOutfit, 0.1},
+        {"third", {335, 650, 385, 700}, IsOutfit, 0.1},
+        {"fourth", {365, 745, 420, 800}, IsOutfit, 0.1},
+        {"fifth", {400, 850, 460, 905}, IsOutfit, 0.1},
+        {"last", {440, 985, 500, 1040}, IsOutfit, 0.1},
+    };
+    for (const Probe& probe : probes) {
+        const Box& b = probe.box;
+        EXPECT_GE(Share(p, b, probe.reads), probe.atLeast)
+            << probe.what << ": the box's centre is "
+            << Describe(p.At((b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2));
+    }
+    // The wagon kinds differ at a glance: no box of one kind reads as another's colour.
+    EXPECT_LT(Share(p, {420, 340, 680, 460}, IsKillRed), 0.02);
+    EXPECT_LT(Share(p, {0, 430, 80, 560}, IsTrapYellow), 0.02);
+}
+
+// The game itself, as `railleap --screenshot` draws it: the first level on the main menu
+// with its train running, seen through the game camera.
+TEST(GameScreenshot, FirstLevelShowsTheQueueOnTheIslandTheTrainAndTheSea) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("railleap-screenshot-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path shot = dir / "level.png";
+    const std::string cmd = "env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " +
+                            std::string(RAILLEAP_BINARY) + " --data-dir " +
+                            (dir / "data").string() + " --screenshot " + shot.string() +
+                            " --at 1.5 --seed 1 2>" + (dir / "err.txt").string();
+    const int raw = std::system(cmd.c_str());
+    std::ifstream in(shot, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::ifstream err(dir / "err.txt");
+    std::stringstream errors;
+    errors << err.rdbuf();
+    fs::remove_all(dir);
+    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << errors.str();
+    const engine::Sprite picture = engine::ImageDecoder::DecodePng(bytes.str());
+    ASSERT_EQ(picture.width, kWidth);
+    ASSERT_EQ(picture.height, kHeight);
+    const Picture p{picture.pixels};
+    if (const char* keep = std::getenv("RAILLEAP_SCREENSHOTS")) {
+        const std::string file = (fs::path(keep) / "GameLevel.png").string();
+        stbi_write_png(file.c_str(), kWidth, kHeight, 4, p.rgba.data(), kWidth * 4);
+    }
+    // Wagons move, so the train's band is asked for wagon colours somewhere along it.
+    auto wagons = [](Rgb c) { return IsSafeGreen(c) || IsTrapYellow(c) || IsKillRed(c); };
+    EXPECT_GE(Share(p, {0, 330, 720, 520}, wagons), 0.15) << "no train along the track";
+    EXPECT_GE(Share(p, {300, 60, 420, 160}, IsSea), 0.9) << "no sea at the top";
+    EXPECT_GE(Share(p, {340, 1110, 460, 1190}, IsGrass), 0.9) << "no island below the queue";
+    EXPECT_GE(Share(p, {280, 480, 520, 1060}, IsOutfit), 0.01) << "no queue on the island";
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+// Writes every model of the game as a glTF binary file, so that an artist's model can
+// replace any of them under the same name.
+//
+//   artgen [resources]      writes resources/Models/*.glb
+
+#include <cstdio>
+#include <filesystem>
+
+#include "GlbWriter.h"
+#include "Models.h"
+
+int main(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    const fs::path root = argc > 1 ? fs::path(argv[1]) : fs::path("resources");
+    const fs::path folder = root / "Models";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        std::fprintf(stderr, "artgen: cannot create %s: %s\n", folder.string().c_str(),
+                     ec.message().c_str());
+        return 1;
+    }
+    bool ok = true;
+    for (const artgen::Model& model : artgen::AllModels()) {
+        const fs::path file = folder / (model.fileName + ".glb");
+        ok = artgen::WriteGlb(model, file.string()) && ok;
+        std::printf("%s\n", file.string().c_str());
+    }
+    return ok ? 0 : 1;
+}

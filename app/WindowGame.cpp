@@ -26,6 +26,7 @@
 #include "engine/render/UiPass.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Screen.h"
 
 namespace app {
 namespace {
@@ -119,6 +120,7 @@ int WindowDriver::Run(engine::Scene& scene, const std::function<void(double)>& f
         const glm::ivec2 picture = PictureSizeFor(drawable);
         renderer->SetPictureSize(picture);
         window->SetPictureSize(picture);
+        engine::Screen::SetSize(picture.x, picture.y);  // the interface lays out on the picture
 
         auto now = Clock::now();
         double dt = std::clamp(Seconds(now - last), 1e-4, double(engine::Time::maximumDeltaTime));
@@ -179,6 +181,7 @@ int ScreenshotDriver::Run(engine::Scene& scene, const std::function<void(double)
         return 1;
     }
     renderer->SetPictureSize({engine::Display::renderWidth, engine::Display::renderWidth * 16 / 9});
+    engine::Screen::SetSize(renderer->pictureSize().x, renderer->pictureSize().y);
     const double at = _options.at ? *_options.at : 0.0;
     engine::HeadlessHost host(scene);
     host.beforeFrame = [&](long long, double time) { feed(time); };

@@ -13,7 +13,7 @@ namespace engine {
 enum class ImageType { Simple, Filled };
 // Filled images show `fillAmount` of the picture: from the left (Horizontal), from the
 // bottom (Vertical), or a sweep around the centre starting at the top (Radial360).
-enum class FillMethod { Horizontal, Vertical, Radial360 };
+enum class ImageFillMethod { Horizontal, Vertical, Radial360 };
 
 // A UI picture in its object's rectangle, tinted by `color` (fades change its alpha). With
 // no sprite it is a plain rectangle of its colour. The shadow is a copy of the picture in
@@ -23,7 +23,7 @@ class Image : public Behaviour {
     Asset<Sprite> sprite;
     Color color = Color::White();
     ImageType type = ImageType::Simple;
-    FillMethod fillMethod = FillMethod::Horizontal;
+    ImageFillMethod fillMethod = ImageFillMethod::Horizontal;
     float fillAmount = 1.0f;  // 0..1
     bool shadow = false;
     Color shadowColor{0.0f, 0.0f, 0.0f, 0.5f};
@@ -43,7 +43,7 @@ struct engine::EnumNames<engine::ImageType> {
     static std::vector<std::pair<std::string, int>> Get() { return {{"Simple", 0}, {"Filled", 1}}; }
 };
 template <>
-struct engine::EnumNames<engine::FillMethod> {
+struct engine::EnumNames<engine::ImageFillMethod> {
     static std::vector<std::pair<std::string, int>> Get() {
         return {{"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2}};
     }

@@ -236,6 +236,14 @@ void Infinity(Canvas& c) {
         kWhite, 0.04f);
 }
 
+// A death mark: a white cross with an outline (the game tints it red).
+void Cross(Canvas& c) {
+    Sdf cross =
+        Union([](float x, float y) { return Segment(x, y, -0.6f, -0.6f, 0.6f, 0.6f, 0.2f); },
+              [](float x, float y) { return Segment(x, y, -0.6f, 0.6f, 0.6f, -0.6f, 0.2f); });
+    c.Outlined(cross, kWhite, 0.08f);
+}
+
 // A white rounded panel for tinted backgrounds, bars and buttons.
 void Panel(Canvas& c) {
     c.Fill([](float x, float y) { return Box(x, y, 0, 0, 0.98f, 0.98f, 0.45f); }, kWhite);
@@ -287,6 +295,7 @@ int main(int argc, char** argv) {
         {"arrow", 128, Arrow},
         {"infinity", 128, Infinity},
         {"panel", 128, Panel},
+        {"cross", 128, Cross},
         {"disc", 128, Disc},
         {"ring", 128, Ring},
     };

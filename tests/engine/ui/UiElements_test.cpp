@@ -6,6 +6,7 @@
 #include "engine/motion/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/HorizontalLayout.h"
 #include "engine/ui/HtmlColor.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -185,6 +186,18 @@ TEST_F(UiElementsTest, SlidersImagesAndFieldsKeepTheirValuesInRange) {
     field->SetText("h\xC3\xA9llo");
     EXPECT_EQ(field->text(), "h\xC3\xA9l") << "cut after three characters, not bytes";
     EXPECT_EQ(label->text, field->text());
+}
+
+TEST_F(UiElementsTest, ARowLinesUpItsActiveChildrenAroundItsCentre) {
+    GameObject* row = Element(root, "Row", {400, 60});
+    row->AddComponent<HorizontalLayout>()->spacing = 10;
+    for (const char* name : {"A", "B", "Hidden", "C"})
+        Element(row, name, {40, 40});
+    row->children()[2]->SetActive(false);
+    scene->Tick(1.0 / 60);
+    const float xs[] = {310, 360, 0, 410};  // 3 x 40 + 2 x 10 = 140 wide, centred on 360
+    for (int i : {0, 1, 3})
+        EXPECT_FLOAT_EQ(PixelRectOf(*row->children()[size_t(i)]).center().x, xs[i]) << i;
 }
 
 TEST(TextMetricsTest, LabelsMeasureWithTheRenderersFont) {

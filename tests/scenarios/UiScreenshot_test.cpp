@@ -1,0 +1,123 @@
+// The interface as the window draws it, probed by colour: the main menu, play, a pop-up and
+// the main menu on a phone with a notch.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/render/PngWriter.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Window.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "game/core/GameWorld.h"
+#include "game/ui/UiFind.h"
+
+namespace game {
+namespace {
+
+class UiScreenshotScenario : public testing::GameWorld {
+  protected:
+    void SetUp() override {
+        GameWorld::SetUp();
+        engine::Screen::Reset();
+        engine::WindowSettings settings;
+        settings.hidden = true;
+        std::string error;
+        window = engine::Window::Open(settings, error);
+        ASSERT_TRUE(window) << error;
+        renderer = std::make_unique<engine::SceneRenderer>();
+        renderer->SetPictureSize({720, 1280});
+    }
+    void TearDown() override {
+        renderer.reset();
+        window.reset();
+        GameWorld::TearDown();
+        engine::Screen::Reset();
+    }
+    // Draws the frame; with RAILLEAP_SCREENSHOTS set to a folder, keeps it there as name.png.
+    void Shoot(const char* name) {
+        renderer->Render(*scene);
+        pixels = renderer->ReadPixels();
+        if (const char* keep = std::getenv("RAILLEAP_SCREENSHOTS")) {
+            std::string error;
+            engine::PngWriter::Write(std::string(keep) + "/" + name + ".png", 720, 1280, pixels,
+                                     error);
+        }
+    }
+    // The colour at a pixel from the bottom left, 0 to 255.
+    glm::ivec3 At(glm::vec2 p) const {
+        int x = int(p.x), y = 1279 - int(p.y);
+        const uint8_t* c = &pixels[(size_t(y) * 720 + size_t(x)) * 4];
+        return {c[0], c[1], c[2]};
+    }
+    glm::vec2 Centre(std::string_view name) const {
+        engine::GameObject* o = FindUiObject(ui().gameObject(), name);
+        EXPECT_NE(o, nullptr) << name;
+        return o ? engine::PixelRectOf(*o).center() : glm::vec2(0);
+    }
+    // Near a colour given as 0..1 channels.
+    static bool Near(glm::ivec3 c, glm::vec3 want, int slack = 24) {
+        glm::ivec3 w(glm::round(want * 255.0f));
+        return std::abs(c.x - w.x) <= slack && std::abs(c.y - w.y) <= slack &&
+               std::abs(c.z - w.z) <= slack;
+    }
+    static std::string Str(glm::ivec3 c) {
+        return std::to_string(c.x) + "," + std::to_string(c.y) + "," + std::to_string(c.z);
+    }
+
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::SceneRenderer> renderer;
+    std::vector<uint8_t> pixels;
+};
+
+const glm::vec3 kGold{1.0f, 0.78f, 0.18f};        // the coin's face
+const glm::vec3 kCurrentBox{1.0f, 0.66f, 0.15f};  // the current level's box
+const glm::vec3 kPopUp{0.16f, 0.2f, 0.42f};       // the pop-up's panel
+
+TEST_F(UiScreenshotScenario, TheMainMenuPlayAPopUpAndANotch) {
+    Load();
+    UntilMainMenu();
+    Frames(30);
+    Shoot("UiMainMenu");
+    // The coin's face is gold a little off its centre (its middle carries a darker mark).
+    const glm::vec2 coin = Centre("CollectibleIcon") + glm::vec2(-19, 0);
+    EXPECT_TRUE(Near(At(coin), kGold, 40)) << Str(At(coin));
+    const glm::vec2 box = Centre("LevelBox1") + glm::vec2(-30, -30);
+    EXPECT_TRUE(Near(At(box), kCurrentBox)) << Str(At(box));
+    const glm::vec2 sky{20, 640};  // left of where the pop-up opens
+    const glm::ivec3 behind = At(sky);
+
+    // Play: the level map and the toggles are gone, the counter stays.
+    gm().StartGame();
+    Frames(40);
+    Shoot("UiInPlay");
+    EXPECT_FALSE(Near(At(box), kCurrentBox)) << Str(At(box));
+    EXPECT_TRUE(Near(At(coin), kGold, 40)) << Str(At(coin));
+
+    // A pop-up over the main menu.
+    ui().SetUIState(UIState::MainMenu);
+    Frames(30);
+    ui().PopUp("NEW HAT", "Buy it?", "A straw hat", 250, [] {});
+    Frames(20);
+    Shoot("UiPopUp");
+    const glm::vec2 panel = Centre("UIPopUp") + glm::vec2(-230, 0);
+    EXPECT_TRUE(Near(At(panel), kPopUp)) << Str(At(panel));
+    EXPECT_EQ(At(sky), behind) << "outside the window the menu is as it was";
+}
+
+TEST_F(UiScreenshotScenario, ANotchMovesTheSafeSectionsDown) {
+    ASSERT_TRUE(engine::Screen::SetSafeArea({0, 40, 720, 1150}));
+    Load();
+    UntilMainMenu();
+    Frames(30);
+    Shoot("UiNotch");
+    const glm::vec2 coin = Centre("CollectibleIcon");
+    EXPECT_NEAR(coin.y, 1280 - 90 - 24 - 34, 1.0f) << "below the notch";
+    EXPECT_TRUE(Near(At(coin + glm::vec2(-19, 0)), kGold, 40));
+    EXPECT_FALSE(Near(At({coin.x - 19, coin.y + 90}), kGold, 40)) << "nothing in the notch";
+    const glm::vec2 box = Centre("LevelBox1") + glm::vec2(-30, -30);
+    EXPECT_TRUE(Near(At(box), kCurrentBox)) << Str(At(box));
+}
+
+}  // namespace
+}  // namespace game

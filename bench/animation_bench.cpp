@@ -41,7 +41,7 @@ engine::Animator* MakeFigure(engine::Scene& scene, int i) {
     scene.CreateGameObject("ArmR", spine);
     root->AddComponent<Steps>();
     auto* a = root->AddComponent<engine::Animator>();
-    a->SetController(engine::AnimatorController::Load("Models/Animations/Character"));
+    a->SetController(engine::AnimatorController::Load("Animations/Character"));
     a->applyRootMotion = i % 2 == 0;
     return a;
 }

@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
     std::filesystem::path root = argc > 1 ? argv[1] : "resources";
-    std::filesystem::path dir = root / "Models" / "Animations";
+    std::filesystem::path dir = root / "Animations";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     std::string error;

@@ -30,7 +30,7 @@ struct Figure {
 Figure MakeFigure(engine::Scene& scene, const std::string& name = "Figure") {
     engine::GameObject* go = scene.CreateGameObject(name);
     auto* a = go->AddComponent<engine::Animator>();
-    a->SetController(engine::AnimatorController::Load("Models/Animations/Character"));
+    a->SetController(engine::AnimatorController::Load("Animations/Character"));
     auto* c = go->AddComponent<CharAnimator>();
     return {go, a, c};
 }

@@ -1,0 +1,53 @@
+#include "game/characters/NameController.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameplayManager.h"
+#include "game/data/PlayerPreferences.h"
+
+namespace game {
+namespace {
+
+constexpr float kFlagGap = 0.15f;
+
+}  // namespace
+
+void NameController::Describe(engine::SchemaBuilder<NameController>& s) {
+    s.Field<&NameController::flagIcon>("flagIcon")
+        .Field<&NameController::textName>("textName")
+        .Field<&NameController::randomizeFlag>("randomizeFlag")
+        .Field<&NameController::charName>("charName");
+}
+
+void NameController::Start() {
+    LoadManagers();
+    if (!randomizeFlag) return;
+    GameplayManager* gm = gameplayManager.get();
+    engine::Image* flag = flagIcon.get();
+    // Without flags to pick from the flag keeps its picture.
+    if (!gm || !flag || gm->flagIcons.empty()) return;
+    flag->sprite = gm->flagIcons[size_t(engine::Random::Range(0, int(gm->flagIcons.size())))];
+}
+
+void NameController::SetName(const std::string& name, bool isPlayer) {
+    charName = name;
+    if (engine::Text* label = textName.get()) {
+        label->text = name;
+        const engine::TextLayout& laid = label->Layout();
+        // The bounds are in the label's own units; its transform takes them to ours.
+        const engine::Transform& lt = label->transform();
+        float left = lt.localPosition.x + laid.bounds.x * lt.localScale.x;
+        if (engine::Image* flag = flagIcon.get()) {
+            engine::Transform& ft = flag->transform();
+            ft.localPosition.x = left - kFlagGap;
+        }
+    }
+    if (isPlayer) PlayerPreferences::Instance().UpdatePlayerName(name);
+}
+
+RAILLEAP_COMPONENT(NameController);
+
+}  // namespace game

@@ -234,7 +234,7 @@ TEST_F(SceneRendererTest, CanvasImagesAndTextsDrawInTheirRectangles) {
     engine::GameObject* label = scene.CreateGameObject("Label", panel);
     label->AddComponent<engine::RectTransform>()->sizeDelta = {400, 200};
     auto* text = label->AddComponent<engine::Text>();
-    text->text = "<size=50>IIIII</size>";
+    text->text = "<size=120>IIIII</size>";
     text->fontSize = 120;
     text->color = {1, 1, 1, 1};
     auto pixels = Frame();

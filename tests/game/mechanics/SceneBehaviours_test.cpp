@@ -6,7 +6,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "game/mechanics/CoinAnimationController.h"
 #include "game/mechanics/CoinPositioner.h"
@@ -124,29 +127,35 @@ TEST_F(BehaviourWorld, FaceCameraTurnsItsBackToTheCamera) {
 }
 
 TEST_F(BehaviourWorld, CoinSitsLeftOfTheLabelsFirstCharacter) {
-    GameObject* label = scene.CreateGameObject("Label");
-    label->transform().localPosition = {300, 500, 0};
+    engine::Screen::SetSize(720, 1280);  // one canvas unit a pixel
+    GameObject* canvas = scene.CreateGameObject("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    GameObject* label = scene.CreateGameObject("Label", canvas);
+    label->AddComponent<engine::RectTransform>()->sizeDelta = {400, 100};
+    engine::SetScreenPosition(*label, {300, 500});
     auto* text = label->AddComponent<engine::Text>();
+    text->fontSize = 40;
     text->text = "<size=30>1,250</size>\nsecond line is longer";
-    GameObject* coin = scene.CreateGameObject("Coin");
-    coin->transform().localPosition = {7, 7, 7};
+    GameObject* coin = scene.CreateGameObject("Coin", canvas);
+    coin->AddComponent<engine::RectTransform>()->sizeDelta = {40, 40};
     auto* positioner = coin->AddComponent<CoinPositioner>();
     positioner->snapToThis = text;
     Frames(1);
+    // The first line is centred on the label's point, so its first letter's box starts half
+    // the line's width left of it.
     float left = 0.0f;
     if (engine::Font* font = engine::Font::Default()) {
-        left = -font->MeasureWidth("1,250", 30.0f) * 0.5f + float(font->GetGlyph('1', 30).left);
+        left = -font->MeasureWidth("1,250", 30.0f) * 0.5f;
         EXPECT_LT(left, 0.0f);
     }
-    glm::vec3 at = coin->transform().position();
-    EXPECT_NEAR(at.x, 300 + left * 0.5f - 110, 1e-3f);
-    EXPECT_EQ(at.y, 500.0f);
-    EXPECT_EQ(at.z, 1.0f);
+    glm::vec2 at = engine::ScreenPositionOf(*coin);
+    EXPECT_NEAR(at.x, 300 + left * 0.5f - 110, 0.5f);
+    EXPECT_NEAR(at.y, 500.0f, 1e-3f);
     // A label destroyed since leaves the coin where it is.
     scene.Destroy(label);
     Frames(1);
     positioner->UpdatePos();
-    EXPECT_EQ(coin->transform().position(), at);
+    EXPECT_EQ(engine::ScreenPositionOf(*coin), at);
 }
 
 TEST_F(BehaviourWorld, CoinsStartTheirLoopAtDifferentPoints) {

@@ -78,6 +78,16 @@ void UseFont(const Options& options) {
     if (!options.font.empty()) engine::Font::SetDefaultPath(options.font);
 }
 
+// The renderer for the window just opened, or nullptr after one line saying what failed.
+std::unique_ptr<engine::SceneRenderer> MakeRenderer(const char* failure) {
+    try {
+        return std::make_unique<engine::SceneRenderer>();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "railleap: %s: %s\n", failure, e.what());
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 std::string NoDisplayMessage() {
@@ -96,13 +106,8 @@ int WindowDriver::Run(engine::Scene& scene, const std::function<void(double)>& f
         return 1;
     }
     UseFont(_options);
-    std::unique_ptr<engine::SceneRenderer> renderer;
-    try {
-        renderer = std::make_unique<engine::SceneRenderer>();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "railleap: cannot draw in this window: %s\n", e.what());
-        return 1;
-    }
+    std::unique_ptr<engine::SceneRenderer> renderer = MakeRenderer("cannot draw in this window");
+    if (!renderer) return 1;
     OpenSound();
 
     engine::DebugOverlay overlay;
@@ -175,13 +180,8 @@ int ScreenshotDriver::Run(engine::Scene& scene, const std::function<void(double)
         return 1;
     }
     UseFont(_options);
-    std::unique_ptr<engine::SceneRenderer> renderer;
-    try {
-        renderer = std::make_unique<engine::SceneRenderer>();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "railleap: cannot take a screenshot: %s\n", e.what());
-        return 1;
-    }
+    std::unique_ptr<engine::SceneRenderer> renderer = MakeRenderer("cannot take a screenshot");
+    if (!renderer) return 1;
     renderer->SetPictureSize({engine::Display::renderWidth, engine::Display::renderWidth * 16 / 9});
     engine::Screen::SetSize(renderer->pictureSize().x, renderer->pictureSize().y);
     const double at = _options.at ? *_options.at : 0.0;

@@ -45,7 +45,12 @@ void CharInteractor::CollisionBegins(engine::GameObject& other) {
     const bool trap = other.CompareTag(Tags::TrapWagon);
     const bool kill = other.CompareTag(Tags::KillWagon);
     if (safe || trap || kill) {
-        engine::EventTrace::Emit("landing", {{"object", gameObject().name}, {"wagon", other.tag}});
+        // Only a landing in play can decide a fate; after the level ends the people left
+        // stand on passing wagons, touching one after another, and change nothing.
+        const GameplayManager* gm = gameplayManager.get();
+        if (gm && gm->gameState == GameState::InGame)
+            engine::EventTrace::Emit("landing",
+                                     {{"object", gameObject().name}, {"wagon", other.tag}});
         // The jump arc, a step or a turn stop where they are.
         engine::Tween::Kill(transform());
     }

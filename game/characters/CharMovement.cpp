@@ -106,9 +106,8 @@ void CharMovement::Survive(engine::GameObject* newParent) {
     if (!gm || gm->gameState != GameState::InGame) return;
     engine::Scene& scene = *gameObject().scene();
     if (gm->QueueIsEmpty()) {
-        // The landing that wins the level is not celebrated on its own.
-        engine::EventTrace::Emit("saved", {{"object", gameObject().name}, {"coins", gm->numCoins}});
-        gm->NoteSaved();
+        // The landing that wins the level is neither celebrated nor saved: the person is left
+        // where it landed, like those landing after it.
         gm->RunWinStage();
         return;
     }

@@ -187,9 +187,13 @@ TEST_F(CharFateTest, TheFirstSafeLandingAfterTheQueueIsEmptyWinsWithoutACoin) {
     EXPECT_EQ(gm().numCoins, 0) << "the winning landing is not a coin";
     EXPECT_FALSE(Played("Good"));
     EXPECT_NE(Animations(jumpers[4]->name).back(), "Dance");
+    EXPECT_TRUE(Events("saved").empty()) << "the winning landing is not a save";
+    EXPECT_EQ(gm().savedCount(), 0);
+    const size_t landings = Events("landing").size();
     Touch(jumpers[5]).CollisionBegins(*wagon);
     Frames(1);
     EXPECT_EQ(gm().numCoins, 0) << "a landing after the win changes nothing";
+    EXPECT_EQ(Events("landing").size(), landings) << "nor is it traced as one";
     const size_t effects = Effects().size();
     Touch(jumpers[3]).CollisionBegins(*Place("TrapWagon", 10.0f));
     ASSERT_EQ(Effects().size(), effects + 1);

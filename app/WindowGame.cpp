@@ -127,7 +127,6 @@ int WindowDriver::Run(engine::Scene& scene, const std::function<void(double)>& f
         renderer->SetPictureSize(picture);
         window->SetPictureSize(picture);
         engine::Camera::SetScreenSize(glm::vec2(picture));  // the interface lays out on it
-        engine::Screen::SetSize(picture.x, picture.y);      // the interface lays out on the picture
 
         auto now = Clock::now();
         double dt = std::clamp(Seconds(now - last), 1e-4, double(engine::Time::maximumDeltaTime));

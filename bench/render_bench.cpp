@@ -2,8 +2,9 @@
 // finished with glFinish: the median and 99th-percentile frame times as fractions of the
 // 16.7 ms budget of 60 fps, the draw calls, and the heap allocations of a steady frame.
 //
-// The frame is the game's own: the game scene two seconds in, with the first level placed
-// (the island and its queue of people, the train, coins, the sea and the sky).
+// The frames are the game's own: the game scene two seconds in, with the first level placed
+// (the island and its queue of people, the train, coins, the sea and the sky), and the preview
+// scene of every model in the level's layout.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,7 +23,8 @@
 
 namespace {
 
-void BM_RenderLevelFrame(benchmark::State& state) {
+// Draws the scene at `path`, ticked `ticks` frames first, at the size of the arguments.
+void RenderScene(benchmark::State& state, const char* path, int ticks) {
     setenv("ALSOFT_DRIVERS", "null", 0);
     engine::WindowSettings settings;
     settings.hidden = true;
@@ -34,12 +36,12 @@ void BM_RenderLevelFrame(benchmark::State& state) {
     }
     engine::Scene scene;
     try {
-        engine::SceneLoader::Load(scene, "Scenes/Game");
+        engine::SceneLoader::Load(scene, path);
     } catch (const std::exception& e) {
-        state.SkipWithError((std::string("no game scene: ") + e.what()).c_str());
+        state.SkipWithError((std::string("cannot load ") + path + ": " + e.what()).c_str());
         return;
     }
-    for (int i = 0; i < 120; ++i)
+    for (int i = 0; i < ticks; ++i)
         scene.Tick(1.0 / 60);
     engine::SceneRenderer renderer;
     renderer.SetPictureSize({int(state.range(0)), int(state.range(1))});
@@ -77,10 +79,22 @@ void BM_RenderLevelFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
     state.SetLabel(window->rendererName());
 }
+
+void BM_RenderLevelFrame(benchmark::State& state) {
+    RenderScene(state, "Scenes/Game", 120);
+}
+void BM_RenderArtPreview(benchmark::State& state) {
+    RenderScene(state, "Scenes/ArtPreview", 1);
+}
 // The phone's size, and a quarter of it to tell fill cost from per-draw cost.
 BENCHMARK(BM_RenderLevelFrame)
     ->Args({720, 1280})
     ->Args({360, 640})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
+BENCHMARK(BM_RenderArtPreview)
+    ->Args({720, 1280})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);

@@ -920,7 +920,7 @@ void Call(Behaviour& b, const ContactPair& pair, bool begins, bool sideA) {
                 b.OnCollisionExit(info);
         }
     } catch (const std::exception& e) {
-        Log::Error(std::string(name) + " of " + b.gameObject().path() + ": " + e.what());
+        Log::Error(std::string(name) + " of " + b.gameObject().path() + ": " + Log::Describe(e));
     } catch (...) {
         Log::Error(std::string(name) + " of " + b.gameObject().path() + ": unknown error");
     }

@@ -26,7 +26,6 @@
 #include "engine/render/Shaders.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/UiPass.h"
-#include "engine/ui/Screen.h"
 
 namespace engine {
 namespace {
@@ -280,9 +279,8 @@ void SceneRenderer::Render(Scene& scene) {
     Impl& d = *_impl;
     d.EnsureTarget();
     d.stats = {};
-    Camera::SetScreenSize(glm::vec2(d.size));
     // The interface lays out on the picture it is drawn into.
-    Screen::SetSize(d.size.x, d.size.y);
+    Camera::SetScreenSize(glm::vec2(d.size));
 
     // The main camera: the one on the object tagged "MainCamera", else the first one.
     Camera* camera = nullptr;

@@ -67,19 +67,6 @@ void RectTransform::Describe(SchemaBuilder<RectTransform>& s) {
     s.Field<&RectTransform::sizeDelta>("sizeDelta");
 }
 
-Rect RectTransform::LocalRect(glm::vec2 parentSize) const {
-    glm::vec2 size = (anchorMax - anchorMin) * parentSize + sizeDelta;
-    glm::vec2 pivotAt = glm::mix(anchorMin, anchorMax, pivot) * parentSize + anchoredPosition;
-    glm::vec2 corner = pivotAt - pivot * size;
-    return {corner.x, corner.y, size.x, size.y};
-}
-
-Canvas* RectTransform::canvas() const {
-    for (const GameObject* up = gameObject().parent(); up; up = up->parent())
-        if (auto* c = up->GetComponent<Canvas>()) return c;
-    return nullptr;
-}
-
 Rect RectTransform::PixelRect() const {
     return PlacementOf(gameObject()).rect;
 }

@@ -32,11 +32,6 @@ class RectTransform : public Component {
 
     static void Describe(SchemaBuilder<RectTransform>& s);
 
-    // The rectangle in the parent's canvas units, with its corner relative to the parent's
-    // (the Transform's offset and scale left out).
-    Rect LocalRect(glm::vec2 parentSize) const;
-    // The canvas this element is under; nullptr outside any.
-    Canvas* canvas() const;
     // The rectangle in screen pixels; empty outside a canvas.
     Rect PixelRect() const;
 };

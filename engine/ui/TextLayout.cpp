@@ -3,39 +3,11 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/ui/Font.h"
 #include "engine/ui/TextMetrics.h"
 
 namespace engine {
 namespace {
-
-// Decodes one UTF-8 code point at i; invalid bytes read as U+FFFD one at a time.
-uint32_t NextCodepoint(std::string_view s, size_t& i) {
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = byte(i);
-    int extra = c < 0x80           ? 0
-                : (c >> 5) == 0x6  ? 1
-                : (c >> 4) == 0xE  ? 2
-                : (c >> 3) == 0x1E ? 3
-                                   : -1;
-    if (extra == 0) {
-        ++i;
-        return c;
-    }
-    if (extra < 0 || i + extra >= s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    uint32_t cp = c & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    i += extra + 1;
-    return cp;
-}
 
 // A "<size=N>" or "</size>" tag at i: its length, and the size (0 for a closing tag).
 size_t SizeTag(std::string_view s, size_t i, float& size) {
@@ -106,7 +78,7 @@ void TextLayout::Build(std::string_view text, Rect box, float pixelSize, float s
             }
         }
         size_t at = i;
-        uint32_t cp = NextCodepoint(text, i);
+        uint32_t cp = Font::NextCodepoint(text, i);
         if (cp == '\n') {
             endLine();
             continue;

@@ -51,8 +51,6 @@ void GUIManager::Awake() {
                                   60);
 
     const engine::GameObject& canvas = gameObject();
-    _safeArea = FindUiObject(canvas, "SafeArea");
-    if (engine::Scene* scene = canvas.scene()) _mainCamera = scene->FindWithTag(Tags::MainCamera);
     _levelCompletedSprite =
         engine::Asset<engine::Sprite>::Load(std::string(ResourceLoader::LevelCompletedIconPath));
     _levelNextSprite =

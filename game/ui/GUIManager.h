@@ -210,8 +210,6 @@ class GUIManager : public DuoBehaviour {
 
     // Found when created.
     int _currentLevel = 1;
-    engine::Ref<engine::GameObject> _safeArea;
-    engine::Ref<engine::GameObject> _mainCamera;
     engine::Transform* playerTransform() const;
     engine::Ref<engine::Transform> _playerTransform;
     bool _floatingTextOnGoing = false;

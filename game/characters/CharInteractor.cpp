@@ -60,10 +60,7 @@ void CharInteractor::CollisionBegins(engine::GameObject& other) {
         auto survive = [person, wagon] {
             if (person) person->Survive(wagon.get());
         };
-        if (animManager)
-            animManager->CallAfter(survive, SurviveDelay);
-        else
-            survive();
+        After(survive, SurviveDelay);
     } else if (trap) {
         transform().SetParent(&other.transform());
         if (CharMovement* m = movement.get()) m->Die(false, 20.0f, false);

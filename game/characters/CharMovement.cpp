@@ -149,10 +149,7 @@ void CharMovement::Die(bool force, float forceP, bool justdie) {
         auto pose = [self] {
             if (self) self->SetAnimation(AnimationType::Death);
         };
-        if (animManager)
-            animManager->CallAfter(pose, kDeathPoseDelay);
-        else
-            pose();
+        After(pose, kDeathPoseDelay);
         GreyOut();
         if (force) Push(forceP);
         return;  // the body stays where it fell until the level goes

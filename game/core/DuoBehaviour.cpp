@@ -1,5 +1,7 @@
 #include "game/core/DuoBehaviour.h"
 
+#include "game/core/AnimationManager.h"
+
 namespace game {
 
 void DuoBehaviour::LoadManagers() {
@@ -10,6 +12,13 @@ void DuoBehaviour::LoadManagers() {
     gameplayManager = RootManager::gameplayManager;
     shopManager = RootManager::shopManager;
     adManager = RootManager::adManager;
+}
+
+void DuoBehaviour::After(std::function<void()> action, float seconds) {
+    if (AnimationManager* a = animManager.get())
+        a->CallAfter(std::move(action), seconds);
+    else if (action)
+        action();
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "game/core/RootManager.h"
@@ -22,6 +24,10 @@ class DuoBehaviour : public engine::Behaviour {
     engine::Ref<BestAdManager> adManager;
 
     void LoadManagers();
+    // Runs action after `seconds` through the animation manager's deferred calls; in a scene
+    // without one (reported at load) it runs at once, so play never waits for a call that
+    // cannot come.
+    void After(std::function<void()> action, float seconds);
 };
 
 }  // namespace game

@@ -193,13 +193,12 @@ void GameplayManager::StartGame() {
         engine::Ref<engine::GameObject> rival = enemy;
         engine::EventTrace::Emit(
             "rival_start", {{"object", rival ? rival->name : std::string()}, {"delay", startAt}});
-        if (animManager)
-            animManager->CallAfter(
-                [rival] {
-                    if (!rival) return;
-                    if (auto* e = rival->GetComponent<Enemy>()) e->EnemyStart(1.0f);
-                },
-                startAt);
+        After(
+            [rival] {
+                if (!rival) return;
+                if (auto* e = rival->GetComponent<Enemy>()) e->EnemyStart(1.0f);
+            },
+            startAt);
     }
 
     if (engine::Text* counter = _howManyTextObj.get())
@@ -213,12 +212,11 @@ void GameplayManager::StartGame() {
                           0.2f, std::nullopt);
 
     engine::Ref<GameplayManager> self(this);
-    if (animManager)
-        animManager->CallAfter(
-            [self] {
-                if (self) self->_gameDelay = false;
-            },
-            0.2f);
+    After(
+        [self] {
+            if (self) self->_gameDelay = false;
+        },
+        0.2f);
 }
 
 void GameplayManager::Update() {
@@ -274,12 +272,11 @@ void GameplayManager::TryJumpPlayerChar() {
             move->StepForward(places[i], i == 0);
 
     engine::Ref<GameplayManager> self(this);
-    if (animManager)
-        animManager->CallAfter(
-            [self] {
-                if (self) self->_isJumping = false;
-            },
-            jumpDelay);
+    After(
+        [self] {
+            if (self) self->_isJumping = false;
+        },
+        jumpDelay);
 }
 
 void GameplayManager::PopCounter(engine::Transform& holder) {
@@ -330,14 +327,13 @@ void GameplayManager::Lose(const char* cause) {
     if (audioManager) audioManager->OnLevelEnd();
 
     engine::Ref<GameplayManager> self(this);
-    if (animManager)
-        animManager->CallAfter(
-            [self] {
-                if (self && self->uiManager)
-                    self->uiManager->SetUIState(UIState::FailLevel, false, 1, 1.0f, "SKIP LEVEL?",
-                                                "RETRY", true, true, 0.0f, 0.2f, std::nullopt);
-            },
-            1.0f);
+    After(
+        [self] {
+            if (self && self->uiManager)
+                self->uiManager->SetUIState(UIState::FailLevel, false, 1, 1.0f, "SKIP LEVEL?",
+                                            "RETRY", true, true, 0.0f, 0.2f, std::nullopt);
+        },
+        1.0f);
 }
 
 void GameplayManager::RunWinStage() {
@@ -349,17 +345,16 @@ void GameplayManager::RunWinStage() {
     if (audioManager) audioManager->PlaySfx("LevelSuccess", 1.0f, false, 0.5f);
 
     engine::Ref<GameplayManager> self(this);
-    if (animManager)
-        animManager->CallAfter(
-            [self] {
-                if (!self || !self->uiManager) return;
-                std::optional<ShopItem> unlock;
-                if (self->adManager) unlock = self->adManager->currentUnlockItem;
-                self->uiManager->SetUIState(UIState::SuccessLevel, false, self->numCoins,
-                                            self->bonusMultiplier, "SKIP LEVEL?", "RETRY", true,
-                                            false, 0.0f, 0.0f, unlock);
-            },
-            1.0f);
+    After(
+        [self] {
+            if (!self || !self->uiManager) return;
+            std::optional<ShopItem> unlock;
+            if (self->adManager) unlock = self->adManager->currentUnlockItem;
+            self->uiManager->SetUIState(UIState::SuccessLevel, false, self->numCoins,
+                                        self->bonusMultiplier, "SKIP LEVEL?", "RETRY", true, false,
+                                        0.0f, 0.0f, unlock);
+        },
+        1.0f);
 }
 
 void GameplayManager::GainCoin(glm::vec3 pos) {

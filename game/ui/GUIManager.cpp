@@ -149,8 +149,8 @@ void GUIManager::SetUIState(UIState uiState, bool delayBeforeTransition, int col
                        fillPercentStart, fillPercentEnd, std::move(fillObject));
             return;
     }
-    if (delayBeforeTransition && animManager)
-        animManager->CallAfter(deferred, 0.25f);
+    if (delayBeforeTransition)
+        After(deferred, 0.25f);
     else
         deferred();
 }

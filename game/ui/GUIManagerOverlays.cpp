@@ -121,10 +121,7 @@ void GUIManager::RewardedAdCompleted(RewardedContext context, bool isWin) {
                 levels->OnLevelFail();
         }
     };
-    if (animManager)
-        animManager->CallAfter(finish, delay);
-    else
-        finish();
+    After(finish, delay);
 }
 
 void GUIManager::InterstitialAdCompleted(bool isWin) {
@@ -140,10 +137,7 @@ void GUIManager::InterstitialAdCompleted(bool isWin) {
                 levels->OnLevelFail();
         }
     };
-    if (animManager)
-        animManager->CallAfter(finish, 0.2f);
-    else
-        finish();
+    After(finish, 0.2f);
 }
 
 }  // namespace game

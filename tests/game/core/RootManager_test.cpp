@@ -87,9 +87,16 @@ TEST_F(RootManagerTest, AMissingManagerIsReportedAtLoadAndPlayGoesOn) {
         Frames(40);
         GameplayManager* gameplay = RootManager::gameplayManager.get();
         if (gameplay) gameplay->StartGame();
+        const size_t waiting = gameplay ? gameplay->playerChars.size() : 0;
+        const bool started = gameplay && gameplay->gameState == GameState::InGame;
         Hold();
         Frames(60);
         Release();
+        // Without the deferred calls' manager the queue still moves: a held second sends
+        // several people off, not only the first.
+        if (started && waiting > 1) {
+            EXPECT_LT(gameplay->playerChars.size() + 1, waiting);
+        }
         if (gameplay && !gameplay->playerChars.empty())
             if (auto* m = gameplay->playerChars.back()->GetComponent<CharMovement>())
                 m->Die(false, 20.0f, false);

@@ -21,7 +21,6 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugOverlay.h"
-#include "engine/render/Display.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/UiPass.h"
@@ -45,10 +44,10 @@ int CountObjects(const engine::GameObject& go) {
     return n;
 }
 
-// The picture is renderWidth wide and shaped like the window, so nothing is cut or
+// The picture is the resolution's width wide and shaped like the window, so nothing is cut or
 // stretched; a phone-shaped window gives the 720 x 1280 the interface is made for.
 glm::ivec2 PictureSizeFor(glm::ivec2 window) {
-    int width = std::clamp(engine::Display::renderWidth, 64, 4096);
+    int width = std::clamp(engine::Screen::resolutionWidth, 64, 4096);
     float aspect = float(window.y) / float(std::max(window.x, 1));
     return {width, std::clamp(int(std::lround(float(width) * aspect)), 64, 8192)};
 }
@@ -98,7 +97,7 @@ std::string NoDisplayMessage() {
 int WindowDriver::Run(engine::Scene& scene, const std::function<void(double)>& feed) {
     std::string error;
     engine::WindowSettings settings;
-    settings.vsync = engine::Display::vSyncCount > 0;
+    settings.vsync = engine::Screen::vSyncCount > 0;
     auto window = engine::Window::Open(settings, error);
     if (!window) {
         std::fprintf(stderr, "%s\n", NoDisplayMessage().c_str());
@@ -156,9 +155,9 @@ int WindowDriver::Run(engine::Scene& scene, const std::function<void(double)>& f
                        Seconds(renderEnd - renderStart));
 
         // The frame cap: wait out the rest of this frame's share of a second.
-        if (engine::Display::targetFrameRate > 0) {
+        if (engine::Screen::targetFrameRate > 0) {
             auto period = std::chrono::duration_cast<Clock::duration>(
-                std::chrono::duration<double>(1.0 / engine::Display::targetFrameRate));
+                std::chrono::duration<double>(1.0 / engine::Screen::targetFrameRate));
             nextFrame += period;
             auto after = Clock::now();
             if (nextFrame < after - period) nextFrame = after;  // fell behind: do not catch up
@@ -181,7 +180,8 @@ int ScreenshotDriver::Run(engine::Scene& scene, const std::function<void(double)
     UseFont(_options);
     std::unique_ptr<engine::SceneRenderer> renderer = MakeRenderer("cannot take a screenshot");
     if (!renderer) return 1;
-    renderer->SetPictureSize({engine::Display::renderWidth, engine::Display::renderWidth * 16 / 9});
+    renderer->SetPictureSize(
+        {engine::Screen::resolutionWidth, engine::Screen::resolutionWidth * 16 / 9});
     engine::Screen::SetSize(renderer->pictureSize().x, renderer->pictureSize().y);
     const double at = _options.at ? *_options.at : 0.0;
     engine::HeadlessHost host(scene);

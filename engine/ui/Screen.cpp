@@ -36,6 +36,7 @@ void Screen::ResetSafeArea() {
 
 bool Screen::SetResolution(int w, int h, bool fullscreen, int refreshRateHz) {
     if (!SetSize(w, h)) return false;
+    resolutionWidth = w;
     fullScreen = fullscreen;
     if (refreshRateHz > 0) refreshRate = refreshRateHz;
     return true;
@@ -44,6 +45,7 @@ bool Screen::SetResolution(int w, int h, bool fullscreen, int refreshRateHz) {
 void Screen::Reset() {
     width = 720;
     height = 1280;
+    resolutionWidth = 720;
     _hasSafeArea = false;
     orientation = ScreenOrientation::Portrait;
     isMobilePlatform = false;

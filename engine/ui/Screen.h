@@ -38,8 +38,11 @@ class Screen {
     static inline int targetFrameRate = -1;
     static inline bool fullScreen = false;
     static inline int refreshRate = 60;
-    // The size the game renders at; the host scales the picture to its window.
+    // The size the game renders at; the host scales the picture to its window. The host
+    // draws `resolutionWidth` pixels wide, the height following its window's shape, caps
+    // frames at `targetFrameRate` (0 or less: uncapped) and syncs when `vSyncCount` > 0.
     static bool SetResolution(int w, int h, bool fullscreen, int refreshRateHz);
+    static inline int resolutionWidth = 720;
 
     // Back to a 720 x 1280 portrait screen with nothing asked (tests use this).
     static void Reset();

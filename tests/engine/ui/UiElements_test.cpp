@@ -231,5 +231,19 @@ TEST(HtmlColorTest, ReadsHexAndNamesAndNothingElse) {
         EXPECT_FALSE(ParseHtmlColor(bad)) << bad;
 }
 
+// What the game asks of the display is what the window host reads: the width it renders at
+// stays the one asked for when the window later sizes the screen to its picture.
+TEST(ScreenTest, TheResolutionAskedForOutlivesTheWindowsPictureSize) {
+    Screen::Reset();
+    ASSERT_TRUE(Screen::SetResolution(540, 960, true, 60));
+    Screen::SetSize(1080, 1920);
+    EXPECT_EQ(Screen::resolutionWidth, 540);
+    EXPECT_EQ(Screen::width, 1080);
+    EXPECT_FALSE(Screen::SetResolution(0, 960, true, 60));
+    EXPECT_EQ(Screen::resolutionWidth, 540) << "a refused size changes nothing";
+    Screen::Reset();
+    EXPECT_EQ(Screen::resolutionWidth, 720);
+}
+
 }  // namespace
 }  // namespace engine

@@ -94,65 +94,85 @@ std::string NoDisplayMessage() {
            "with ./play, or watch the bot play here with ./play --headless --bot";
 }
 
-int WindowDriver::Run(engine::Scene& scene, const std::function<void(double)>& feed) {
+WindowFrames::WindowFrames(const Options& options, engine::Scene& scene,
+                           const std::function<void(double)>& feed)
+    : _options(options), _scene(scene), _feed(feed) {}
+
+WindowFrames::~WindowFrames() {
+    if (_renderer) engine::AudioEngine::Shutdown();
+}
+
+bool WindowFrames::Open(const engine::WindowSettings& settings) {
     std::string error;
-    engine::WindowSettings settings;
-    settings.vsync = engine::Screen::vSyncCount > 0;
-    auto window = engine::Window::Open(settings, error);
-    if (!window) {
+    _window = engine::Window::Open(settings, error);
+    if (!_window) {
         std::fprintf(stderr, "%s\n", NoDisplayMessage().c_str());
         std::fprintf(stderr, "railleap: (%s)\n", error.c_str());
-        return 1;
+        return false;
     }
     UseFont(_options);
-    std::unique_ptr<engine::SceneRenderer> renderer = MakeRenderer("cannot draw in this window");
-    if (!renderer) return 1;
+    _renderer = MakeRenderer("cannot draw in this window");
+    if (!_renderer) return false;
     OpenSound();
+    _overlay = std::make_unique<engine::DebugOverlay>();
+    return true;
+}
 
-    engine::DebugOverlay overlay;
+bool WindowFrames::Step(double dt) {
+    engine::WindowEvents events = _window->PumpEvents(_scene.input());
+    // A closed window ends the run after this frame, as a stop request does.
+    if (events.quit) RunControl::RequestStop();
+    if (RunControl::stopRequested()) return false;
+    if (events.toggleOverlay) _overlay->visible = !_overlay->visible;
+
+    const glm::ivec2 drawable = _window->drawableSize();
+    const glm::ivec2 picture = PictureSizeFor(drawable);
+    _renderer->SetPictureSize(picture);
+    _window->SetPictureSize(picture);
+    engine::Camera::SetScreenSize(glm::vec2(picture));  // the interface lays out on it
+    if (onPicture) onPicture(picture);
+    _feed(_scene.clock().time + dt);
+
+    auto updateStart = Clock::now();
+    _scene.Tick(dt);
+    auto renderStart = Clock::now();
+    _renderer->Advance(_scene, float(dt));
+    _renderer->Render(_scene);
+    if (_overlay->visible) {
+        int objects = 0;
+        for (auto& root : _scene.roots())
+            objects += CountObjects(*root);
+        engine::UiPass& ui = _renderer->ui();
+        ui.Begin(glm::vec2(picture));
+        _overlay->Draw(ui, float(picture.y), _renderer->stats(), objects);
+        ui.End();
+    }
+    _renderer->Present(drawable);
+    _window->SwapBuffers();
+    if (finishDrawing) _renderer->Finish();
+    auto renderEnd = Clock::now();
+    double physics = _scene.fixedStepSeconds();
+    _overlay->Record(std::max(0.0, Seconds(renderStart - updateStart) - physics), physics,
+                     Seconds(renderEnd - renderStart));
+    return true;
+}
+
+int WindowDriver::Run(engine::Scene& scene, const std::function<void(double)>& feed) {
+    engine::WindowSettings settings;
+    settings.vsync = engine::Screen::vSyncCount > 0;
+    WindowFrames frames(_options, scene, feed);
+    if (!frames.Open(settings)) return 1;
+
     const long long maxFrames = _options.frames ? *_options.frames : -1;
     const double maxSeconds = _options.seconds ? *_options.seconds : -1.0;
     auto last = Clock::now();
     auto nextFrame = last;
     for (long long frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
-        engine::WindowEvents events = window->PumpEvents(scene.input());
-        // A closed window ends the run after this frame, as a stop request does.
-        if (events.quit) RunControl::RequestStop();
-        if (RunControl::stopRequested()) break;
-        if (events.toggleOverlay) overlay.visible = !overlay.visible;
-
-        const glm::ivec2 drawable = window->drawableSize();
-        const glm::ivec2 picture = PictureSizeFor(drawable);
-        renderer->SetPictureSize(picture);
-        window->SetPictureSize(picture);
-        engine::Camera::SetScreenSize(glm::vec2(picture));  // the interface lays out on it
-
         auto now = Clock::now();
         double dt = std::clamp(Seconds(now - last), 1e-4, double(engine::Time::maximumDeltaTime));
         last = now;
         if (maxSeconds >= 0 && scene.clock().time + dt > maxSeconds + 1e-9) break;
-        feed(scene.clock().time + dt);
-
-        auto updateStart = Clock::now();
-        scene.Tick(dt);
-        auto renderStart = Clock::now();
-        renderer->Advance(scene, float(dt));
-        renderer->Render(scene);
-        if (overlay.visible) {
-            int objects = 0;
-            for (auto& root : scene.roots())
-                objects += CountObjects(*root);
-            engine::UiPass& ui = renderer->ui();
-            ui.Begin(glm::vec2(picture));
-            overlay.Draw(ui, float(picture.y), renderer->stats(), objects);
-            ui.End();
-        }
-        renderer->Present(drawable);
-        window->SwapBuffers();
-        auto renderEnd = Clock::now();
-        double physics = scene.fixedStepSeconds();
-        overlay.Record(std::max(0.0, Seconds(renderStart - updateStart) - physics), physics,
-                       Seconds(renderEnd - renderStart));
+        if (!frames.Step(dt)) break;
 
         // The frame cap: wait out the rest of this frame's share of a second.
         if (engine::Screen::targetFrameRate > 0) {
@@ -164,7 +184,6 @@ int WindowDriver::Run(engine::Scene& scene, const std::function<void(double)>& f
             std::this_thread::sleep_until(nextFrame);
         }
     }
-    engine::AudioEngine::Shutdown();
     return 0;
 }
 

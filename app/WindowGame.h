@@ -1,11 +1,50 @@
 #pragma once
 
+#include <functional>
+#include <glm/vec2.hpp>
+#include <memory>
 #include <string>
 
 #include "app/FrameDriver.h"
 #include "app/Options.h"
 
+namespace engine {
+class DebugOverlay;
+class SceneRenderer;
+class Window;
+struct WindowSettings;
+}  // namespace engine
+
 namespace app {
+
+// The frames of the game in a window, shared by the desktop's loop and the browser's frame
+// callback: the window's events, a picture the resolution's width wide and shaped like the
+// window, the scene's tick, drawing, the frame-time overlay (F3) and showing the picture.
+class WindowFrames {
+  public:
+    WindowFrames(const Options& options, engine::Scene& scene,
+                 const std::function<void(double)>& feed);
+    ~WindowFrames();
+    // Opens the window (visible), the renderer and the default sound device; false after a
+    // line on stderr saying what failed.
+    bool Open(const engine::WindowSettings& settings);
+    // One frame of `dt` seconds. False, with nothing run, when the window was closed or a
+    // stop was requested.
+    bool Step(double dt);
+    // Called with the picture's size each frame before the scene ticks (the browser sets
+    // the safe area there).
+    std::function<void(glm::ivec2 picture)> onPicture;
+    // Benchmarks: each frame waits for its drawing to finish, so its time includes it.
+    bool finishDrawing = false;
+
+  private:
+    const Options& _options;
+    engine::Scene& _scene;
+    std::function<void(double)> _feed;
+    std::unique_ptr<engine::Window> _window;
+    std::unique_ptr<engine::SceneRenderer> _renderer;
+    std::unique_ptr<engine::DebugOverlay> _overlay;
+};
 
 // The game in a window with sound: a measured frame time (clamped to 1/3 s), capped at the
 // game's 60 frames per second, rendered at 720 pixels wide and shown fitted in the window.

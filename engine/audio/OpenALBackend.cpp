@@ -2,7 +2,11 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+// The browser's OpenAL plays on Web Audio and has none of OpenAL Soft's extensions.
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define RAILLEAP_AL_EXTENSIONS 1
+#endif
 
 #include <algorithm>
 #include <cassert>
@@ -48,7 +52,9 @@ struct OpenALBackend::Impl {
     bool directChannels = false;
     int mixRate = 0;
     double pendingFrames = 0.0;
+#ifdef RAILLEAP_AL_EXTENSIONS
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+#endif
 
     struct Slot {
         ALuint source = 0;
@@ -116,6 +122,10 @@ std::unique_ptr<OpenALBackend> OpenALBackend::Open(bool loopback, const std::str
     impl->mixRate = mixRate;
     std::vector<ALCint> attributes;
     if (loopback) {
+#ifndef RAILLEAP_AL_EXTENSIONS
+        error = "OpenAL has no loopback mixer";
+        return nullptr;
+#else
         if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
             error = "OpenAL has no loopback mixer";
             return nullptr;
@@ -144,6 +154,7 @@ std::unique_ptr<OpenALBackend> OpenALBackend::Open(bool loopback, const std::str
                       ALC_HRTF_SOFT,
                       ALC_FALSE,
                       0};
+#endif
     } else {
         impl->device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
         if (!impl->device) {
@@ -159,7 +170,9 @@ std::unique_ptr<OpenALBackend> OpenALBackend::Open(bool loopback, const std::str
         error = "OpenAL could not start mixing on the sound device";
         return nullptr;
     }
+#ifdef RAILLEAP_AL_EXTENSIONS
     impl->directChannels = alIsExtensionPresent("AL_SOFT_direct_channels");
+#endif
     alGetError();
     for (int i = 0; i < slots; ++i) {
         ALuint source = 0;
@@ -168,7 +181,9 @@ std::unique_ptr<OpenALBackend> OpenALBackend::Open(bool loopback, const std::str
         alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
         alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
         alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
+#ifdef RAILLEAP_AL_EXTENSIONS
         if (impl->directChannels) alSourcei(source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+#endif
         impl->slots.push_back({source, nullptr});
     }
     if (impl->slots.empty()) {
@@ -230,8 +245,13 @@ void OpenALBackend::Advance(double) {
 
 bool OpenALBackend::Render(float* out, int frames) {
     if (!_impl->loopback || frames <= 0) return false;
+#ifdef RAILLEAP_AL_EXTENSIONS
     _impl->renderSamples(_impl->device, out, frames);
     return true;
+#else
+    (void)out;
+    return false;
+#endif
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/render/GpuProgram.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 #include <vector>
 

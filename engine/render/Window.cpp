@@ -1,7 +1,7 @@
 #include "engine/render/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,6 +27,9 @@ struct Window::Impl {
 Window::~Window() = default;
 
 bool Window::HasDisplay() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#endif
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && std::strcmp(driver, "offscreen") == 0) return false;
     if (driver && *driver) return true;  // someone chose a driver on purpose
@@ -82,10 +85,13 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         error = std::string("no OpenGL ES 3 context: ") + SDL_GetError();
         return nullptr;
     }
+#ifndef __EMSCRIPTEN__
+    // A browser's context is WebGL 2 or none at all.
     if (epoxy_gl_version() < 30 || epoxy_is_desktop_gl()) {
         error = "the OpenGL ES context is older than 3.0";
         return nullptr;
     }
+#endif
     SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
     return w;
 }

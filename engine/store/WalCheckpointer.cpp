@@ -45,7 +45,9 @@ bool WalCheckpointer::Start(const std::string& path, std::string& error) {
     _folded = 0;
     _lastPages = 0;
     _nextRequest = kCheckpointPages;
+#ifndef __EMSCRIPTEN__
     _thread = std::thread([this] { Run(); });
+#endif
     return true;
 }
 
@@ -72,6 +74,11 @@ void WalCheckpointer::Committed(int pages) {
     _lastPages = pages;
     if (pages < _nextRequest) return;
     _nextRequest = pages + kCheckpointPages;
+#ifdef __EMSCRIPTEN__
+    // A browser page has one thread: the log is folded in here, as SQLite itself would.
+    Checkpoint();
+    return;
+#endif
     std::lock_guard lock(_mutex);
     _wanted = true;
     _wake.notify_one();

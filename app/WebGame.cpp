@@ -1,0 +1,119 @@
+#include "app/WebGame.h"
+
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "app/WindowGame.h"
+#include "engine/core/Time.h"
+#include "engine/render/Window.h"
+#include "engine/store/OpenPlayerStore.h"
+#include "engine/ui/Screen.h"
+
+namespace app {
+namespace {
+
+struct Insets {
+    float top = 0, right = 0, bottom = 0, left = 0, pageWidth = 0;
+};
+Insets g_insets;
+
+// The insets as the screen's safe area on a picture of `picture` pixels that fills the page.
+void ApplySafeArea(glm::ivec2 picture) {
+    const Insets& in = g_insets;
+    if (in.pageWidth <= 0 || (in.top <= 0 && in.right <= 0 && in.bottom <= 0 && in.left <= 0)) {
+        engine::Screen::ResetSafeArea();
+        return;
+    }
+    const float scale = float(picture.x) / in.pageWidth;
+    const float left = std::max(in.left, 0.0f) * scale, right = std::max(in.right, 0.0f) * scale;
+    const float top = std::max(in.top, 0.0f) * scale, bottom = std::max(in.bottom, 0.0f) * scale;
+    // Insets that leave nothing (a page being laid out) are not a safe area.
+    if (!engine::Screen::SetSafeArea(
+            {left, bottom, float(picture.x) - left - right, float(picture.y) - top - bottom}))
+        engine::Screen::ResetSafeArea();
+}
+
+// What the store's files look like now: a commit grows the log or, once it is folded in,
+// rewrites the file.
+std::string StoreStamp(const std::string& dataDir) {
+    std::string stamp;
+    for (const char* suffix : {"", "-wal"}) {
+        const std::string path =
+            (std::filesystem::path(dataDir) / engine::kPlayerStoreFile).string() + suffix;
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0) {
+            stamp += "-;";
+            continue;
+        }
+        stamp += std::to_string(info.st_size) + "," + std::to_string(info.st_mtim.tv_sec) + "." +
+                 std::to_string(info.st_mtim.tv_nsec) + ";";
+    }
+    return stamp;
+}
+
+std::string g_storeStamp;
+
+}  // namespace
+
+WebDriver::WebDriver(const Options& options) : _options(options) {}
+WebDriver::~WebDriver() = default;
+
+void WebDriver::SetSafeAreaInsets(float top, float right, float bottom, float left,
+                                  float pageWidth) {
+    g_insets = {top, right, bottom, left, pageWidth};
+}
+
+int WebDriver::Run(engine::Scene& scene, const std::function<void(double)>& feed) {
+    _feed = feed;
+    _frames = std::make_unique<WindowFrames>(_options, scene, _feed);
+    engine::WindowSettings settings;
+    settings.vsync = true;  // the browser's animation frames
+    if (!_frames->Open(settings)) return 1;
+    _frames->onPicture = ApplySafeArea;
+    _frames->finishDrawing = _benchmarkFrames > 0;
+    g_storeStamp = StoreStamp(_options.dataDir);
+    _last = emscripten_get_now();
+    // The call does not return: the browser runs Frame each animation frame, and what the
+    // callers hold on the stack stays.
+    emscripten_set_main_loop_arg([](void* self) { static_cast<WebDriver*>(self)->Frame(); }, this,
+                                 0, true);
+    return 0;
+}
+
+void WebDriver::Frame() {
+    const double now = emscripten_get_now();
+    double dt = std::clamp((now - _last) / 1000.0, 1e-4, double(engine::Time::maximumDeltaTime));
+    if (_benchmarkFrames > 0) dt = 1.0 / 60.0;
+    _last = now;
+    if (!_frames->Step(dt)) {
+        emscripten_cancel_main_loop();
+        return;
+    }
+    if (_benchmarkFrames > 0) Measured(emscripten_get_now() - now);
+    // A frame that committed to the store writes it through to the browser's storage.
+    std::string stamp = StoreStamp(_options.dataDir);
+    if (stamp != g_storeStamp) {
+        g_storeStamp = std::move(stamp);
+        EM_ASM({
+            if (Module.writeStore) Module.writeStore();
+        });
+    }
+}
+
+void WebDriver::Measured(double milliseconds) {
+    constexpr long long kWarmFrames = 60;
+    if (++_frame <= kWarmFrames || int(_times.size()) >= _benchmarkFrames) return;
+    _times.push_back(milliseconds);
+    if (int(_times.size()) < _benchmarkFrames) return;
+    std::vector<double> sorted = _times;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    const double p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+    EM_ASM({ Module.reportBenchmark($0, $1, $2); }, int(sorted.size()), median, p99);
+}
+
+}  // namespace app

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/FrameDriver.h"
+#include "app/Options.h"
+
+namespace app {
+
+class WindowFrames;
+
+// The game on a browser page: the canvas is the window, and the browser calls one frame
+// each animation frame with the time measured since the last (clamped like the desktop's).
+// The picture is the resolution's width wide and shaped like the canvas; the page's safe
+// area (SetSafeAreaInsets) is the screen's. After every frame in which the store was
+// written, the store's folder is written through to the browser's storage.
+//
+// Run does not return in a browser: the page's frames go on until it is closed, with the
+// game's setup kept alive on the stack.
+class WebDriver : public FrameDriver {
+  public:
+    explicit WebDriver(const Options& options);
+    ~WebDriver() override;
+    int Run(engine::Scene& scene, const std::function<void(double)>& feed) override;
+
+    // The safe-area insets in CSS pixels of a page `pageWidth` CSS pixels wide (the page's
+    // env(safe-area-inset-*)); they apply from the next frame.
+    static void SetSafeAreaInsets(float top, float right, float bottom, float left,
+                                  float pageWidth);
+
+    // The benchmark page: `frames` frames of exactly 1/60 s after a second of warming up,
+    // each timed from its start to the end of its drawing; then the page's
+    // Module.benchmark gets their median and 99th percentile in milliseconds.
+    void Benchmark(int frames) { _benchmarkFrames = frames; }
+
+  private:
+    void Frame();
+    void Measured(double milliseconds);
+    const Options& _options;
+    std::function<void(double)> _feed;
+    std::unique_ptr<WindowFrames> _frames;
+    double _last = 0.0;
+    int _benchmarkFrames = 0;
+    long long _frame = 0;
+    std::vector<double> _times;
+};
+
+}  // namespace app

@@ -91,6 +91,8 @@ class EndLevelUIController : public DuoBehaviour {
     void Awake() override;
 
   private:
+    friend struct EndLevelUIControllerAccess;  // tests step the slider to chosen fractions
+
     struct Arguments {
         int collected = 1;
         float multiplier = 1.0f;

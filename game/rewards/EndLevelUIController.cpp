@@ -127,6 +127,8 @@ void EndLevelUIController::InitEndLevelUI(EndScreen type, int collected, float m
                                           std::optional<ShopItem> item) {
     LoadManagers();
     _activeScreen = type;
+    // A multiplier taken on an earlier screen must not pay this level's offer.
+    if (uiManager) uiManager->extraMultiplierAmount = 0.0f;
     Arguments args{collected,    multiplier,     std::move(interstitialText),
                    rewardSlider, fill,           fillStart,
                    fillEnd,      std::move(item)};

@@ -213,6 +213,15 @@ TEST_F(EndLevelUIControllerTest, TheGreenZoneTakenPaysFiveTimesAndFliesFortyCoin
     EXPECT_FALSE(end().rewardedButton->interactable);
     Frames(10);
     EXPECT_EQ(end().sliderArrow->transform().localPosition, frozen) << "the arrow stopped";
+
+    // The next level's screen starts with nothing taken, so an offer made there before the
+    // arrow's first step pays one share, not this level's five.
+    Frames(110);
+    ASSERT_EQ(prefs().GetLevel(), 2);
+    Play();
+    gm().RunWinStage();
+    UntilBuilt();
+    EXPECT_EQ(ui().extraMultiplierAmount, 0.0f);
 }
 
 TEST_F(EndLevelUIControllerTest, TheLevelIsLeftLaterAfterAMultipliedRewardWithCoins) {

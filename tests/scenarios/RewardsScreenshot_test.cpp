@@ -7,6 +7,7 @@
 #include "engine/render/PngWriter.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Window.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Slider.h"
@@ -103,6 +104,16 @@ TEST_F(RewardsScreenshotScenario, TheSuccessScreenWithTheArrowMidSwing) {
     // The dimmed world around it: dark, whatever the level behind.
     const glm::ivec3 corner = At({8, 8});
     EXPECT_LT(corner.x + corner.y + corner.z, 150) << Str(corner);
+
+    // Taken in the green: the extra coins fly over the screen to the counter.
+    screen().rewardedButton->Click();
+    Frames(50);
+    Shoot("RewardsCoinsFlying");
+    int gold = 0;
+    for (int y = 0; y < 1280; y += 4)
+        for (int x = 0; x < 720; x += 4)
+            gold += Near(At({x, y}), {1.0f, 0.78f, 0.18f}, 40);
+    EXPECT_GT(gold, 150) << "coin faces over the screen";
 }
 
 TEST_F(RewardsScreenshotScenario, TheFailScreenWithItsCountdown) {

@@ -63,17 +63,22 @@ TEST_F(RewardsBotScenario, TenLevelsThroughTheEndScreenAddUpInTheStore) {
 TEST_F(RewardsBotScenario, HeldLevelsAreLostAndTheirFailScreensReplayThem) {
     app::Bot bot(app::Bot::Mode::HoldThroughout, app::LocateUiObject);
     store->SetInt("level", 2);  // the first template is won even held
-    PlayLevels(bot, 4);
+    PlayLevels(bot, 8);
     for (const auto& r : bot.results())
         EXPECT_FALSE(r.won);
     EXPECT_EQ(store->GetInt("level"), 2);
-    EXPECT_EQ(store->GetInt("lose_count"), 4);
+    EXPECT_EQ(store->GetInt("lose_count"), 8);
     for (const auto& s : Events("end_screen"))
         EXPECT_EQ(s["screen"], "Fail");
     // Each fail screen is left by a press or by its countdown, always as a replay.
-    ASSERT_EQ(Events("end_button").size(), 4u);
-    for (const auto& p : Events("end_button"))
+    ASSERT_EQ(Events("end_button").size(), 8u);
+    int byCountdown = 0;
+    for (const auto& p : Events("end_button")) {
         EXPECT_EQ(p["button"], "rewarded");
+        byCountdown += p["by"] == "countdown";
+    }
+    EXPECT_GT(byCountdown, 0) << "the bot waited for a countdown";
+    EXPECT_LT(byCountdown, 8) << "and pressed the button itself";
     for (const auto& o : Events("offer_completed"))
         EXPECT_EQ(o["context"], "LoseBenefit");
     EXPECT_EQ(store->GetInt("coin"), Sum("coins_paid", "coins") + int(Events("coin").size()));

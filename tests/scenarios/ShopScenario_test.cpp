@@ -43,7 +43,12 @@ class ShopScenario : public testing_support::ProgramTest {
         return out;
     }
 
-    fs::path data = dir / "data";
+    void SetUp() override {
+        ProgramTest::SetUp();
+        data = dir / "data";
+    }
+
+    fs::path data;
 };
 
 TEST_F(ShopScenario, ABoughtHatIsStillWornByTheQueueAfterARestart) {

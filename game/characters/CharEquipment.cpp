@@ -65,8 +65,8 @@ void CharEquipment::EquipItem(const ShopItem& item) {
         LoadEquipPlaces();
     }
     ShopManager* shop = shopManager.get();
-    engine::Asset<engine::GameObject> prefab;
-    if (shop) prefab = shop->GetItemObj(item);
+    if (!shop) return;  // a scene without a shop has nothing to wear
+    engine::Asset<engine::GameObject> prefab = shop->GetItemObj(item);
     if (!prefab) {
         engine::Log::Warning(gameObject().name + ": item " + Describe(item) +
                              " is not in the catalogue; nothing is put on");

@@ -23,8 +23,9 @@ class CharEquipment : public DuoBehaviour {
                                                   ShopItem(0, ItemType::Skin)};
 
     // Wears the item, replacing what is worn of its type (a hat's old copy is destroyed, a
-    // worn hat is put on afresh). An item the catalogue does not hold, or a character
-    // without the anchor or the mesh for it, leaves everything as it was.
+    // worn hat is put on afresh). An item the catalogue does not hold (or a scene without
+    // a shop), or a character without the anchor or the mesh for it, leaves everything as
+    // it was.
     void EquipItem(const ShopItem& item);
     // This character's own record of what it wears of the type; for a hat, gameObject is
     // the copy on the head.

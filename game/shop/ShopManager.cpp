@@ -5,6 +5,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Instantiate.h"
+#include "engine/core/Log.h"
 #include "engine/motion/Tween.h"
 #include "engine/services/EventTrace.h"
 #include "engine/ui/Button.h"
@@ -91,12 +92,21 @@ int ShopManager::PriceOf(ItemQuality quality) {
 
 void ShopManager::Awake() {
     RootManager::shopManager = this;
-    // Prices and types come from here, whatever the scene wrote.
-    for (ItemType type : kItemTypes)
+    // Prices and types come from here, whatever the scene wrote. A record with a negative uid
+    // could never be named, stored or shown; it goes before anyone holds on to a record.
+    for (ItemType type : kItemTypes) {
+        std::erase_if(GetAvailableItemsFor(type), [type](const GameAvailableItem& record) {
+            if (record.itemUID >= 0) return false;
+            engine::Log::Error(std::string("ShopManager: ") + TypeName(type) + " \"" +
+                               record.itemName + "\" has the negative uid " +
+                               std::to_string(record.itemUID) + "; it is left out");
+            return true;
+        });
         for (GameAvailableItem& record : GetAvailableItemsFor(type)) {
             record.itemType = type;
             record.itemPrice = PriceOf(record.itemQuality);
         }
+    }
 }
 
 void ShopManager::Start() {

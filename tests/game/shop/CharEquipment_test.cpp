@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Instantiate.h"
+#include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "game/data/ResourceLoader.h"
@@ -149,8 +150,14 @@ TEST_F(CharEquipmentTest, AnUnknownItemChangesNothing) {
     Start();
     CharEquipment& figure = Mannequin();
     figure.EquipItem(ShopItem(1, ItemType::Hat));
+    std::vector<std::string> logged;
+    auto sink = engine::Log::SetSink([&](std::string_view m) { logged.emplace_back(m); });
     figure.EquipItem(ShopItem(42, ItemType::Hat));
     figure.EquipItem(ShopItem(42, ItemType::Skin));
+    engine::Log::SetSink(sink);
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_NE(logged[0].find("item 42-0 is not in the catalogue"), std::string::npos) << logged[0];
+    EXPECT_NE(logged[1].find("item 42-1"), std::string::npos) << logged[1];
     EXPECT_TRUE(figure.IsWearingItem(ShopItem(1, ItemType::Hat)));
     EXPECT_FALSE(figure.GetEquippedItemFor(ItemType::Skin));
 }

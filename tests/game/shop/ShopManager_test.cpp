@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "engine/core/Instantiate.h"
+#include "engine/core/Log.h"
 #include "engine/motion/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "game/rewards/BestAdManager.h"
@@ -50,8 +51,17 @@ TEST_F(ShopManagerTest, PricesAndTypesComeFromTheCatalogueWhateverTheSceneSays) 
         r.itemType = ItemType::Hat;
         configured->availableSkinItems.push_back(r);
     }
+    Record unnamed;
+    unnamed.itemUID = -1;
+    configured->availableSkinItems.insert(configured->availableSkinItems.begin(), unnamed);
     Load();
+    std::vector<std::string> logged;
+    auto sink = engine::Log::SetSink([&](std::string_view m) { logged.emplace_back(m); });
     auto* woken = engine::Instantiate(original)->GetComponent<ShopManager>();
+    engine::Log::SetSink(sink);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("negative uid -1"), std::string::npos) << logged[0];
+    ASSERT_EQ(woken->availableSkinItems.size(), std::size(prices)) << "and left out";
     for (size_t i = 0; i < std::size(prices); ++i) {
         EXPECT_EQ(woken->availableHatItems[i].itemPrice, prices[i].second);
         EXPECT_EQ(woken->availableHatItems[i].itemType, ItemType::Hat);
@@ -230,8 +240,17 @@ TEST_F(ShopManagerTest, ADamagedStoredListKeepsItsGoodEntries) {
     // A piece the game never writes, and uids the catalogue does not hold.
     store->SetText("items", "0-0,0-1,zz,3-0,99-0,2-1");
     store->SetText("active_items", "99-0,3-0,7-x");
+    std::vector<std::string> logged;
+    auto sink = engine::Log::SetSink([&](std::string_view m) { logged.emplace_back(m); });
     Load();
     Frames(1);
+    engine::Log::SetSink(sink);
+    // Only what was skipped is reported: the malformed pieces and the unknown hat.
+    EXPECT_FALSE(logged.empty());
+    for (const std::string& line : logged)
+        EXPECT_TRUE(line.find("zz") != std::string::npos || line.find("7-x") != std::string::npos ||
+                    line.find("99-0") != std::string::npos)
+            << line;
     EXPECT_TRUE(shop().GetItemInfo(ShopItem(3, ItemType::Hat))->itemUnlocked);
     EXPECT_TRUE(shop().GetItemInfo(ShopItem(2, ItemType::Skin))->itemUnlocked);
     EXPECT_FALSE(shop().GetItemInfo(ShopItem(2, ItemType::Hat))->itemUnlocked);

@@ -43,6 +43,10 @@ void BestAdManager::RewardedCompleted() {
             const float n = static_cast<float>(gm ? gm->numCoins : 0);
             paid = static_cast<int>(b * n * e);
             PlayerPreferences::Instance().AddCoin(paid);
+            engine::EventTrace::Emit("coins_paid",
+                                     {{"coins", paid},
+                                      {"source", "MultiplyCoin"},
+                                      {"balance", PlayerPreferences::Instance().coins()}});
             break;
         }
         case RewardedContext::ClaimItem:

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "EndScreenArt.h"
 #include "ShopArt.h"
 
 namespace {
@@ -328,6 +329,9 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::printf("uiart: %zu pictures in %s\n", pictures.size() + shop.size(), dir.c_str());
+    const int endScreen = WriteEndScreenArt(dir);
+    if (endScreen < 0) return 1;
+    std::printf("uiart: %zu pictures in %s\n",
+                pictures.size() + shop.size() + static_cast<size_t>(endScreen), dir.c_str());
     return 0;
 }

@@ -38,9 +38,14 @@ TEST_F(BestAdManagerTest, MultipliedCoinsAddOnlyTheExtraPartTruncated) {
         int added;
     };
     const Case cases[] = {
-        {12, 1.0f, 2.0f, 12}, {12, 1.0f, 3.0f, 24}, {12, 1.0f, 5.0f, 48}, {7, 1.5f, 3.0f, 21},
-        {5, 1.5f, 2.0f, 7},   {0, 1.0f, 5.0f, 0},   {12, 1.0f, 0.0f, 12},  // nothing picked on the
-                                                                           // slider: one more share
+        {12, 1.0f, 2.0f, 12},
+        {12, 1.0f, 3.0f, 24},
+        {12, 1.0f, 5.0f, 48},
+        {7, 1.5f, 3.0f, 21},
+        {5, 1.5f, 2.0f, 7},
+        {0, 1.0f, 5.0f, 0},
+        {12, 1.0f, 0.0f, 12},  // nothing picked on the
+                               // slider: one more share
         {12, 0.5f, 3.0f, 24},  // a level multiplier below 1 counts as 1
     };
     Load();

@@ -624,6 +624,11 @@ std::vector<uint8_t> SceneRenderer::ReadPixels() const {
 
 void SceneRenderer::Finish() const {
     glFinish();
+#ifdef __EMSCRIPTEN__
+    // A browser's finish returns at once; reading a pixel back waits for the drawing.
+    GLubyte pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+#endif
 }
 
 }  // namespace engine

@@ -21,6 +21,9 @@ add_compile_options(
   "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_SOURCE_DIR}/engine/core/LibcxxCompat.h>"
   "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-isystem ${CMAKE_SOURCE_DIR}/cmake/web/include>"
   "SHELL:-isystem ${web_headers}")
+# Coroutines reach the compiler through libc++'s experimental names, which it would warn
+# about in every file that has one.
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>")
 # Exceptions carry the game's load errors; they are off by default in emscripten.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)

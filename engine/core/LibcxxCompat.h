@@ -67,22 +67,23 @@ void ShortestDigits(T value, std::string& digits, int& exponent) {
             std::string d = plain;
             int x = exp10;
             if (step != 0) {
-                int i = static_cast<int>(d.size()) - 1;
+                // The last digit one up or down, carrying through the digits before it.
+                size_t i = d.size();
                 if (step > 0) {
-                    while (i >= 0 && d[i] == '9')
-                        d[i--] = '0';
-                    if (i < 0) {
+                    while (i > 0 && d[i - 1] == '9')
+                        d[--i] = '0';
+                    if (i == 0) {
                         d.insert(d.begin(), '1');
                         d.pop_back();
                         ++x;
                     } else {
-                        ++d[i];
+                        ++d[i - 1];
                     }
                 } else {
-                    while (i >= 0 && d[i] == '0')
-                        d[i--] = '9';
-                    if (i < 0) continue;
-                    --d[i];
+                    while (i > 0 && d[i - 1] == '0')
+                        d[--i] = '9';
+                    if (i == 0) continue;
+                    --d[i - 1];
                     if (d[0] == '0') continue;  // a shorter number, tried at a lower precision
                 }
             }
@@ -148,9 +149,10 @@ std::to_chars_result Shortest(char* first, char* last, T value, bool fixedOnly, 
         std::snprintf(text, sizeof text, "%.0f", static_cast<double>(std::fabs(value)));
         fixed = text;
     } else if (x >= 0) {
-        fixed = digits.substr(0, x + 1) + "." + digits.substr(x + 1);
+        const size_t point = static_cast<size_t>(x) + 1;
+        fixed = digits.substr(0, point) + "." + digits.substr(point);
     } else {
-        fixed = "0." + std::string(-x - 1, '0') + digits;
+        fixed = "0." + std::string(static_cast<size_t>(-x - 1), '0') + digits;
     }
     if (fixedOnly) return Put(first, last, sign + fixed);
     if (sciOnly) return Put(first, last, sign + sci);

@@ -321,7 +321,7 @@ void Scene::FlushDestroys() {
 }
 
 void Scene::DestroyNow(Object* object) {
-    auto finish = [this](Component& c) {
+    auto finish = [](Component& c) {
         if (c.IsBehaviour()) {
             auto& b = static_cast<Behaviour&>(c);
             if (b._disableOnDestroy) {

@@ -111,18 +111,27 @@ test('a touch starts the level, the held screen plays it and the progress surviv
       assert.ok(picture.skyTop > 0.5, `sky at the top: ${JSON.stringify(picture)}`);
       assert.ok(picture.grassBottom > 0.3, `ground below: ${JSON.stringify(picture)}`);
 
-      // The held screen sends the queue over the first level's rails.
+      // The held screen sends the queue over the first level's rails: in play the sky and
+      // the island are still there (no end screen dims them yet).
       await page.touchscreen.touchStart(phone.width / 2, phone.height / 2);
-      await sleep(2500);
+      await sleep(600);
       const held = await probe(page, await page.screenshot({ encoding: 'base64' }));
-      assert.ok(held.skyTop > 0.3 && held.distinct > 8, `the level is drawn: ${JSON.stringify(held)}`);
-      await page.touchscreen.touchEnd();
+      assert.ok(held.skyTop > 0.3 && held.grassBottom > 0.2 && held.distinct > 8,
+        `the level is drawn: ${JSON.stringify(held)}`);
       // The people saved are coins, written through to IndexedDB in the frame they are won,
       // with the page left open.
       await page.waitForFunction(() => Module.UTF8ToString(Module._railleap_progress()) !==
         'level 1 coins 0', { timeout: 60000 });
-      await page.waitForFunction(() => !Module.storeBusy(), { timeout: 30000 });
-      const won = await progress(page);
+      await page.touchscreen.touchEnd();
+      // People still in the air land after the release: wait until the coins stay put and
+      // their last write has reached IndexedDB.
+      let won = await progress(page);
+      for (let i = 0; i < 30; ++i) {
+        await sleep(1500);
+        const now = await progress(page);
+        if (now === won && !(await page.evaluate(() => Module.storeBusy()))) break;
+        won = now;
+      }
       assert.match(won, /^level 1 coins [1-9]\d*$/);
 
       await page.reload({ waitUntil: 'load' });

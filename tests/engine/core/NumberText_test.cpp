@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace {
@@ -148,10 +149,11 @@ TEST(NumberTextTest, ReadingTakesPlainDecimalsOnlyAndLeavesTheValueOnErrors) {
         EXPECT_EQ(std::signbit(value), std::signbit(c.value)) << c.text;
     }
     float f = -7;
-    auto r = std::from_chars("1e40", "1e40" + 4, f);
+    const std::string_view tooLarge = "1e40", infinite = "inf";
+    auto r = std::from_chars(tooLarge.data(), tooLarge.data() + tooLarge.size(), f);
     EXPECT_EQ(r.ec, std::errc::result_out_of_range);
     EXPECT_EQ(f, -7.0f);
-    r = std::from_chars("inf", "inf" + 3, f);
+    r = std::from_chars(infinite.data(), infinite.data() + infinite.size(), f);
     EXPECT_EQ(r.ec, std::errc{});
     EXPECT_TRUE(std::isinf(f));
 }

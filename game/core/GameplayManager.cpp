@@ -376,6 +376,9 @@ void GameplayManager::EndSession() {
     double capped =
         std::min(static_cast<double>(bonus), static_cast<double>(std::numeric_limits<int>::max()));
     PlayerPreferences::Instance().AddCoin(static_cast<int>(capped));
+    engine::EventTrace::Emit("coins_paid", {{"coins", static_cast<int>(capped)},
+                                            {"source", "EndSession"},
+                                            {"balance", PlayerPreferences::Instance().coins()}});
     numCoins = 0;
     bonusMultiplier = 1.0f;
 

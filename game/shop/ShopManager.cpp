@@ -4,19 +4,74 @@
 #include "engine/core/Instantiate.h"
 #include "engine/ui/Button.h"
 #include "game/audio/AudioManager.h"
+#include "game/data/PlayerPreferences.h"
+#include "game/rewards/BestAdManager.h"
 #include "game/shop/ShopUIController.h"
 #include "game/ui/GUIManager.h"
 
 namespace game {
 
+void ShopManager::GameAvailableItem::Describe(engine::SchemaBuilder<GameAvailableItem>& s) {
+    s.Field<&GameAvailableItem::itemUID>("itemUID");
+    s.Field<&GameAvailableItem::itemName>("itemName");
+    s.Field<&GameAvailableItem::itemQuality>("itemQuality");
+    s.Field<&GameAvailableItem::itemSource>("itemSource");
+    s.Field<&GameAvailableItem::itemPrefab>("itemPrefab");
+    s.Field<&GameAvailableItem::itemIcon>("itemIcon");
+    s.Field<&GameAvailableItem::itemUnlocked>("itemUnlocked");
+}
+
 void ShopManager::Describe(engine::SchemaBuilder<ShopManager>& s) {
     s.Field<&ShopManager::shopActive>("shopActive");
     s.Field<&ShopManager::shopUIButton>("shopUIButton");
     s.Field<&ShopManager::shopUIPrefab>("shopUIPrefab");
+    s.Field<&ShopManager::availableHatItems>("availableHatItems");
+    s.Field<&ShopManager::availableSkinItems>("availableSkinItems");
 }
 
 void ShopManager::Awake() {
     RootManager::shopManager = this;
+    for (auto& record : availableHatItems)
+        record.itemType = ItemType::Hat;
+    for (auto& record : availableSkinItems)
+        record.itemType = ItemType::Skin;
+}
+
+std::vector<ShopManager::GameAvailableItem>& ShopManager::GetAvailableItemsFor(ItemType type) {
+    return type == ItemType::Hat ? availableHatItems : availableSkinItems;
+}
+
+ShopManager::GameAvailableItem* ShopManager::GetItemInfo(const std::optional<ShopItem>& item) {
+    if (!item) return nullptr;
+    for (auto& record : GetAvailableItemsFor(item->itemType))
+        if (record.itemUID == item->uid) return &record;
+    return nullptr;
+}
+
+engine::Asset<engine::Sprite> ShopManager::GetItemIcon(const std::optional<ShopItem>& item) {
+    GameAvailableItem* record = GetItemInfo(item);
+    return record ? record->itemIcon : engine::Asset<engine::Sprite>{};
+}
+
+std::string ShopManager::GetItemName(const std::optional<ShopItem>& item) {
+    GameAvailableItem* record = GetItemInfo(item);
+    return record ? record->itemName : std::string{};
+}
+
+void ShopManager::ItemBought(const ShopItem& item, bool isUnlockedExternally) {
+    PlayerPreferences& prefs = PlayerPreferences::Instance();
+    std::vector<ShopItem> owned = prefs.GetSavedItems();
+    owned.push_back(item);
+    prefs.SaveItems(owned);
+    if (GameAvailableItem* record = GetItemInfo(item)) record->itemUnlocked = true;
+    if (uiManager) {
+        uiManager->UpdateSingleShopCell(item);
+        uiManager->UpdateCoinText(prefs.coins());
+    }
+    if (audioManager) audioManager->PlaySfx("ShopBought", 1.0f);
+    if (BestAdManager* ads = adManager.get())
+        if (ads->currentUnlockItem && *ads->currentUnlockItem == item)
+            ads->IterateCurrentUnlockItem(isUnlockedExternally);
 }
 
 void ShopManager::Start() {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "EndScreenArt.h"
+
 namespace {
 
 struct Rgba {
@@ -308,6 +310,9 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::printf("uiart: %zu pictures in %s\n", pictures.size(), dir.c_str());
+    const int endScreen = WriteEndScreenArt(dir);
+    if (endScreen < 0) return 1;
+    std::printf("uiart: %zu pictures in %s\n", pictures.size() + static_cast<size_t>(endScreen),
+                dir.c_str());
     return 0;
 }

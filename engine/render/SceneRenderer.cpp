@@ -43,6 +43,7 @@ const std::string kInner = "_InnerRadius";
 
 struct Program {
     GpuProgram gl;
+    bool skinned = false, outline = false;
     GLint model, viewProj, normalMatrix, bones, outlineWidth, color, shade, lightDir, lightColor,
         ambient, eye, gloss, arc, inner, fogColor, fogRange;
     void Locate() {
@@ -151,6 +152,7 @@ struct SceneRenderer::Impl {
     std::unordered_map<int, std::unique_ptr<Program>> programs;
     std::unique_ptr<Program> particleProgram;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
+    Mesh warmMesh;
     std::unordered_set<std::string> warnedShaders;
     GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
     glm::ivec2 size{720, 1280};
@@ -180,6 +182,8 @@ struct SceneRenderer::Impl {
                                 shaders::WorldFragment(surface, glossy), error))
                 throw std::runtime_error("world shader: " + error);
             slot->Locate();
+            slot->skinned = skinning != Skinning::None;
+            slot->outline = outline;
         }
         return *slot;
     }
@@ -238,6 +242,62 @@ struct SceneRenderer::Impl {
             glVertexAttribPointer(
                 10 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
                 reinterpret_cast<void*>(base + offsetof(Instance, normal) + c * sizeof(glm::vec3)));
+    }
+
+    // The software renderer builds machine code for a program and a set of states on their
+    // first draw together, stalling that frame (the first confetti, the first see-through
+    // surface). One empty triangle with each program in each pass's states, at start, takes
+    // those stalls out of play.
+    void Warm() {
+        warmMesh.vertices.resize(3);  // all at one point: nothing is filled
+        warmMesh.indices = {0, 1, 2};
+        warmMesh.parts = {SubMesh{0, 3, Color::White()}};
+        const GpuMesh& gpu = Upload(warmMesh);
+        const Instance identity{glm::mat4(1.0f), glm::mat3(1.0f)};
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof identity, &identity, GL_DYNAMIC_DRAW);
+        instanceCapacity = sizeof identity;
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glViewport(0, 0, size.x, size.y);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glFrontFace(GL_CW);
+        glBindVertexArray(gpu.vao);
+        auto drawEach = [&](bool outlines) {
+            for (auto& [key, p] : programs) {
+                if (p->outline != outlines) continue;
+                glUseProgram(p->gl.id());
+                if (p->skinned)
+                    glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+                else
+                    glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+            }
+        };
+        // The solid pass, the outlines, the see-through pass and the particles.
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        drawEach(false);
+        glCullFace(GL_FRONT);
+        drawEach(true);
+        glCullFace(GL_BACK);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        drawEach(false);
+        glUseProgram(particleProgram->gl.id());
+        glBindVertexArray(particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+        const ParticleVertex point[3] = {};
+        glBufferData(GL_ARRAY_BUFFER, sizeof point, point, GL_DYNAMIC_DRAW);
+        particleCapacity = sizeof point;
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glEnable(GL_CULL_FACE);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glBindVertexArray(0);
     }
 
     void EnsureTarget() {
@@ -306,6 +366,7 @@ SceneRenderer::SceneRenderer() : _impl(std::make_unique<Impl>()) {
     glGenBuffers(1, &_impl->instanceVbo);
     _impl->particleVertices.reserve(6 * 512);
     _impl->EnsureTarget();
+    _impl->Warm();
 }
 
 SceneRenderer::~SceneRenderer() {

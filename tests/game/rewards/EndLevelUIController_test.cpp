@@ -63,6 +63,7 @@ class EndLevelUIControllerTest : public testing::GameWorld {
         hat.itemUID = 4;
         hat.itemName = "Straw Hat";
         shopManager().availableHatItems = {hat};
+        shopManager().availableSkinItems.clear();  // the hat is the only item there is
         ui().SetUIState(UIState::SuccessLevel, false, 6, 1.0f, "SKIP LEVEL?", "RETRY", true, true,
                         from, to, item);
         UntilBuilt();

@@ -4,7 +4,10 @@
 #include <set>
 
 #include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
+#include "game/characters/NameController.h"
 #include "game/characters/ScreenProjection.h"
 #include "tests/game/core/GameWorld.h"
 
@@ -34,8 +37,11 @@ TEST_F(RivalsTest, EachRivalWaitsOutOfViewThenRunsIntoTheQueueAndIsKnockedOff) {
             ASSERT_TRUE(rival);
             glm::vec3 feet = rival->transform().position();
             EXPECT_FALSE(inView(feet, 40.0f)) << rival->name << " is in view before it runs";
-            EXPECT_FALSE(inView(feet + glm::vec3(0.0f, 2.3f, 0.0f), 40.0f))
-                << rival->name << "'s head after the climb is in view";
+            const engine::Transform* label = rival->transform().Find("NameLabel");
+            ASSERT_NE(label, nullptr);
+            // The climb lifts the rival 1.2 before it runs.
+            EXPECT_FALSE(inView(label->position() + glm::vec3(0.0f, 1.2f, 0.0f), 40.0f))
+                << rival->name << "'s name label is in view before it runs";
             seen[rival->name] = false;
         }
         ASSERT_EQ(seen.size(), size_t(level - 1));
@@ -56,6 +62,28 @@ TEST_F(RivalsTest, EachRivalWaitsOutOfViewThenRunsIntoTheQueueAndIsKnockedOff) {
         for (const auto& e : Events("knocked_off"))
             EXPECT_EQ(std::string(e["by"]).substr(0, 6), "Person");
     }
+}
+
+TEST_F(RivalsTest, TheRivalsOfALevelCarryDifferentNamesAndOneOfTheGamesFlags) {
+    store->SetInt("level", 3);
+    Load();
+    Frames(1);  // the labels start
+    ASSERT_FALSE(gm().flagIcons.empty());
+    std::set<std::string> names;
+    for (const auto& rival : gm().enemyChars) {
+        auto* label = rival->GetComponentInChildren<NameController>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_FALSE(label->charName.empty());
+        EXPECT_EQ(label->charName.find(' '), std::string::npos);
+        EXPECT_EQ(label->textName->text, label->charName);
+        names.insert(label->charName);
+        bool known = false;
+        for (const auto& flag : gm().flagIcons)
+            known = known || label->flagIcon->sprite.get() == flag.get();
+        EXPECT_TRUE(known) << rival->name << " shows no flag of the gameplay manager's";
+        EXPECT_NE(label->flagIcon->sprite.get(), nullptr);
+    }
+    EXPECT_EQ(names.size(), 2u);
 }
 
 }  // namespace

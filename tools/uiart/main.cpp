@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "EndScreenArt.h"
 #include "FlagArt.h"
+#include "ShopArt.h"
 
 namespace {
 
@@ -311,6 +313,25 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    const std::vector<shopart::Picture> shop = shopart::Pictures();
+    for (const shopart::Picture& p : shop) {
+        Canvas c(p.size);
+        for (const shopart::Layer& l : p.layers) {
+            if (l.outline > 0.0f)
+                c.Outlined(l.shape, {l.r, l.g, l.b, l.a}, l.outline);
+            else
+                c.Fill(l.shape, {l.r, l.g, l.b, l.a});
+        }
+        const std::filesystem::path path = std::filesystem::path(dir) / (p.name + ".png");
+        std::error_code ec;
+        std::filesystem::create_directories(path.parent_path(), ec);
+        if (ec || !c.Write(path.string())) {
+            std::fprintf(stderr, "uiart: cannot write %s\n", path.string().c_str());
+            return 1;
+        }
+    }
+    const int endScreen = WriteEndScreenArt(dir);
+    if (endScreen < 0) return 1;
     // The flags go in their own folder, so the gameplay manager's list reads as one set.
     const std::string flagDir = dir + "/Flags";
     std::error_code ec;
@@ -323,7 +344,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::printf("uiart: %zu pictures and %zu flags in %s\n", pictures.size(), flags.size(),
+    std::printf("uiart: %zu pictures and %zu flags in %s\n",
+                pictures.size() + shop.size() + static_cast<size_t>(endScreen), flags.size(),
                 dir.c_str());
     return 0;
 }

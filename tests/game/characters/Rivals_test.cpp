@@ -7,6 +7,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "game/characters/AnimationEventController.h"
+#include "game/characters/EyeBlink.h"
 #include "game/characters/NameController.h"
 #include "game/characters/ScreenProjection.h"
 #include "tests/game/core/GameWorld.h"
@@ -61,6 +63,28 @@ TEST_F(RivalsTest, EachRivalWaitsOutOfViewThenRunsIntoTheQueueAndIsKnockedOff) {
         }
         for (const auto& e : Events("knocked_off"))
             EXPECT_EQ(std::string(e["by"]).substr(0, 6), "Person");
+    }
+}
+
+// Each rival is a copy of the rival template: its feet and eyes are its own.
+TEST_F(RivalsTest, EachRivalsFeetAndEyesAreItsOwn) {
+    store->SetInt("level", 3);
+    Load();
+    ASSERT_EQ(gm().enemyChars.size(), 2u);
+    for (const auto& rival : gm().enemyChars) {
+        SCOPED_TRACE(rival->name);
+        auto* feet = rival->GetComponent<AnimationEventController>();
+        ASSERT_NE(feet, nullptr);
+        EXPECT_FALSE(feet->isPlayer);
+        ASSERT_TRUE(feet->leftF && feet->rightF);
+        EXPECT_EQ(feet->leftF->parent(), rival.get());
+        EXPECT_EQ(feet->rightF->parent(), rival.get());
+        auto* blink = rival->GetComponent<EyeBlink>();
+        ASSERT_NE(blink, nullptr);
+        ASSERT_TRUE(blink->eye1 && blink->eye2);
+        EXPECT_EQ(blink->eye1->gameObject().name, "EyeL");
+        EXPECT_EQ(blink->eye2->gameObject().name, "EyeR");
+        EXPECT_TRUE(blink->eye1->IsChildOf(rival->transform()));
     }
 }
 

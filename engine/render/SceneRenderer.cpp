@@ -734,6 +734,7 @@ void SceneRenderer::Render(Scene& scene) {
 
     // The interface on top.
     d.ui->Begin(glm::vec2(d.size));
+    if (camera) d.interface->DrawWorldLabels(scene, *camera, *d.ui);
     d.interface->Draw(scene, *d.ui);
     d.stats.drawCalls += d.ui->End();
 }

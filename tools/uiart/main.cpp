@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "EndScreenArt.h"
+#include "FlagArt.h"
 #include "ShopArt.h"
 
 namespace {
@@ -345,7 +346,20 @@ int main(int argc, char** argv) {
     }
     const int endScreen = WriteEndScreenArt(dir);
     if (endScreen < 0) return 1;
-    std::printf("uiart: %zu pictures in %s\n",
-                pictures.size() + shop.size() + static_cast<size_t>(endScreen), dir.c_str());
+    // The flags go in their own folder, so the gameplay manager's list reads as one set.
+    const std::string flagDir = dir + "/Flags";
+    std::error_code ec;
+    std::filesystem::create_directories(flagDir, ec);
+    const std::vector<uiart::FlagPicture> flags = uiart::Flags();
+    for (const uiart::FlagPicture& f : flags) {
+        const std::string path = flagDir + "/" + f.name + ".png";
+        if (ec || !stbi_write_png(path.c_str(), f.width, f.height, 4, f.rgba.data(), f.width * 4)) {
+            std::fprintf(stderr, "uiart: cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    std::printf("uiart: %zu pictures and %zu flags in %s\n",
+                pictures.size() + shop.size() + static_cast<size_t>(endScreen), flags.size(),
+                dir.c_str());
     return 0;
 }

@@ -90,14 +90,16 @@ struct LocalPose {
     btTransform Bt() const { return btTransform(engine::Bt(rotation), engine::Bt(position)); }
 };
 
-LocalPose PoseInBody(const Collider& c, const GameObject& bodyObject) {
+// bodyScale, when given, is the body object's world scale, already worked out.
+LocalPose PoseInBody(const Collider& c, const GameObject& bodyObject,
+                     const glm::vec3* bodyScale = nullptr) {
     LocalPose pose{c.center, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
     for (const GameObject* o = &c.gameObject(); o && o != &bodyObject; o = o->parent()) {
         const Transform& t = o->transform();
         pose.position = t.localRotation * (t.localScale * pose.position) + t.localPosition;
         pose.rotation = t.localRotation * pose.rotation;
     }
-    pose.position *= bodyObject.transform().lossyScale();
+    pose.position *= bodyScale ? *bodyScale : bodyObject.transform().lossyScale();
     pose.rotation = glm::normalize(pose.rotation);
     return pose;
 }
@@ -136,6 +138,16 @@ bool UsablePose(const btTransform& pose, const GameObject& go, bool& reported) {
 
 bool SamePose(const btTransform& a, const btTransform& b) {
     return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
+}
+
+// Bullet's default pools hold 4096 contact manifolds and pair algorithms, several megabytes
+// cleared whenever a world is made; a scene's pairs are a few dozen, and past its pool
+// Bullet takes from the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
 }
 
 }  // namespace
@@ -223,7 +235,7 @@ struct ContactEvent {
 };
 
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -478,7 +490,11 @@ void PhysicsWorld::Impl::SyncCollider(int slot, float dt) {
     } else if (c.body >= 0) {
         // A solid part of a body: rebuild the body's shape when it moved within the body.
         BodyRecord& b = bodies[c.body];
-        if (b.body && !(PoseInBody(*col, b.body->gameObject()) == c.inBody)) b.dirty = true;
+        if (b.body) {
+            const GameObject& owner = b.body->gameObject();
+            const glm::vec3* ownerScale = &col->gameObject() == &owner ? &scale : nullptr;
+            if (!(PoseInBody(*col, owner, ownerScale) == c.inBody)) b.dirty = true;
+        }
     }
 }
 

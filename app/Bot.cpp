@@ -9,22 +9,30 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessHost.h"
 #include "engine/core/Input.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "game/characters/CharMovement.h"
-#include "game/core/AnimationManager.h"
 #include "game/core/GameplayManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/RootManager.h"
 #include "game/mechanics/Train.h"
+#include "game/rewards/EndLevelUIController.h"
 #include "game/ui/GUIManager.h"
 
 namespace app {
 namespace {
 
 constexpr glm::vec2 kScreenCentre{360.0f, 640.0f};
-// The end screen's continue ends the level this long after it is chosen.
-constexpr float kContinueDelay = 0.2f;
+// The end screen's buttons have settled this long after the screen appears: the darkening
+// (0.5 s), then the footer's pop-in (after 1.25 s, for 1 s) and the other button's (after
+// 3 s, for 1 s).
+constexpr double kRewardedSettled = 3.0;
+constexpr double kOtherSettled = 4.75;
+// One swing of the multiplier's arrow.
+constexpr float kSwing = 0.65f;
+// A press the screen did not take (its buttons were held) is tried again this much later.
+constexpr double kPressAgain = 1.0;
 // After its arc a person meets the wagon within a physics step or two.
 constexpr double kContactSlack = 0.06;
 
@@ -96,35 +104,56 @@ bool Bot::SafeToJump(const engine::Scene& scene, double frameTime) {
     return true;
 }
 
-void Bot::Continue() {
+void Bot::OnEndScreen(engine::Scene& scene, double frameTime) {
+    Release(scene);
     game::GameplayManager* gm = game::RootManager::gameplayManager.get();
     game::GUIManager* ui = game::RootManager::uiManager.get();
     game::LevelManager* lm = game::RootManager::levelManager.get();
-    if (!gm || !ui) return;
     const bool won = gm->gameState == game::GameState::WinStage;
-    LevelResult r{lm ? lm->currentLevel() : 0, gm->level(), won, gm->savedCount(),
-                  gm->deathsCounted(),         gm->numCoins};
-    _results.push_back(r);
-    gm->EndSession();
-    ui->SetUIState(game::UIState::MainMenu);
-    if (lm) {
-        if (won)
-            lm->OnLevelSuccess(true);
-        else
-            lm->OnLevelFail();
+    if (!_ended) {
+        const bool endScreen = ui->guiActiveState == game::UIState::SuccessLevel ||
+                               ui->guiActiveState == game::UIState::FailLevel;
+        if (!endScreen || !ui->endLevelUi) return;
+        _ended = LevelResult{lm ? lm->currentLevel() : 0, gm->level(), won, gm->savedCount(),
+                             gm->deathsCounted(),         gm->numCoins};
+        const bool first = engine::Random::Range(0, 2) == 0;
+        _choice = won ? (first ? EndChoice::Rewarded : EndChoice::Other)
+                      : (first ? EndChoice::Rewarded : EndChoice::Wait);
+        _endSeenAt = frameTime;
+        _pressedAt = -1.0;
+        // Somewhere in one swing of the arrow, so that every zone is taken now and then.
+        _pressAfter = won && first ? kRewardedSettled + engine::Random::Range(0.0f, kSwing)
+                      : first      ? kRewardedSettled
+                                   : kOtherSettled;
+        return;
     }
+    if (_choice == EndChoice::Wait) return;
+    const bool rewarded = _choice == EndChoice::Rewarded;
+    if (frameTime - _endSeenAt < _pressAfter) return;
+    if (_pressedAt >= 0.0 && frameTime - _pressedAt < kPressAgain) return;
+    std::optional<glm::vec2> at =
+        _locate ? _locate(rewarded ? RewardedButtonPath : OtherButtonPath) : std::nullopt;
+    if (!at) return;
+    scene.input().FeedPointerDown(*at);
+    scene.input().FeedPointerUp(*at);
+    _pressedAt = frameTime;
+}
+
+void Bot::LevelLeft() {
+    const LevelResult r = *_ended;
+    _ended.reset();
+    _results.push_back(r);
     _started = false;
-    _continuing = false;
     if (onLevelEnd) onLevelEnd(r);
 }
 
 void Bot::BeforeFrame(engine::Scene& scene, double frameTime) {
     game::GameplayManager* gm = game::RootManager::gameplayManager.get();
     game::GUIManager* ui = game::RootManager::uiManager.get();
-    game::AnimationManager* calls = game::RootManager::animManager.get();
     if (!gm || !ui) return;
     switch (gm->gameState) {
         case game::GameState::MainMenu: {
+            if (_ended) LevelLeft();
             const bool ready = ui->guiActiveState == game::UIState::MainMenu &&
                                !ui->_isTransition && gm->isLevelReady() && gm->world;
             // A press the menu did not take (it was not ready after all) is tried again.
@@ -149,18 +178,9 @@ void Bot::BeforeFrame(engine::Scene& scene, double frameTime) {
             }
             return;
         case game::GameState::WinStage:
-        case game::GameState::DeadStage: {
-            Release(scene);
-            const bool endScreen = ui->guiActiveState == game::UIState::SuccessLevel ||
-                                   ui->guiActiveState == game::UIState::FailLevel;
-            if (!endScreen || _continuing) return;
-            _continuing = true;
-            if (calls)
-                calls->CallAfter([this] { Continue(); }, kContinueDelay);
-            else
-                Continue();
+        case game::GameState::DeadStage:
+            OnEndScreen(scene, frameTime);
             return;
-        }
         case game::GameState::LevelMenu:
             return;
     }

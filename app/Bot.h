@@ -25,12 +25,12 @@ struct Options;
 
 // Plays the game by itself, headless, through the same input a finger gives. On the main
 // menu it presses the start button; in play it holds the screen while the wagon that will
-// be at the landing line when the next person arrives is safe, and lets go otherwise. When
-// a level has ended and its end screen shows, it leaves the screen as its "continue" does:
-// 0.2 s later the level is ended, the interface returns to the main menu and the level
-// manager is told whether the level was won.
+// be at the landing line when the next person arrives is safe, and lets go otherwise. On
+// the end screen it presses a button as a player would: after a win the rewarded or the
+// other one, drawn from the game's random source; after a loss the rewarded one, or it
+// waits for that button's countdown to press it.
 //
-// In the HoldThroughout mode it presses the start button and never lets go.
+// In the HoldThroughout mode it presses the start button and never lets go in play.
 class Bot {
   public:
     enum class Mode { Play, HoldThroughout };
@@ -38,6 +38,10 @@ class Bot {
     using Locator = std::function<std::optional<glm::vec2>(const std::string& path)>;
 
     static constexpr const char* StartButtonPath = "SafeArea/StartButton";
+    static constexpr const char* RewardedButtonPath =
+        "EndLevelUI/UIContainer/Footer/RewardedButton";
+    static constexpr const char* OtherButtonPath =
+        "EndLevelUI/UIContainer/Footer/InterstitialButton";
     // Room the bot leaves between a person's landing point and a wagon's ends.
     static constexpr float LandingMargin = 0.4f;
 
@@ -74,7 +78,10 @@ class Bot {
     bool SafeToJump(const engine::Scene& scene, double frameTime);
     void Press(engine::Scene& scene, glm::vec2 at);
     void Release(engine::Scene& scene);
-    void Continue();
+    // What to do on the end screen now showing.
+    enum class EndChoice { Rewarded, Other, Wait };
+    void OnEndScreen(engine::Scene& scene, double frameTime);
+    void LevelLeft();
 
     Mode _mode;
     Locator _locate;
@@ -82,7 +89,12 @@ class Bot {
     glm::vec2 _pointer{360.0f, 640.0f};
     bool _started = false;  // pressed start for the level now set up
     double _startedAt = 0.0;
-    bool _continuing = false;  // the end screen's continue is on its way
+    // The level whose end screen shows, until the level has been left.
+    std::optional<LevelResult> _ended;
+    EndChoice _choice = EndChoice::Wait;
+    double _endSeenAt = 0.0;
+    double _pressAfter = 0.0;  // seconds after the screen appeared, the arrow's swing drawn
+    double _pressedAt = -1.0;  // the last press on the end screen; -1 for none yet
     std::vector<LevelResult> _results;
     // The train of the level last looked at, found once per level.
     engine::Ref<engine::GameObject> _trainLevel;

@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
+#include "game/characters/CharEquipment.h"
 #include "game/characters/CharMovement.h"
 #include "game/characters/Enemy.h"
 #include "game/core/AnimationManager.h"
@@ -45,6 +46,7 @@ void GameplayManager::Describe(engine::SchemaBuilder<GameplayManager>& s) {
     s.Field<&GameplayManager::endVCAMWin>("endVCAMWin");
     s.Field<&GameplayManager::endVCAMLose>("endVCAMLose");
     s.Field<&GameplayManager::movement>("movement");
+    s.Field<&GameplayManager::equipment>("equipment");
     s.Field<&GameplayManager::player>("player");
     s.Field<&GameplayManager::flagIcons>("flagIcons");
     s.Field<&GameplayManager::jumpDelay>("jumpDelay");
@@ -376,6 +378,9 @@ void GameplayManager::EndSession() {
     double capped =
         std::min(static_cast<double>(bonus), static_cast<double>(std::numeric_limits<int>::max()));
     PlayerPreferences::Instance().AddCoin(static_cast<int>(capped));
+    engine::EventTrace::Emit("coins_paid", {{"coins", static_cast<int>(capped)},
+                                            {"source", "EndSession"},
+                                            {"balance", PlayerPreferences::Instance().coins()}});
     numCoins = 0;
     bonusMultiplier = 1.0f;
 

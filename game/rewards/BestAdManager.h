@@ -3,30 +3,55 @@
 #include <optional>
 
 #include "game/core/DuoBehaviour.h"
+#include "game/rewards/RewardedContext.h"
 #include "game/shop/ShopItem.h"
 
 namespace game {
 
-// The ad manager. Advertising is simulated: no offer is ever ready and a rewarded offer
-// always grants its reward. It keeps the item being unlocked and its progress as the store
-// has them, and adds each won level's share of progress.
+// The ad manager. Advertising is simulated: no offer is ever ready, a rewarded offer ends
+// the moment it is shown and always grants its reward, and an interstitial ends as it is
+// asked for. It also owns the unlock item, a locked shop item earned over several won
+// levels, and its stored progress.
 class BestAdManager : public DuoBehaviour {
   public:
+    // The progress one counted win adds, in percent.
     static constexpr int UNLOCK_ITEM_PROGRESS = 20;
 
-    // The item unlocking over several won levels; none when no locked item is left.
+    // The item a running ShopUnlock offer unlocks; cleared when any rewarded offer ends.
+    std::optional<ShopItem> currentShopItem;
+    // The item unlocking over several won levels; none when no locked shop item is left.
     std::optional<ShopItem> currentUnlockItem;
-    // Its progress in percent; the stored copy never exceeds 100.
+    // Its progress in percent. Not capped here; the stored copy never exceeds 100.
     int currentUnlockProgress = 0;
 
-    // One won level's worth of progress.
+    // Always false: nothing in the game waits for an advertisement.
+    bool IsRewardedReady() const { return false; }
+    bool IsInterstitialReady() const { return false; }
+
+    // Shows the offer, which completes and grants its reward before the call returns.
+    void ShowRewardedWith(RewardedContext context, bool isWin);
+    void RewardedCompleted();
+    // The player left the end screen without an offer.
+    void LevelCompleted(bool isWin);
+    void InterstitialCompleted();
+
+    // The stored unlock item and progress; a new item is chosen when none is stored.
+    void LoadCurrentUnlockItem();
+    // The first locked item of source Shop in catalogue order (hats, then skins) other than
+    // the current one becomes the unlock item, and is stored.
+    void IterateCurrentUnlockItem(bool resetProgress);
+    void LoseCurrentUnlockItem();
+    // One counted win's worth of progress.
     void IncreaseUnlockProgress();
+
+    RewardedContext rewardedContext() const { return currentRewardedContext; }
 
     void Awake() override;
     void Start() override;
 
   private:
-    void LoadCurrentUnlockItem();
+    RewardedContext currentRewardedContext = RewardedContext::None;
+    bool isCurrentLevelWin = false;
 };
 
 }  // namespace game

@@ -11,4 +11,7 @@ enum class RewardedContext {
     LoseBenefit = 4
 };
 
+// The value's name, as traced.
+const char* ToString(RewardedContext context);
+
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameWorld.h"
 #include "game/shop/ShopManager.h"
+#include "game/shop/ShopUIController.h"
 #include "game/ui/UiFind.h"
 
 namespace game {
@@ -45,6 +46,11 @@ TEST_F(UiMainMenuScenario, TheMenusOwnElementsTakeTheirPressesAndTheRestStartsTh
     RootManager::shopManager->shopButton->AddClickHandler([&] { ++shopClicks; });
     Tap("ShopButton");
     EXPECT_EQ(shopClicks, 1);
+    // The shop covers the menu until it is closed.
+    ASSERT_TRUE(RootManager::shopManager->activeUiController);
+    Tap("CloseButton");
+    Frames(1);
+    EXPECT_FALSE(RootManager::shopManager->activeUiController);
     Tap("LevelBox3");
     Tap("ChestIcon");
     EXPECT_EQ(gm().gameState, GameState::MainMenu) << "no element of the menu starts a level";

@@ -21,5 +21,7 @@ Model Coin();
 Model FinishLine();
 
 std::vector<Model> AllModels();
+// The shop's hats, Hat0 to Hat8, in catalogue order.
+std::vector<Model> Hats();
 
 }  // namespace artgen

@@ -21,7 +21,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     bool ok = true;
-    for (const artgen::Model& model : artgen::AllModels()) {
+    std::vector<artgen::Model> models = artgen::AllModels();
+    for (artgen::Model& hat : artgen::Hats())
+        models.push_back(std::move(hat));
+    for (const artgen::Model& model : models) {
         const fs::path file = folder / (model.fileName + ".glb");
         ok = artgen::WriteGlb(model, file.string()) && ok;
         std::printf("%s\n", file.string().c_str());

@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "EndScreenArt.h"
+#include "ShopArt.h"
 
 namespace {
 
@@ -308,6 +312,26 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::printf("uiart: %zu pictures in %s\n", pictures.size(), dir.c_str());
+    const std::vector<shopart::Picture> shop = shopart::Pictures();
+    for (const shopart::Picture& p : shop) {
+        Canvas c(p.size);
+        for (const shopart::Layer& l : p.layers) {
+            if (l.outline > 0.0f)
+                c.Outlined(l.shape, {l.r, l.g, l.b, l.a}, l.outline);
+            else
+                c.Fill(l.shape, {l.r, l.g, l.b, l.a});
+        }
+        const std::filesystem::path path = std::filesystem::path(dir) / (p.name + ".png");
+        std::error_code ec;
+        std::filesystem::create_directories(path.parent_path(), ec);
+        if (ec || !c.Write(path.string())) {
+            std::fprintf(stderr, "uiart: cannot write %s\n", path.string().c_str());
+            return 1;
+        }
+    }
+    const int endScreen = WriteEndScreenArt(dir);
+    if (endScreen < 0) return 1;
+    std::printf("uiart: %zu pictures in %s\n",
+                pictures.size() + shop.size() + static_cast<size_t>(endScreen), dir.c_str());
     return 0;
 }

@@ -92,7 +92,7 @@ TEST_F(LevelManagerTest, ClaimedUnlockItemWinDoesNotAddProgress) {
     gm().EndSession();
     lm().OnLevelSuccess(false);
     EXPECT_EQ(RootManager::adManager->currentUnlockProgress, 0);
-    EXPECT_FALSE(store->Has("unlock_item_progress"));
+    EXPECT_EQ(store->GetInt("unlock_item_progress"), 0) << "stored as the first start left it";
     EXPECT_EQ(store->GetInt("level"), 2);
     EXPECT_EQ(store->GetInt("win_count"), 1);
 }

@@ -1,0 +1,151 @@
+// The shop as the window draws it, probed by colour: each tab, and the queue in the items
+// bought there.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/render/Camera.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Window.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "game/shop/ShopWorld.h"
+#include "game/ui/UiFind.h"
+
+namespace game {
+namespace {
+
+class ShopScreenshot : public testing::ShopWorld {
+  protected:
+    void SetUp() override {
+        ShopWorld::SetUp();
+        engine::Screen::Reset();
+        engine::WindowSettings settings;
+        settings.hidden = true;
+        std::string error;
+        window = engine::Window::Open(settings, error);
+        ASSERT_TRUE(window) << error;
+        renderer = std::make_unique<engine::SceneRenderer>();
+        renderer->SetPictureSize({720, 1280});
+    }
+    void TearDown() override {
+        renderer.reset();
+        window.reset();
+        ShopWorld::TearDown();
+        engine::Screen::Reset();
+    }
+    // Draws the frame; with RAILLEAP_SCREENSHOTS set to a folder, keeps it there as name.png.
+    void Shoot(const char* name) {
+        renderer->Render(*scene);
+        pixels = renderer->ReadPixels();
+        if (const char* keep = std::getenv("RAILLEAP_SCREENSHOTS")) {
+            std::string error;
+            engine::PngWriter::Write(std::string(keep) + "/" + name + ".png", 720, 1280, pixels,
+                                     error);
+        }
+    }
+    // The colour at a pixel from the bottom left, 0 to 255.
+    glm::ivec3 At(glm::vec2 p) const {
+        int x = int(p.x), y = 1279 - int(p.y);
+        const uint8_t* c = &pixels[(size_t(y) * 720 + size_t(x)) * 4];
+        return {c[0], c[1], c[2]};
+    }
+    // The centre of a cell's picture, moved by a fraction of its size.
+    glm::vec2 IconAt(int uid, glm::vec2 fraction) const {
+        const engine::Rect r = engine::PixelRectOf(Cell(uid)->itemIcon->gameObject());
+        return r.center() + fraction * glm::vec2(r.width, r.height) * 0.5f;
+    }
+    static bool Near(glm::ivec3 c, glm::vec3 want, int slack = 24) {
+        glm::ivec3 w(glm::round(want * 255.0f));
+        return std::abs(c.x - w.x) <= slack && std::abs(c.y - w.y) <= slack &&
+               std::abs(c.z - w.z) <= slack;
+    }
+    static std::string Str(glm::ivec3 c) {
+        return std::to_string(c.x) + "," + std::to_string(c.y) + "," + std::to_string(c.z);
+    }
+
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::SceneRenderer> renderer;
+    std::vector<uint8_t> pixels;
+};
+
+TEST_F(ShopScreenshot, EachTabShowsItsItemsAndTheirStates) {
+    store->SetText("items", "0-0,0-1,6-0");
+    store->SetInt("coin", 10000);
+    Load();
+    UntilMainMenu();
+    ShopUIController& ui = OpenShop();
+    Frames(30);
+    Shoot("ShopHats");
+    const glm::vec3 capRed{0.92f, 0.22f, 0.24f}, lockGrey{0.8f, 0.8f, 0.8f};
+    EXPECT_TRUE(Near(At(IconAt(0, {0.0f, 0.2f})), capRed)) << Str(At(IconAt(0, {0.0f, 0.2f})));
+    EXPECT_TRUE(Near(At(IconAt(2, {0.3f, -0.3f})), lockGrey)) << "a locked hat shows the lock";
+    EXPECT_TRUE(Near(At(IconAt(6, {0.18f, -0.42f})), {0.92f, 0.6f, 0.08f}, 40))
+        << "the owned crown shows itself: " << Str(At(IconAt(6, {0.18f, -0.42f})));
+    // The crown's outline is the legendary orange, a locked cell's the locked grey.
+    auto edge = [&](int uid) {
+        const engine::Rect r = engine::PixelRectOf(Cell(uid)->bgOutline->gameObject());
+        return At({r.x + 4.0f, r.y + r.height * 0.5f});
+    };
+    EXPECT_TRUE(Near(edge(6), {1.0f, 0.625f, 0.0f})) << Str(edge(6));
+    EXPECT_TRUE(Near(edge(2), lockGrey)) << Str(edge(2));
+    // The shown tab is opaque white, the other lets the panel through.
+    auto tab = [&](engine::Button* b) {
+        return At(engine::PixelRectOf(b->gameObject()).center() + glm::vec2(-100, 0));
+    };
+    EXPECT_TRUE(Near(tab(ui.hatsTab()), {1, 1, 1}, 8)) << Str(tab(ui.hatsTab()));
+    EXPECT_TRUE(Near(tab(ui.skinsTab()), {0.58f, 0.6f, 0.71f}, 30)) << Str(tab(ui.skinsTab()));
+
+    ui.skinsTab()->Click();
+    Frames(10);
+    Shoot("ShopSkins");
+    EXPECT_TRUE(Near(At(IconAt(0, {0.0f, -0.1f})), {0.62f, 0.36f, 0.95f}))
+        << "the violet shirt: " << Str(At(IconAt(0, {0.0f, -0.1f})));
+    EXPECT_TRUE(Near(At(IconAt(6, {0.3f, -0.3f})), lockGrey)) << "the gold skin is locked";
+    EXPECT_TRUE(Near(tab(ui.skinsTab()), {1, 1, 1}, 8));
+    EXPECT_FALSE(Near(tab(ui.hatsTab()), {1, 1, 1}, 8));
+}
+
+TEST_F(ShopScreenshot, TheQueueWearsTheHatAndSkinBoughtInTheShop) {
+    store->SetInt("coin", 20000);
+    Load();
+    UntilMainMenu();
+    OpenShop();
+    Click(5);  // the top hat
+    screen().skinsTab()->Click();
+    Frames(1);
+    Click(6);  // the gold skin
+    ASSERT_EQ(prefs().coins(), 20000 - 6000 - 10000);
+    screen().CloseShop();
+    Frames(1);
+
+    // The next launch dresses the queue.
+    scene.reset();
+    RootManager::Clear();
+    PlayerPreferences::DropInstance();
+    Load();
+    UntilMainMenu();
+    Frames(30);
+    Shoot("ShopQueue");
+    const engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_FALSE(people().empty());
+    int hats = 0, golden = 0;
+    for (CharEquipment* person : people()) {
+        std::optional<ShopItem> hat = person->GetEquippedItemFor(ItemType::Hat);
+        ASSERT_TRUE(hat && hat->gameObject);
+        const glm::vec3 crown = hat->gameObject->transform().position() + glm::vec3(0, 0.3f, 0);
+        const glm::ivec3 c = At(glm::vec2(camera->WorldToScreenPoint(crown)));
+        if (c.x < 70 && c.y < 70 && c.z < 70) ++hats;  // the black top hat
+        const glm::vec3 chest = person->transform().position() + glm::vec3(0, 0.05f, 0.16f);
+        const glm::ivec3 s = At(glm::vec2(camera->WorldToScreenPoint(chest)));
+        if (s.x > 180 && s.y > 130 && s.z < 110) ++golden;
+    }
+    // People further back may stand behind the hats of those in front.
+    EXPECT_GE(hats, int(people().size()) - 1);
+    EXPECT_GE(golden, 1);
+}
+
+}  // namespace
+}  // namespace game

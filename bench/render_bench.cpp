@@ -1,30 +1,86 @@
-// Drawing one frame of a level at 720 x 1280 with Mesa's software renderer, each frame
-// finished with glFinish: the median and 99th-percentile frame times as fractions of the
-// 16.7 ms budget of 60 fps, the draw calls, and the heap allocations of a steady frame.
+// Drawing the game's frames at 720 x 1280 with Mesa's software renderer, each frame finished
+// with glFinish: the median and 99th-percentile frame times as fractions of the 16.7 ms budget
+// of 60 fps, the draw calls, the CPU time of every thread of the process per frame (the
+// renderer's worker threads included, so the work shows apart from how busy the machine is),
+// and the heap allocations of a steady frame.
 //
-// The frames are the game's own: the game scene two seconds in, with the first level placed
-// (the island and its queue of people, the train, coins, the sea and the sky), and the preview
-// scene of every model in the level's layout.
+// The frames are the game's own, and the game moves between them as it plays (untimed):
+// - a level in play: the bot plays the third level (ten people, two rivals, the
+//   fastest train), so people leap, land, fall and cheer with confetti while it is drawn;
+// - the main menu over the first level, its train running.
+// Quarter-size pictures of both tell the cost of filling pixels from the cost of each draw.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "CountingAllocator.h"
+#include "app/Bot.h"
+#include "app/HeadlessGame.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/core/HeadlessHost.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Window.h"
-
-#include "CountingAllocator.h"
+#include "engine/services/Analytics.h"
+#include "engine/store/MemoryStore.h"
+#include "game/core/RootManager.h"
+#include "game/data/PlayerPreferences.h"
 
 namespace {
 
-// Draws the scene at `path`, ticked `ticks` frames first, at the size of the arguments.
-void RenderScene(benchmark::State& state, const char* path, int ticks) {
+constexpr int kPlayedLevel = 3;  // ten people, two rivals, the fastest train
+
+double ProcessSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The game as it runs headless: the game scene on a fresh store at `level`, the bot playing
+// or leaving it on the menu. Frames go by one at a time through Step.
+class Game {
+  public:
+    Game(int level, bool play) {
+        engine::Random::Seed(1);
+        auto store = std::make_shared<engine::MemoryStore>();
+        store->SetInt("level", level);
+        game::PlayerPreferences::DropInstance();
+        game::PlayerPreferences::UseStore(store);
+        engine::Analytics::SetSink(nullptr);
+        if (play) _bot = std::make_unique<app::Bot>(app::Bot::Mode::Play, app::LocateUiObject);
+        _scene = std::make_unique<engine::Scene>();
+        engine::SceneLoader::Load(*_scene, "Scenes/Game");
+        _host = std::make_unique<engine::HeadlessHost>(*_scene);
+        if (_bot)
+            _host->beforeFrame = [this](long long, double t) { _bot->BeforeFrame(*_scene, t); };
+    }
+    ~Game() {
+        _host.reset();
+        _scene.reset();
+        _bot.reset();
+        game::RootManager::Clear();
+        game::PlayerPreferences::DropInstance();
+        game::PlayerPreferences::UseStore(nullptr);
+    }
+    engine::Scene& scene() { return *_scene; }
+    void Step(long long frames = 1) { _host->RunFrames(frames); }
+
+  private:
+    std::unique_ptr<app::Bot> _bot;  // outlives the scene, whose deferred calls it makes
+    std::unique_ptr<engine::Scene> _scene;
+    std::unique_ptr<engine::HeadlessHost> _host;
+};
+
+// Draws the game's frames at the size of the arguments, `warmSeconds` of play in.
+void RenderGame(benchmark::State& state, int level, bool play, double warmSeconds) {
     setenv("ALSOFT_DRIVERS", "null", 0);
     engine::WindowSettings settings;
     settings.hidden = true;
@@ -34,17 +90,17 @@ void RenderScene(benchmark::State& state, const char* path, int ticks) {
         state.SkipWithError(("no GLES 3 context: " + error).c_str());
         return;
     }
-    engine::Scene scene;
+    std::unique_ptr<Game> game;
     try {
-        engine::SceneLoader::Load(scene, path);
+        game = std::make_unique<Game>(level, play);
     } catch (const std::exception& e) {
-        state.SkipWithError((std::string("cannot load ") + path + ": " + e.what()).c_str());
+        state.SkipWithError((std::string("cannot load the game: ") + e.what()).c_str());
         return;
     }
-    for (int i = 0; i < ticks; ++i)
-        scene.Tick(1.0 / 60);
+    engine::Scene& scene = game->scene();
     engine::SceneRenderer renderer;
     renderer.SetPictureSize({int(state.range(0)), int(state.range(1))});
+    game->Step(std::llround(warmSeconds / engine::HeadlessHost::kFrameTime));
     for (int i = 0; i < 10; ++i) {  // warm: uploads, programs, glyphs
         renderer.Advance(scene, 1.0f / 60);
         renderer.Render(scene);
@@ -52,49 +108,58 @@ void RenderScene(benchmark::State& state, const char* path, int ticks) {
     }
     std::vector<double> times;
     times.reserve(1 << 16);
-    long long before = bench::allocations.load();
-    long long frames = 0;
+    long long allocations = 0, frames = 0, drawCalls = 0, particles = 0;
+    double cpu = 0.0;
     for (auto _ : state) {
+        game->Step();
+        long long before = bench::allocations.load();
+        double cpuBefore = ProcessSeconds();
         auto start = std::chrono::steady_clock::now();
         renderer.Advance(scene, 1.0f / 60);
         renderer.Render(scene);
         renderer.Finish();
         double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu += ProcessSeconds() - cpuBefore;
+        allocations += bench::allocations.load() - before;
         state.SetIterationTime(seconds);
         if (times.size() < times.capacity()) times.push_back(seconds);
         ++frames;
+        drawCalls += renderer.stats().drawCalls;
+        particles += renderer.stats().particles;
     }
-    long long allocations = bench::allocations.load() - before;
     std::sort(times.begin(), times.end());
     auto at = [&](double q) {
         return times.empty() ? 0.0 : times[size_t(q * double(times.size() - 1))];
     };
     const double budget = 1.0 / 60.0;
+    const double perFrame = frames ? 1.0 / double(frames) : 0.0;
     state.counters["median_of_budget"] = at(0.5) / budget;
     state.counters["p99_of_budget"] = at(0.99) / budget;
-    state.counters["draw_calls"] = renderer.stats().drawCalls;
+    state.counters["cpu_ms_per_frame"] = cpu * 1e3 * perFrame;
+    state.counters["draw_calls"] = double(drawCalls) * perFrame;
+    state.counters["particles"] = double(particles) * perFrame;
     state.counters["objects"] = renderer.stats().objects;
     state.counters["triangles"] = renderer.stats().triangles;
-    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+    state.counters["allocs_per_frame"] = double(allocations) * perFrame;
     state.SetLabel(window->rendererName());
 }
 
-void BM_RenderLevelFrame(benchmark::State& state) {
-    RenderScene(state, "Scenes/Game", 120);
+void BM_RenderLevelInPlay(benchmark::State& state) {
+    RenderGame(state, kPlayedLevel, true, 6.0);
 }
-void BM_RenderArtPreview(benchmark::State& state) {
-    RenderScene(state, "Scenes/ArtPreview", 1);
+void BM_RenderMainMenu(benchmark::State& state) {
+    RenderGame(state, 1, false, 2.0);
 }
-// The phone's size, and a quarter of it to tell fill cost from per-draw cost.
-BENCHMARK(BM_RenderLevelFrame)
+BENCHMARK(BM_RenderLevelInPlay)
     ->Args({720, 1280})
     ->Args({360, 640})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
-BENCHMARK(BM_RenderArtPreview)
+BENCHMARK(BM_RenderMainMenu)
     ->Args({720, 1280})
+    ->Args({360, 640})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);

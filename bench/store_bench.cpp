@@ -4,6 +4,7 @@
 // every write and reports its percentiles.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -72,14 +73,38 @@ void BM_CommittedItemListWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_CommittedItemListWrite)->Unit(benchmark::kMicrosecond);
 
+// The thread's context switches so far: a write that slept waited on something of the
+// store's; one that was switched out while it could run lost its core to another program.
+struct Switches {
+    long slept = 0;
+    long preempted = 0;
+    static Switches Now() {
+        Switches s;
+#ifdef RUSAGE_THREAD
+        rusage usage{};
+        if (getrusage(RUSAGE_THREAD, &usage) == 0) {
+            s.slept = usage.ru_nvcsw;
+            s.preempted = usage.ru_nivcsw;
+        }
+#endif
+        return s;
+    }
+};
+
 // 10,000 writes into a fresh store, as a long session makes them (coins with now and then
 // an item list, in bursts), each timed on its own. The counters are microseconds per write: the
 // median, the 99th and 99.9th percentiles and the slowest. A frame has 16,667 of them.
+// On a shared machine the slowest writes are mostly ones whose thread the scheduler gave
+// to another program, so the writes that slept (waited for a lock or the disk) and those
+// that were preempted are counted, with the slowest write that neither slept nor was
+// preempted.
 void BM_WriteLatency(benchmark::State& state) {
     constexpr int kWrites = 10'000;
     const std::string lists[2] = {ItemList(0), ItemList(1)};
     std::vector<double> micros;
     micros.reserve(kWrites);
+    double slowestUndisturbed = 0;
+    int slept = 0, preempted = 0;
     for (auto _ : state) {
         state.PauseTiming();
         micros.clear();
@@ -94,13 +119,21 @@ void BM_WriteLatency(benchmark::State& state) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 state.ResumeTiming();
             }
+            const Switches before = Switches::Now();
             const auto begin = std::chrono::steady_clock::now();
             if (i % 20 == 19)
                 b->store->SetText("items", lists[i & 1]);
             else
                 b->store->SetInt("coin", i);
             const auto end = std::chrono::steady_clock::now();
-            micros.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
+            const Switches after = Switches::Now();
+            const double us = std::chrono::duration<double, std::micro>(end - begin).count();
+            micros.push_back(us);
+            const bool sleptHere = after.slept != before.slept;
+            const bool preemptedHere = after.preempted != before.preempted;
+            slept += sleptHere;
+            preempted += preemptedHere;
+            if (!sleptHere && !preemptedHere) slowestUndisturbed = std::max(slowestUndisturbed, us);
         }
         state.PauseTiming();
         if (b->store->unsavedCount() != 0) return state.SkipWithError("writes failed");
@@ -115,6 +148,9 @@ void BM_WriteLatency(benchmark::State& state) {
     state.counters["p99_us"] = at(0.99);
     state.counters["p999_us"] = at(0.999);
     state.counters["max_us"] = micros.back();
+    state.counters["slept"] = slept;
+    state.counters["preempted"] = preempted;
+    state.counters["max_undisturbed_us"] = slowestUndisturbed;
 }
 BENCHMARK(BM_WriteLatency)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
 

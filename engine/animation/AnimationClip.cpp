@@ -126,6 +126,7 @@ class Reader {
                 c.values.push_back(Mirror(c.path, value));
             }
             clip.duration = std::max(clip.duration, c.times.back());
+            c.Prepare();
             clip.channels.push_back(std::move(c));
         }
         Events(anim, clip);
@@ -165,19 +166,69 @@ class Reader {
 
 }  // namespace
 
+// The steps of glm::slerp, split where the keys alone decide, so that a prepared channel
+// gives the very same bits.
+void AnimationClip::Channel::Prepare() {
+    arcs.clear();
+    if (path != Path::Rotation || values.size() < 2) return;
+    arcs.reserve(values.size() - 1);
+    for (size_t i = 0; i + 1 < values.size(); ++i) {
+        glm::quat x(values[i].w, values[i].x, values[i].y, values[i].z);
+        glm::quat z(values[i + 1].w, values[i + 1].x, values[i + 1].y, values[i + 1].z);
+        float cosTheta = glm::dot(x, z);
+        if (cosTheta < 0.0f) {
+            z = -z;
+            cosTheta = -cosTheta;
+        }
+        Arc arc;
+        arc.to = {z.x, z.y, z.z, z.w};
+        arc.straight = cosTheta > 1.0f - glm::epsilon<float>();
+        if (!arc.straight) {
+            arc.angle = std::acos(cosTheta);
+            arc.sinAngle = std::sin(arc.angle);
+        }
+        arcs.push_back(arc);
+    }
+}
+
 glm::vec4 AnimationClip::Sample(const Channel& c, float t) {
+    size_t hint = 0;
+    return Sample(c, t, hint);
+}
+
+glm::vec4 AnimationClip::Sample(const Channel& c, float t, size_t& hint) {
     const auto& k = c.times;
     if (t <= k.front()) return c.values.front();
     if (t >= k.back()) return c.values.back();
-    size_t hi = size_t(std::upper_bound(k.begin(), k.end(), t) - k.begin());
+    // The first key after t; every key before it is at or before t.
+    size_t hi = hint;
+    if (!(hi > 0 && hi < k.size() && k[hi - 1] <= t && t < k[hi])) {
+        if (hi > 0 && hi + 1 < k.size() && k[hi] <= t && t < k[hi + 1])
+            ++hi;
+        else
+            hi = size_t(std::upper_bound(k.begin(), k.end(), t) - k.begin());
+    }
+    hint = hi;
     size_t lo = hi - 1;
     if (c.interpolation == Interpolation::Step) return c.values[lo];
     float span = k[hi] - k[lo];
     float f = span > 0.0f ? (t - k[lo]) / span : 0.0f;
     if (c.path != Path::Rotation) return glm::mix(c.values[lo], c.values[hi], f);
     glm::quat a(c.values[lo].w, c.values[lo].x, c.values[lo].y, c.values[lo].z);
-    glm::quat b(c.values[hi].w, c.values[hi].x, c.values[hi].y, c.values[hi].z);
-    glm::quat q = glm::normalize(glm::slerp(a, b, f));
+    glm::quat q;
+    if (c.arcs.size() + 1 == c.values.size()) {
+        const Channel::Arc& arc = c.arcs[lo];
+        glm::quat z(arc.to.w, arc.to.x, arc.to.y, arc.to.z);
+        if (arc.straight)
+            q = glm::quat(glm::mix(a.w, z.w, f), glm::mix(a.x, z.x, f), glm::mix(a.y, z.y, f),
+                          glm::mix(a.z, z.z, f));
+        else
+            q = (std::sin((1.0f - f) * arc.angle) * a + std::sin(f * arc.angle) * z) / arc.sinAngle;
+    } else {
+        glm::quat b(c.values[hi].w, c.values[hi].x, c.values[hi].y, c.values[hi].z);
+        q = glm::slerp(a, b, f);
+    }
+    q = glm::normalize(q);
     return {q.x, q.y, q.z, q.w};
 }
 

@@ -21,6 +21,16 @@ struct AnimationClip {
         Interpolation interpolation = Interpolation::Linear;
         std::vector<float> times;       // ascending, seconds
         std::vector<glm::vec4> values;  // xyz, or a rotation as (x, y, z, w)
+        // A rotation channel's turn between each key and the next, worked out once so
+        // that sampling needs no inverse cosine; empty until Prepare.
+        struct Arc {
+            glm::vec4 to{0.0f};  // the next key, negated when that is the shorter way
+            float angle = 0.0f;
+            float sinAngle = 0.0f;
+            bool straight = true;  // too close for a spherical blend: blended linearly
+        };
+        std::vector<Arc> arcs;
+        void Prepare();
     };
 
     std::string name;
@@ -29,8 +39,11 @@ struct AnimationClip {
     std::vector<AnimationEvent> events;  // by time
 
     // The channel's value at time t, held at the first and last keys. Rotations are
-    // normalised spherical blends.
+    // normalised spherical blends, the same to the bit with or without Prepare.
     static glm::vec4 Sample(const Channel& channel, float t);
+    // The same, starting the key search at `hint`, the key after t at the last call, which
+    // it updates: a clip played forward finds its keys at once.
+    static glm::vec4 Sample(const Channel& channel, float t, size_t& hint);
 };
 
 // The animations of one .glb resource, keyed by animation name.

@@ -75,6 +75,7 @@ void Animator::OnDisable() {
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     _controller = std::move(controller);
     _values.clear();
+    _settledState = -1;
     _state = -1;
     _previous = -1;
     _time = 0.0f;
@@ -114,8 +115,19 @@ void Animator::Bind() {
             }
             b.targets.push_back(it->second);
         }
+        b.keyHints.assign(b.targets.size(), 0);
         _bindings.push_back(std::move(b));
     }
+    // Per state, whether a transition that may leave it waits for an exit time: those
+    // depend on the clock, not only on the parameters.
+    _timedExits.assign(_controller->states.size(), 0);
+    for (const C::Transition& t : _controller->transitions)
+        if (t.exitTime) {
+            if (t.from < 0)
+                _timedExits.assign(_timedExits.size(), 1);
+            else
+                _timedExits[size_t(t.from)] = 1;
+        }
     _pose.assign(_targets.size(), Pose{});
     _blendPose.assign(_targets.size(), Pose{});
     _touched.assign(_targets.size(), 0);
@@ -239,6 +251,8 @@ bool Animator::Holds(const C::Transition& t) const {
 }
 
 void Animator::CheckTransitions() {
+    // Nothing a transition reads has changed since none held: no need to look again.
+    if (_settledState == _state && _settledValues == _values) return;
     for (const C::Transition& t : _controller->transitions) {
         if (!Holds(t)) continue;
         for (const C::Condition& c : t.conditions)
@@ -247,6 +261,9 @@ void Animator::CheckTransitions() {
         Enter(t.to, t.duration, 0.0f);
         return;
     }
+    if (_timedExits[size_t(_state)]) return;
+    _settledState = _state;
+    _settledValues = _values;
 }
 
 void Animator::FireEvents(int state, float from, float to) {
@@ -306,12 +323,12 @@ void Animator::SamplePose(int state, float time, std::vector<Pose>& out) {
     float local = d <= 0.0f ? 0.0f : s.loop ? std::fmod(time, d) : std::min(time, d);
     for (size_t i = 0; i < _targets.size(); ++i)
         out[i] = {_targets[i].restPosition, _targets[i].restScale, _targets[i].restRotation};
-    const Binding& b = _bindings[size_t(state)];
+    Binding& b = _bindings[size_t(state)];
     for (size_t i = 0; i < clip.channels.size(); ++i) {
         int target = b.targets[i];
         if (target < 0) continue;
         const AnimationClip::Channel& ch = clip.channels[i];
-        glm::vec4 v = AnimationClip::Sample(ch, local);
+        glm::vec4 v = AnimationClip::Sample(ch, local, b.keyHints[i]);
         Pose& p = out[size_t(target)];
         _touched[size_t(target)] = 1;
         switch (ch.path) {

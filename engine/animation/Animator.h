@@ -73,6 +73,7 @@ class Animator : public Behaviour {
     struct Binding {
         std::vector<int> targets;
         int rootChannel = -1;
+        std::vector<size_t> keyHints;  // per channel, for AnimationClip::Sample
     };
 
     void Bind();
@@ -89,7 +90,11 @@ class Animator : public Behaviour {
     std::vector<Target> _targets;
     std::vector<Binding> _bindings;  // per state
     std::vector<Pose> _pose, _blendPose;
-    std::vector<char> _touched;  // per target: some state animates it
+    std::vector<char> _touched;     // per target: some state animates it
+    std::vector<char> _timedExits;  // per state
+    // The state and parameters for which no transition held at the last look.
+    int _settledState = -1;
+    std::vector<int> _settledValues;
     float _speed = 1.0f;
     int _state = -1;
     float _time = 0.0f;  // seconds into the current state's clip, unwrapped

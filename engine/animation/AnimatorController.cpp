@@ -1,5 +1,7 @@
 #include "engine/animation/AnimatorController.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -215,16 +217,41 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::s
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& path) {
+    // Held for the whole run, not only while an animator uses it: every level builds its
+    // people anew, and reading the controller and its clips again for each cost more than
+    // a tenth of a level's frames. A file rewritten since is read again.
+    struct Entry {
+        std::filesystem::path file;
+        std::filesystem::file_time_type written;
+        std::uintmax_t size = 0;
+        std::shared_ptr<const AnimatorController> controller;
+    };
+    auto stamp = [](const std::filesystem::path& f, Entry& e) {
+        std::error_code ec;
+        e.written = std::filesystem::last_write_time(f, ec);
+        if (!ec) e.size = std::filesystem::file_size(f, ec);
+        return !ec;
+    };
     static std::mutex lock;
-    static std::map<std::string, std::weak_ptr<const AnimatorController>> cache;
+    static std::map<std::pair<std::filesystem::path, std::string>, Entry> cache;
     std::lock_guard guard(lock);
-    if (auto hit = cache[path].lock()) return hit;
+    auto key = std::make_pair(Resources::Root(), path);
+    if (auto found = cache.find(key); found != cache.end()) {
+        Entry now;
+        if (stamp(found->second.file, now) && now.written == found->second.written &&
+            now.size == found->second.size)
+            return found->second.controller;
+        cache.erase(found);
+    }
     std::string file = path + ".controller";
     auto located = Resources::Locate(path, ".controller");
     if (!located) throw LoadError(file, "", "", "there is no animation controller at this path");
-    auto c = Parse(Resources::ReadBytes(*located, file), file);
-    cache[path] = c;
-    return c;
+    Entry entry;
+    entry.file = *located;
+    bool stamped = stamp(entry.file, entry);
+    entry.controller = Parse(Resources::ReadBytes(*located, file), file);
+    if (stamped) cache[key] = entry;
+    return entry.controller;
 }
 
 }  // namespace engine

@@ -53,7 +53,8 @@ struct AnimatorController {
     int FindState(const std::string& state) const;          // -1 when absent
 
     // Reads resource path (without its ".controller") and the clips it names. Throws
-    // LoadError naming the file and the fault; loaded controllers are cached.
+    // LoadError naming the file and the fault. A loaded controller is kept for the run and
+    // read again only when its file changes.
     static std::shared_ptr<const AnimatorController> Load(const std::string& path);
     // The same from text, for tests and tools; file names the text in errors.
     static std::shared_ptr<const AnimatorController> Parse(const std::string& text,

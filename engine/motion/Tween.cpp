@@ -26,8 +26,9 @@ ValueGetter PositionGetter(bool local) {
     return [](Object* o) { return Pack3(AsTransform(o).position()); };
 }
 ValueSetter PositionSetter(bool local) {
-    if (local) return [](Object* o, glm::vec4 v) { AsTransform(o).localPosition = glm::vec3(v); };
-    return [](Object* o, glm::vec4 v) { AsTransform(o).SetPosition(glm::vec3(v)); };
+    if (local)
+        return [](Object* o, const glm::vec4& v) { AsTransform(o).localPosition = glm::vec3(v); };
+    return [](Object* o, const glm::vec4& v) { AsTransform(o).SetPosition(glm::vec3(v)); };
 }
 
 // One axis of the local or world position, or of the local scale.
@@ -156,14 +157,14 @@ Tween Tween::Rotate(Transform& t, glm::vec3 eulerDegrees, float duration) {
     return MakeValue(
         Tweens::For(t), &t, true, Q::Pack(Transform::FromEuler(eulerDegrees)), duration,
         [](Object* o) { return Q::Pack(AsTransform(o).rotation()); },
-        [](Object* o, glm::vec4 q) { AsTransform(o).SetRotation(Q::Unpack(q)); },
+        [](Object* o, const glm::vec4& q) { AsTransform(o).SetRotation(Q::Unpack(q)); },
         TweenChannel::Rotation);
 }
 Tween Tween::LocalRotate(Transform& t, glm::vec3 eulerDegrees, float duration) {
     return MakeValue(
         Tweens::For(t), &t, true, Q::Pack(Transform::FromEuler(eulerDegrees)), duration,
         [](Object* o) { return Q::Pack(AsTransform(o).localRotation); },
-        [](Object* o, glm::vec4 q) { AsTransform(o).localRotation = Q::Unpack(q); },
+        [](Object* o, const glm::vec4& q) { AsTransform(o).localRotation = Q::Unpack(q); },
         TweenChannel::LocalRotation);
 }
 Tween Tween::LocalRotateBy(Transform& t, glm::vec3 eulerDegrees, float duration) {
@@ -189,7 +190,7 @@ uint32_t CreateOnTransform(TweenPool& pool, TweenKind kind, Transform& t, bool l
     TweenExtra& x = pool.extra(i);
     TweenValue& v = pool.value(i);
     if (kind == TweenKind::ShakeRotation) {
-        v.set = [](Object* o, glm::vec4 q) { AsTransform(o).localRotation = Q::Unpack(q); };
+        v.set = [](Object* o, const glm::vec4& q) { AsTransform(o).localRotation = Q::Unpack(q); };
         x.get = [](Object* o) { return Q::Pack(AsTransform(o).localRotation); };
     } else {
         v.set = PositionSetter(local);

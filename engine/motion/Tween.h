@@ -115,7 +115,7 @@ class Tween : public TweenSettings<Tween> {
         return MakeValue(
             SystemOf(target), &target, IsRotation<V>(), MotionValue<V>::Pack(to), duration,
             [get](Object* o) mutable { return MotionValue<V>::Pack(get(*static_cast<T*>(o))); },
-            [set](Object* o, glm::vec4 v) mutable {
+            [set](Object* o, const glm::vec4& v) mutable {
                 set(*static_cast<T*>(o), MotionValue<V>::Unpack(v));
             });
     }
@@ -142,7 +142,7 @@ class Tween : public TweenSettings<Tween> {
         return MakeValue(
             ActiveSystem(), nullptr, IsRotation<V>(), MotionValue<V>::Pack(to), duration,
             [get](Object*) mutable { return MotionValue<V>::Pack(get()); },
-            [set](Object*, glm::vec4 v) mutable { set(MotionValue<V>::Unpack(v)); });
+            [set](Object*, const glm::vec4& v) mutable { set(MotionValue<V>::Unpack(v)); });
     }
     // The alpha of a Color property (get `Color(T&)`, set `void(T&, Color)`); the other
     // channels are left as they are at each step.
@@ -212,7 +212,7 @@ class Tween : public TweenSettings<Tween> {
     // A transform channel (other than the setter's own) is written by the step directly.
     static Tween MakeValue(Tweens& system, Object* target, bool rotation, const glm::vec4& to,
                            float duration, SmallFunction<glm::vec4(Object*), 16> get,
-                           SmallFunction<void(Object*, glm::vec4), 8> set,
+                           SmallFunction<void(Object*, const glm::vec4&), 8> set,
                            TweenChannel channel = TweenChannel{});
     // A float animation whose setter is small enough for the fast step.
     static Tween MakeFloat(Tweens& system, Object* target, float to, float duration,

@@ -6,6 +6,7 @@
 #include <exception>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/motion/MotionValue.h"
@@ -131,7 +132,7 @@ uint32_t TweenPool::Create(TweenKind kind, Object* target) {
         n.flags |= Flag::HasTarget;
     }
     n.startTime = _clock.time;
-    _running.push_back({i, n.generation});
+    _running.push_back({&n, &value(i), i, n.generation});
     return i;
 }
 
@@ -153,9 +154,9 @@ bool TweenPool::IsAlive(uint32_t index) {
 
 size_t TweenPool::runningCount() {
     size_t count = 0;
-    for (const Found& f : _running) {
-        const TweenNode& n = node(f.index);
-        if (n.generation == f.generation && !(n.flags & (Flag::Dead | Flag::Child))) ++count;
+    for (const Running& r : _running) {
+        const TweenNode& n = *r.node;
+        if (n.generation == r.generation && !(n.flags & (Flag::Dead | Flag::Child))) ++count;
     }
     return count;
 }
@@ -169,13 +170,13 @@ void TweenPool::Step() {
     const double now = _clock.time;  // callbacks cannot move the clock
     size_t keep = 0;
     for (size_t k = 0; k < _walk.size(); ++k) {
-        const Found f = _walk[k];
-        TweenNode& n = node(f.index);
+        const Running f = _walk[k];
+        TweenNode& n = *f.node;
         if (n.generation != f.generation || (n.flags & Flag::Child)) continue;
         bool alive;
         if (n.kind <= TweenKind::Rotation &&
             (n.flags & kPlainMask) == (Flag::InUse | Flag::Started)) [[likely]]
-            alive = StepPlain(f.index, now - n.startTime);
+            alive = StepPlain(n, *f.value, f.index, now - n.startTime);
         else
             alive = !(n.flags & Flag::Dead) && StepGuarded(f.index, now - n.startTime);
         if (alive) {
@@ -202,8 +203,8 @@ void TweenPool::Step() {
 // The same steps as StepGuarded and StepLeaf, for a begun float, vector or rotation
 // animation without callbacks, while nothing but its setter runs; the rest goes the
 // general way.
-[[gnu::always_inline]] inline bool TweenPool::StepPlain(uint32_t i, double t) {
-    TweenNode& n = node(i);
+[[gnu::always_inline]] inline bool TweenPool::StepPlain(TweenNode& n, TweenValue& v, uint32_t i,
+                                                        double t) {
     if (!Time::Reached(t, n.delay)) return true;
     Object* target = nullptr;
     if (n.flags & Flag::HasTarget) {
@@ -221,7 +222,7 @@ void TweenPool::Step() {
     // Busy while the setter runs, kept in the pool rather than the node: no store to the
     // node on the common path.
     _steppingPlain = i;
-    ApplyPlain(n, i, target, eased);
+    ApplyPlain(n, v, target, eased);
     _steppingPlain = kNone;
     // The setter may have added a callback or ended or restarted the animation.
     if (!at.ended && (n.flags & kPlainMask) == (Flag::InUse | Flag::Started)) [[likely]] {
@@ -234,13 +235,12 @@ void TweenPool::Step() {
     return Settle(i, alive);
 }
 
-[[gnu::always_inline]] inline void TweenPool::ApplyPlain(TweenNode& n, uint32_t i, Object* target,
-                                                         float e) {
+[[gnu::always_inline]] inline void TweenPool::ApplyPlain(TweenNode& n, TweenValue& v,
+                                                         Object* target, float e) {
     if (n.kind == TweenKind::Float) {
         n.setFloat(target, Lerp(n.fromX, n.toX, e));
         return;
     }
-    TweenValue& v = value(i);
     if (n.kind == TweenKind::Value) {
         const glm::vec4 p = Lerp(v.from, v.to, e);
         if (v.channel == TweenChannel::LocalPosition)
@@ -263,12 +263,16 @@ void TweenPool::Step() {
         q = v.from * turn.cos + v.across * turn.sin;
     }
     using Q = MotionValue<glm::quat>;
-    if (v.channel == TweenChannel::LocalRotation)
-        static_cast<Transform*>(target)->localRotation = Q::Unpack(q);
-    else if (v.channel == TweenChannel::Rotation)
-        static_cast<Transform*>(target)->SetRotation(Q::Unpack(q));
-    else
+    if (v.channel == TweenChannel::Setter) {
         v.set(target, q);
+        return;
+    }
+    // A root's world rotation is its local one: no calls to find that out.
+    Transform* t = static_cast<Transform*>(target);
+    if (v.channel == TweenChannel::LocalRotation || !t->gameObject().parent())
+        t->localRotation = Q::Unpack(q);
+    else
+        t->SetRotation(Q::Unpack(q));
 }
 
 void TweenPool::PrepareRotation(uint32_t i) {
@@ -536,7 +540,7 @@ void TweenPool::Begin(uint32_t i, Object* target) {
 void TweenPool::Apply(uint32_t i, Object* target, float e) {
     TweenNode& n = node(i);
     if (n.kind <= TweenKind::Rotation) {
-        ApplyPlain(n, i, target, e);
+        ApplyPlain(n, value(i), target, e);
         return;
     }
     TweenExtra& x = extra(i);

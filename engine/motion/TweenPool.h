@@ -21,8 +21,9 @@
 namespace engine {
 
 using ValueGetter = SmallFunction<glm::vec4(Object* target), 16>;
-// Values travel by value: a vec4 goes in two registers.
-using ValueSetter = SmallFunction<void(Object* target, glm::vec4 value), 8>;
+// By reference: a vec4 passed by value arrives in two halves that the setter has to join
+// again through memory, a stall on every step.
+using ValueSetter = SmallFunction<void(Object* target, const glm::vec4& value), 8>;
 using TextSetter = SmallFunction<void(Object* target, std::string_view text), 16>;
 
 enum class TweenKind : uint8_t {
@@ -192,9 +193,9 @@ class TweenPool {
         TweenNode::InUse | TweenNode::Started | TweenNode::Dead | TweenNode::Child |
         TweenNode::Busy | TweenNode::PendingComplete | TweenNode::PendingRestart |
         TweenNode::HasUpdate | TweenNode::HasLoop | TweenNode::HasComplete;
-    bool StepPlain(uint32_t i, double t);
+    bool StepPlain(TweenNode& n, TweenValue& v, uint32_t i, double t);
     // The value of a plain animation at eased fraction e.
-    void ApplyPlain(TweenNode& n, uint32_t i, Object* target, float e);
+    void ApplyPlain(TweenNode& n, TweenValue& v, Object* target, float e);
     // Readies a rotation's step once its start is known.
     void PrepareRotation(uint32_t i);
     // After the values of a leaf are set: OnUpdate, the loops reached, and the end.
@@ -241,8 +242,15 @@ class TweenPool {
     std::vector<std::unique_ptr<TweenValue[]>> _values;
     uint32_t _size = 0;  // slots handed out so far
     std::vector<uint32_t> _free;
-    uint32_t _steppingPlain = kNone;          // the plain animation whose setter is running
-    std::vector<Found> _running, _walk;       // top-level animations in order of creation
+    uint32_t _steppingPlain = kNone;  // the plain animation whose setter is running
+    // A top-level animation, with the addresses of its node and values: they never move,
+    // and the step starts from them without looking them up.
+    struct Running {
+        TweenNode* node;
+        TweenValue* value;
+        uint32_t index, generation;
+    };
+    std::vector<Running> _running, _walk;     // top-level animations in order of creation
     std::deque<std::vector<Found>> _scratch;  // one per nesting of ForEach
     size_t _scratchDepth = 0;
     struct IdHash {

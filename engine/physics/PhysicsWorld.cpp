@@ -63,15 +63,45 @@ bool Finite(glm::vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// The world rotation of t and the world place of a point given in t's space, in one walk up
+// the hierarchy: the operations of Transform::rotation and Transform::TransformPoint, in
+// their order, so the bits are theirs.
+void Walk(const Transform& t, glm::vec3& point, glm::quat& rotation) {
+    constexpr int kDepth = 32;
+    const Transform* chain[kDepth];
+    int n = 0;
+    const GameObject* o = &t.gameObject();
+    for (; o && n < kDepth; o = o->parent()) {
+        const Transform& u = o->transform();
+        point = u.localRotation * (u.localScale * point) + u.localPosition;
+        chain[n++] = &u;
+    }
+    if (o) {  // deeper than the walk holds
+        point = o->transform().TransformPoint(point);
+        rotation = t.rotation();
+        return;
+    }
+    rotation = chain[n - 1]->localRotation;
+    for (int i = n - 2; i >= 0; --i)
+        rotation = rotation * chain[i]->localRotation;
+}
+
 // An object's pose in the world, without its scale.
 btTransform WorldPose(const Transform& t) {
-    return btTransform(Bt(glm::normalize(t.rotation())), Bt(t.position()));
+    const Transform* p = t.parent();
+    if (!p) return btTransform(Bt(glm::normalize(t.localRotation)), Bt(t.localPosition));
+    glm::vec3 position = t.localPosition;
+    glm::quat rotation;
+    Walk(*p, position, rotation);
+    return btTransform(Bt(glm::normalize(rotation * t.localRotation)), Bt(position));
 }
 
 // Where a collider's shape sits in the world: its object's pose moved to the scaled centre.
 btTransform ColliderPose(const Collider& c) {
-    const Transform& t = c.transform();
-    return btTransform(Bt(glm::normalize(t.rotation())), Bt(t.TransformPoint(c.center)));
+    glm::vec3 center = c.center;
+    glm::quat rotation;
+    Walk(c.transform(), center, rotation);
+    return btTransform(Bt(glm::normalize(rotation)), Bt(center));
 }
 
 // Bullet multiplies the two sides' values; square roots make that their geometric mean.
@@ -90,14 +120,16 @@ struct LocalPose {
     btTransform Bt() const { return btTransform(engine::Bt(rotation), engine::Bt(position)); }
 };
 
-LocalPose PoseInBody(const Collider& c, const GameObject& bodyObject) {
+// bodyScale, when given, is the body object's world scale, already worked out.
+LocalPose PoseInBody(const Collider& c, const GameObject& bodyObject,
+                     const glm::vec3* bodyScale = nullptr) {
     LocalPose pose{c.center, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
     for (const GameObject* o = &c.gameObject(); o && o != &bodyObject; o = o->parent()) {
         const Transform& t = o->transform();
         pose.position = t.localRotation * (t.localScale * pose.position) + t.localPosition;
         pose.rotation = t.localRotation * pose.rotation;
     }
-    pose.position *= bodyObject.transform().lossyScale();
+    pose.position *= bodyScale ? *bodyScale : bodyObject.transform().lossyScale();
     pose.rotation = glm::normalize(pose.rotation);
     return pose;
 }
@@ -136,6 +168,16 @@ bool UsablePose(const btTransform& pose, const GameObject& go, bool& reported) {
 
 bool SamePose(const btTransform& a, const btTransform& b) {
     return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
+}
+
+// Bullet's default pools hold 4096 contact manifolds and pair algorithms, several megabytes
+// cleared whenever a world is made; a scene's pairs are a few dozen, and past its pool
+// Bullet takes from the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
 }
 
 }  // namespace
@@ -223,7 +265,7 @@ struct ContactEvent {
 };
 
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -317,7 +359,7 @@ void PhysicsWorld::RemoveCollider(int slot) {
     _impl->colliders[slot].collider = nullptr;
 }
 
-void PhysicsWorld::AddBody(Rigidbody& b) {
+int PhysicsWorld::AddBody(Rigidbody& b) {
     Impl& w = *_impl;
     int slot;
     if (!w.freeBodies.empty()) {
@@ -342,13 +384,13 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
     r.rb.reset();
     r.compound.reset();
     ++w.bodyEpoch;
+    return slot;
 }
 
-void PhysicsWorld::RemoveBody(Rigidbody& b) {
-    Impl& w = *_impl;
-    for (auto& r : w.bodies)
-        if (!r.free && r.body == &b) r.body = nullptr;
-    ++w.bodyEpoch;
+void PhysicsWorld::RemoveBody(int slot) {
+    // The record stays until the next step has taken the body out.
+    _impl->bodies[slot].body = nullptr;
+    ++_impl->bodyEpoch;
 }
 
 Rigidbody* PhysicsWorld::BodyOf(int colliderSlot) const {
@@ -390,9 +432,9 @@ int PhysicsWorld::Impl::FindBody(const Collider& c, std::vector<ObjectId>& chain
         chain.push_back(o->id());
         for (auto& comp : o->components()) {
             auto* rb = dynamic_cast<Rigidbody*>(comp.get());
-            if (!rb || rb->isDestroying()) continue;
-            for (size_t i = 0; i < bodies.size(); ++i)
-                if (!bodies[i].free && bodies[i].body == rb) return static_cast<int>(i);
+            if (!rb || rb->isDestroying() || rb->_slot < 0) continue;
+            const BodyRecord& b = bodies[static_cast<size_t>(rb->_slot)];
+            if (!b.free && b.body == rb) return rb->_slot;
         }
     }
     return -1;
@@ -478,7 +520,11 @@ void PhysicsWorld::Impl::SyncCollider(int slot, float dt) {
     } else if (c.body >= 0) {
         // A solid part of a body: rebuild the body's shape when it moved within the body.
         BodyRecord& b = bodies[c.body];
-        if (b.body && !(PoseInBody(*col, b.body->gameObject()) == c.inBody)) b.dirty = true;
+        if (b.body) {
+            const GameObject& owner = b.body->gameObject();
+            const glm::vec3* ownerScale = &col->gameObject() == &owner ? &scale : nullptr;
+            if (!(PoseInBody(*col, owner, ownerScale) == c.inBody)) b.dirty = true;
+        }
     }
 }
 

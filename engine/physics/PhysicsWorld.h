@@ -58,8 +58,8 @@ class PhysicsWorld : public SceneSystem {
     struct Impl;
     int AddCollider(Collider& c);
     void RemoveCollider(int slot);
-    void AddBody(Rigidbody& b);
-    void RemoveBody(Rigidbody& b);
+    int AddBody(Rigidbody& b);
+    void RemoveBody(int slot);
     Rigidbody* BodyOf(int colliderSlot) const;
 
     std::unique_ptr<Impl> _impl;

@@ -117,14 +117,15 @@ void Rigidbody::AddTorque(glm::vec3 torque, ForceMode mode) {
 void Rigidbody::Awake() {
     if (Scene* scene = gameObject().scene()) {
         _world = &scene->System<PhysicsWorld>();
-        _world->AddBody(*this);
+        _slot = _world->AddBody(*this);
     }
 }
 
 void Rigidbody::OnDestroy() {
     if (!_world) return;
-    _world->RemoveBody(*this);
+    _world->RemoveBody(_slot);
     _world = nullptr;
+    _slot = -1;
 }
 
 Rigidbody::~Rigidbody() {

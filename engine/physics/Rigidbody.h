@@ -109,6 +109,7 @@ class Rigidbody : public Component {
     bool _wakeUp = false;
     bool _sleeping = false;
     PhysicsWorld* _world = nullptr;  // the world that keeps a record of this body
+    int _slot = -1;                  // and the record
 };
 
 }  // namespace engine

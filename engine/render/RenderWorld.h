@@ -9,9 +9,10 @@ namespace engine {
 class Renderer;
 class Camera;
 class Light;
+class WorldLabel;
 
-// What a scene has to draw: its enabled renderers, cameras and lights, in the order they
-// were enabled. Components add and remove themselves as they are enabled and disabled.
+// What a scene has to draw: its enabled renderers, cameras, lights and world labels, in the order
+// they were enabled. Components add and remove themselves as they are enabled and disabled.
 class RenderWorld : public SceneSystem {
   public:
     using SceneSystem::SceneSystem;
@@ -22,10 +23,13 @@ class RenderWorld : public SceneSystem {
     void Remove(Camera& c) { RemoveFrom(_cameras, &c); }
     void Add(Light& l) { AddTo(_lights, &l); }
     void Remove(Light& l) { RemoveFrom(_lights, &l); }
+    void Add(WorldLabel& l) { AddTo(_labels, &l); }
+    void Remove(WorldLabel& l) { RemoveFrom(_labels, &l); }
 
     const std::vector<Renderer*>& renderers() const { return _renderers; }
     const std::vector<Camera*>& cameras() const { return _cameras; }
     const std::vector<Light*>& lights() const { return _lights; }
+    const std::vector<WorldLabel*>& labels() const { return _labels; }
 
   private:
     template <class T>
@@ -45,6 +49,7 @@ class RenderWorld : public SceneSystem {
     std::vector<Renderer*> _renderers;
     std::vector<Camera*> _cameras;
     std::vector<Light*> _lights;
+    std::vector<WorldLabel*> _labels;
 };
 
 }  // namespace engine

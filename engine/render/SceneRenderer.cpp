@@ -30,6 +30,7 @@
 namespace engine {
 namespace {
 
+using shaders::Skinning;
 using shaders::Surface;
 
 const std::string kColor = "_Color";
@@ -42,6 +43,7 @@ const std::string kInner = "_InnerRadius";
 
 struct Program {
     GpuProgram gl;
+    bool skinned = false, outline = false;
     GLint model, viewProj, normalMatrix, bones, outlineWidth, color, shade, lightDir, lightColor,
         ambient, eye, gloss, arc, inner, fogColor, fogRange;
     void Locate() {
@@ -66,6 +68,15 @@ struct Program {
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
+    Skinning skinning = Skinning::None;  // when drawn with bones
+};
+
+// A part's material values, read once a frame: draws compare and upload these, not the
+// material's named properties.
+struct Look {
+    glm::vec4 color, shade, outlineColor;
+    float gloss, arc, inner, outlineWidth;
+    bool operator==(const Look&) const = default;
 };
 
 struct DrawItem {
@@ -75,11 +86,15 @@ struct DrawItem {
     const GpuMesh* gpu;
     uint32_t part;
     Surface surface;
+    bool glossy;
     bool skinned;
     bool transparent;
-    float depth;  // distance from the camera, for see-through ordering
+    float depth;    // of the centre from the camera, for see-through ordering
+    float farEdge;  // of the bounds from the camera, for solid ordering
     glm::mat4 model;
     int instance;  // rigid meshes: the slot of its matrices in the instance buffer
+    int bones;     // skinned meshes: the first of its matrices in the frame's bone store
+    Look look;
 };
 
 // What each instance of a rigid mesh brings: its model matrix and normal matrix.
@@ -92,6 +107,32 @@ struct ParticleVertex {
     glm::vec3 position;
     glm::vec4 color;
 };
+
+// The six planes of a view-projection's frustum, pointing inwards, normalised.
+void FrustumPlanes(const glm::mat4& m, glm::vec4 (&planes)[6]) {
+    const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const glm::vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const glm::vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const glm::vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    planes[0] = row3 + row0;
+    planes[1] = row3 - row0;
+    planes[2] = row3 + row1;
+    planes[3] = row3 - row1;
+    planes[4] = row3 + row2;
+    planes[5] = row3 - row2;
+    for (glm::vec4& p : planes)
+        p /= std::max(glm::length(glm::vec3(p)), 1e-20f);
+}
+
+bool OutsideFrustum(const glm::vec4 (&planes)[6], glm::vec3 centre, float radius) {
+    for (const glm::vec4& p : planes)
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return true;
+    return false;
+}
+
+Skinning SkinningOf(const DrawItem& it) {
+    return it.skinned ? it.gpu->skinning : Skinning::None;
+}
 
 Surface SurfaceOf(const Material* m) {
     if (!m || m->shader.empty() || m->shader == "Toon") return Surface::Toon;
@@ -111,6 +152,7 @@ struct SceneRenderer::Impl {
     std::unordered_map<int, std::unique_ptr<Program>> programs;
     std::unique_ptr<Program> particleProgram;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
+    Mesh warmMesh;
     std::unordered_set<std::string> warnedShaders;
     GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
     glm::ivec2 size{720, 1280};
@@ -121,22 +163,27 @@ struct SceneRenderer::Impl {
     size_t instanceCapacity = 0;
     std::vector<Instance> instances;
     std::vector<DrawItem> items;
+    std::vector<glm::mat4> boneStore;
     std::vector<ParticleVertex> particleVertices;
     std::unique_ptr<UiPass> ui;
     std::unique_ptr<InterfaceDrawer> interface;
     FrameStats stats;
-    glm::mat4 bones[SkinnedMeshRenderer::kMaxBones];
 
-    Program& ProgramFor(Surface surface, bool skinned, bool outline) {
-        int key = int(surface) * 4 + (skinned ? 1 : 0) + (outline ? 2 : 0);
+    // Shine is a program of its own: the software renderer runs both sides of a branch, so
+    // a test of the gloss in the shader would not spare the matte surfaces its cost.
+    Program& ProgramFor(Surface surface, Skinning skinning, bool outline, bool glossy = false) {
+        glossy = glossy && surface == Surface::Toon && !outline;
+        int key = int(surface) * 16 + int(skinning) * 4 + (outline ? 2 : 0) + (glossy ? 1 : 0);
         auto& slot = programs[key];
         if (!slot) {
             slot = std::make_unique<Program>();
             std::string error;
-            if (!slot->gl.Build(shaders::WorldVertex(skinned, outline),
-                                shaders::WorldFragment(surface), error))
+            if (!slot->gl.Build(shaders::WorldVertex(skinning, outline),
+                                shaders::WorldFragment(surface, glossy), error))
                 throw std::runtime_error("world shader: " + error);
             slot->Locate();
+            slot->skinned = skinning != Skinning::None;
+            slot->outline = outline;
         }
         return *slot;
     }
@@ -166,8 +213,91 @@ struct SceneRenderer::Impl {
         attribute(3, 4, offsetof(Vertex, color));
         attribute(4, 4, offsetof(Vertex, joints));
         attribute(5, 4, offsetof(Vertex, weights));
+        // The instance matrices: one per instance, pointed at each run's slots when drawn.
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        for (GLuint c = 0; c < 7; ++c) {
+            glEnableVertexAttribArray(6 + c);
+            glVertexAttribDivisor(6 + c, 1);
+        }
+        PointInstances(0);
         glBindVertexArray(0);
+        g.skinning = Skinning::OneBone;
+        for (const Vertex& v : mesh.vertices)
+            if (v.weights.y != 0.0f || v.weights.z != 0.0f || v.weights.w != 0.0f) {
+                g.skinning = Skinning::FourBones;
+                break;
+            }
         return meshes.emplace(&mesh, g).first->second;
+    }
+
+    // Points the bound vertex array's instance attributes at the instance buffer's `first`
+    // slot (GLES 3.0 has no base instance).
+    void PointInstances(size_t first) {
+        size_t base = first * sizeof(Instance);
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(
+                6 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                reinterpret_cast<void*>(base + offsetof(Instance, model) + c * sizeof(glm::vec4)));
+        for (GLuint c = 0; c < 3; ++c)
+            glVertexAttribPointer(
+                10 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                reinterpret_cast<void*>(base + offsetof(Instance, normal) + c * sizeof(glm::vec3)));
+    }
+
+    // The software renderer builds machine code for a program and a set of states on their
+    // first draw together, stalling that frame (the first confetti, the first see-through
+    // surface). One empty triangle with each program in each pass's states, at start, takes
+    // those stalls out of play.
+    void Warm() {
+        warmMesh.vertices.resize(3);  // all at one point: nothing is filled
+        warmMesh.indices = {0, 1, 2};
+        warmMesh.parts = {SubMesh{0, 3, Color::White()}};
+        const GpuMesh& gpu = Upload(warmMesh);
+        const Instance identity{glm::mat4(1.0f), glm::mat3(1.0f)};
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof identity, &identity, GL_DYNAMIC_DRAW);
+        instanceCapacity = sizeof identity;
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glViewport(0, 0, size.x, size.y);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glFrontFace(GL_CW);
+        glBindVertexArray(gpu.vao);
+        auto drawEach = [&](bool outlines) {
+            for (auto& [key, p] : programs) {
+                if (p->outline != outlines) continue;
+                glUseProgram(p->gl.id());
+                if (p->skinned)
+                    glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+                else
+                    glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+            }
+        };
+        // The solid pass, the outlines, the see-through pass and the particles.
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        drawEach(false);
+        glCullFace(GL_FRONT);
+        drawEach(true);
+        glCullFace(GL_BACK);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        drawEach(false);
+        glUseProgram(particleProgram->gl.id());
+        glBindVertexArray(particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+        const ParticleVertex point[3] = {};
+        glBufferData(GL_ARRAY_BUFFER, sizeof point, point, GL_DYNAMIC_DRAW);
+        particleCapacity = sizeof point;
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glEnable(GL_CULL_FACE);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glBindVertexArray(0);
     }
 
     void EnsureTarget() {
@@ -210,10 +340,13 @@ SceneRenderer::SceneRenderer() : _impl(std::make_unique<Impl>()) {
     _impl->particleProgram->Locate();
     // Build the common programs now, so a broken driver shows at start and not mid-game.
     for (Surface s : {Surface::Toon, Surface::Unlit, Surface::Ring})
-        _impl->ProgramFor(s, false, false);
-    _impl->ProgramFor(Surface::Toon, true, false);
-    _impl->ProgramFor(Surface::Flat, false, true);
-    _impl->ProgramFor(Surface::Flat, true, true);
+        _impl->ProgramFor(s, Skinning::None, false);
+    _impl->ProgramFor(Surface::Toon, Skinning::None, false, true);
+    for (Skinning k : {Skinning::OneBone, Skinning::FourBones}) {
+        _impl->ProgramFor(Surface::Toon, k, false);
+        _impl->ProgramFor(Surface::Flat, k, true);
+    }
+    _impl->ProgramFor(Surface::Flat, Skinning::None, true);
     glGenVertexArrays(1, &_impl->particleVao);
     glGenBuffers(1, &_impl->particleVbo);
     glBindVertexArray(_impl->particleVao);
@@ -229,9 +362,11 @@ SceneRenderer::SceneRenderer() : _impl(std::make_unique<Impl>()) {
     _impl->interface = std::make_unique<InterfaceDrawer>();
     _impl->items.reserve(1024);
     _impl->instances.reserve(1024);
+    _impl->boneStore.reserve(64 * SkinnedMeshRenderer::kMaxBones);
     glGenBuffers(1, &_impl->instanceVbo);
     _impl->particleVertices.reserve(6 * 512);
     _impl->EnsureTarget();
+    _impl->Warm();
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -313,13 +448,15 @@ void SceneRenderer::Render(Scene& scene) {
                            camera->fogEnd > 0.0f ? 1.0f : 0.0f);
         glm::vec2 fogRange(camera->fogStart, std::max(camera->fogEnd, camera->fogStart + 0.01f));
 
-        // Collect this frame's draws.
+        // Collect this frame's draws, leaving out what lies wholly outside the view.
+        glm::vec4 frustum[6];
+        FrustumPlanes(viewProj, frustum);
         d.items.clear();
+        d.boneStore.clear();
         for (Renderer* r : world->renderers()) {
             const Mesh* mesh = r->ResolveMesh();
             if (!mesh || mesh->parts.empty()) continue;
             glm::mat4 model = r->transform().localToWorldMatrix();
-            // Skip what is wholly behind the camera or beyond its far plane.
             glm::vec3 centre =
                 glm::vec3(model * glm::vec4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1));
             float radius =
@@ -327,31 +464,62 @@ void SceneRenderer::Render(Scene& scene) {
                 std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                           glm::length(glm::vec3(model[2]))});
             float depth = glm::dot(centre - eye, forward);
-            if (depth + radius < camera->nearClipPlane || depth - radius > camera->farClipPlane)
-                continue;
             auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(r);
             bool isSkinned = skinned && mesh->isSkinned() && !skinned->bones.empty();
+            // A skeleton can carry a body past its rest-pose bounds, so bodies are only
+            // left out when behind the camera or beyond its far plane.
+            if (isSkinned ? depth + radius < camera->nearClipPlane ||
+                                depth - radius > camera->farClipPlane
+                          : OutsideFrustum(frustum, centre, radius))
+                continue;
             const GpuMesh& gpu = d.Upload(*mesh);
+            int bones = -1;
+            if (isSkinned) {
+                bones = int(d.boneStore.size());
+                d.boneStore.resize(d.boneStore.size() + SkinnedMeshRenderer::kMaxBones);
+                glm::mat4* out = d.boneStore.data() + bones;
+                int n = skinned->BoneMatrices(out);
+                for (int i = n; i < SkinnedMeshRenderer::kMaxBones; ++i)
+                    out[i] = glm::mat4(1.0f);
+            }
             ++d.stats.objects;
             for (uint32_t part = 0; part < mesh->parts.size(); ++part) {
                 const Material* m = r->MaterialFor(part);
                 d.WarnShader(m);
-                float alpha = (m ? m->GetColor(kColor).a : mesh->parts[part].color.a);
-                d.items.push_back({r, mesh, m, &gpu, part, SurfaceOf(m), isSkinned,
-                                   alpha < 0.999f || SurfaceOf(m) == Surface::Ring, depth, model,
-                                   -1});
+                Look look;
+                look.color = m ? Vec(m->GetColor(kColor)) : Vec(mesh->parts[part].color);
+                look.shade = m && m->HasColor(kShade)
+                                 ? Vec(m->GetColor(kShade))
+                                 : glm::vec4(glm::vec3(look.color) * ambientRgb, look.color.w);
+                look.gloss = m ? m->GetFloat(kGloss) : 0.0f;
+                look.arc = m && m->HasFloat(kArc) ? m->GetFloat(kArc) : 360.0f;
+                look.inner = m && m->HasFloat(kInner) ? m->GetFloat(kInner) : 0.7f;
+                look.outlineWidth = m ? m->GetFloat(kOutlineWidth) : 0.0f;
+                Color outline = m && m->HasColor(kOutlineColor) ? m->GetColor(kOutlineColor)
+                                                                : Color{0, 0, 0, 1};
+                look.outlineColor = {outline.r, outline.g, outline.b, 1.0f};
+                Surface surface = SurfaceOf(m);
+                d.items.push_back({r, mesh, m, &gpu, part, surface, look.gloss > 0.0f, isSkinned,
+                                   look.color.w < 0.999f || surface == Surface::Ring, depth,
+                                   depth + radius, model, -1, bones, look});
             }
         }
         // Solid first, grouped by program, material and mesh; see-through after, far to near.
+        // Bodies go before the rigid world, and within a program near before far in coarse
+        // steps of the bounds' far edge, so that big things (ground, water) come last: the
+        // depth test then spares hidden pixels their shading.
         std::sort(d.items.begin(), d.items.end(), [](const DrawItem& a, const DrawItem& b) {
             if (a.transparent != b.transparent) return !a.transparent;
             if (a.transparent) return a.depth > b.depth;
+            if (a.skinned != b.skinned) return a.skinned;
+            if (SkinningOf(a) != SkinningOf(b)) return SkinningOf(a) < SkinningOf(b);
             if (a.surface != b.surface) return a.surface < b.surface;
-            if (a.skinned != b.skinned) return a.skinned < b.skinned;
-            // Near before far in coarse steps, so the depth test spares hidden pixels their
-            // shading; within a step, by material and mesh.
-            int da = int(a.depth * 0.25f), db = int(b.depth * 0.25f);
+            if (a.glossy != b.glossy) return a.glossy < b.glossy;
+            int da = int(a.farEdge * 0.25f), db = int(b.farEdge * 0.25f);
             if (da != db) return da < db;
+            // A body's parts stay together, so its bones are sent once for all of them.
+            if (a.skinned)
+                return a.renderer != b.renderer ? a.renderer < b.renderer : a.part < b.part;
             if (a.material != b.material) return a.material < b.material;
             return a.mesh < b.mesh;
         });
@@ -382,10 +550,12 @@ void SceneRenderer::Render(Scene& scene) {
         glDisable(GL_BLEND);
 
         const Program* current = nullptr;
-        const Material* currentMaterial = nullptr;
+        const Look* currentLook = nullptr;
         const GpuMesh* currentMesh = nullptr;
-        bool materialSet = false;
-        auto frameUniforms = [&](const Program& p) {
+        int currentBones = -1;
+        auto use = [&](const Program& p) {
+            if (&p == current) return;
+            glUseProgram(p.gl.id());
             glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
             glUniform3fv(p.lightDir, 1, glm::value_ptr(glm::normalize(toLight)));
             glUniform3fv(p.lightColor, 1, glm::value_ptr(lightRgb));
@@ -393,25 +563,22 @@ void SceneRenderer::Render(Scene& scene) {
             glUniform3fv(p.eye, 1, glm::value_ptr(eye));
             glUniform4fv(p.fogColor, 1, glm::value_ptr(fogColor));
             glUniform2fv(p.fogRange, 1, glm::value_ptr(fogRange));
+            current = &p;
+            currentLook = nullptr;
+            currentBones = -1;
         };
-        auto materialUniforms = [&](const Program& p, const DrawItem& it) {
-            glm::vec4 color = it.material ? Vec(it.material->GetColor(kColor))
-                                          : Vec(it.mesh->parts[it.part].color);
-            glm::vec4 shade = it.material && it.material->HasColor(kShade)
-                                  ? Vec(it.material->GetColor(kShade))
-                                  : glm::vec4(glm::vec3(color) * ambientRgb, color.w);
-            glUniform4fv(p.color, 1, glm::value_ptr(color));
-            glUniform4fv(p.shade, 1, glm::value_ptr(shade));
-            glUniform1f(p.gloss, it.material ? it.material->GetFloat(kGloss) : 0.0f);
-            glUniform1f(p.arc, it.material && it.material->HasFloat(kArc)
-                                   ? it.material->GetFloat(kArc)
-                                   : 360.0f);
-            glUniform1f(p.inner, it.material && it.material->HasFloat(kInner)
-                                     ? it.material->GetFloat(kInner)
-                                     : 0.7f);
+        auto lookUniforms = [&](const Program& p, const Look& look) {
+            if (currentLook && *currentLook == look) return;
+            glUniform4fv(p.color, 1, glm::value_ptr(look.color));
+            glUniform4fv(p.shade, 1, glm::value_ptr(look.shade));
+            glUniform1f(p.gloss, look.gloss);
+            glUniform1f(p.arc, look.arc);
+            glUniform1f(p.inner, look.inner);
+            currentLook = &look;
         };
-        // Draws items [first, last), which share program, material, mesh and part: skinned
-        // ones one by one, rigid ones as one instanced call.
+        // Draws items [first, last): skinned ones are consecutive parts of one body, drawn as
+        // one range of its indices; rigid ones share mesh, part and look and go out as one
+        // instanced call.
         auto draw = [&](size_t first, size_t last, const Program& p) {
             const DrawItem& it = d.items[first];
             if (currentMesh != it.gpu) {
@@ -422,50 +589,54 @@ void SceneRenderer::Render(Scene& scene) {
             const void* indices =
                 reinterpret_cast<void*>(size_t(part.firstIndex) * sizeof(uint32_t));
             if (it.skinned) {
-                glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(it.model));
-                glm::mat3 normal = glm::inverseTranspose(glm::mat3(it.model));
-                glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-                int n = static_cast<const SkinnedMeshRenderer*>(it.renderer)->BoneMatrices(d.bones);
-                for (int i = n; i < SkinnedMeshRenderer::kMaxBones; ++i)
-                    d.bones[i] = glm::mat4(1.0f);
-                glUniformMatrix4fv(p.bones, SkinnedMeshRenderer::kMaxBones, GL_FALSE,
-                                   glm::value_ptr(d.bones[0]));
-                glDrawElements(GL_TRIANGLES, GLsizei(part.indexCount), GL_UNSIGNED_INT, indices);
+                uint32_t count = 0;
+                for (size_t k = first; k < last; ++k)
+                    count += it.mesh->parts[d.items[k].part].indexCount;
+                if (currentBones != it.bones) {
+                    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(it.model));
+                    glm::mat3 normal = glm::inverseTranspose(glm::mat3(it.model));
+                    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+                    glUniformMatrix4fv(p.bones, SkinnedMeshRenderer::kMaxBones, GL_FALSE,
+                                       glm::value_ptr(d.boneStore[size_t(it.bones)]));
+                    currentBones = it.bones;
+                }
+                glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, indices);
+                d.stats.triangles += int(count / 3);
             } else {
-                // GLES 3.0 has no base instance: point the instance attributes at the run.
                 glBindBuffer(GL_ARRAY_BUFFER, d.instanceVbo);
-                size_t base = size_t(it.instance) * sizeof(Instance);
-                for (GLuint c = 0; c < 4; ++c) {
-                    glEnableVertexAttribArray(6 + c);
-                    glVertexAttribPointer(6 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                          reinterpret_cast<void*>(base + offsetof(Instance, model) +
-                                                                  c * sizeof(glm::vec4)));
-                    glVertexAttribDivisor(6 + c, 1);
-                }
-                for (GLuint c = 0; c < 3; ++c) {
-                    glEnableVertexAttribArray(10 + c);
-                    glVertexAttribPointer(
-                        10 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                        reinterpret_cast<void*>(base + offsetof(Instance, normal) +
-                                                c * sizeof(glm::vec3)));
-                    glVertexAttribDivisor(10 + c, 1);
-                }
+                d.PointInstances(size_t(it.instance));
                 glDrawElementsInstanced(GL_TRIANGLES, GLsizei(part.indexCount), GL_UNSIGNED_INT,
                                         indices, GLsizei(last - first));
+                d.stats.triangles += int(part.indexCount / 3 * (last - first));
             }
             ++d.stats.drawCalls;
-            d.stats.triangles += int(part.indexCount / 3 * (last - first));
         };
-        // The end of the run of draws that can go out with items[first].
-        auto runEnd = [&](size_t first, auto&& takes) {
+        // The end of the run of draws that can go out with items[first]: rigid draws of the
+        // same mesh, part and look; in an outline pass also the next parts of the same body,
+        // when their indices follow on and their outlines match.
+        auto runEnd = [&](size_t first, bool outlines, auto&& takes) {
             const DrawItem& a = d.items[first];
             size_t last = first + 1;
-            if (a.skinned) return last;
+            if (a.skinned) {
+                if (!outlines) return last;
+                uint32_t end = a.mesh->parts[a.part].firstIndex + a.mesh->parts[a.part].indexCount;
+                while (last < d.items.size()) {
+                    const DrawItem& b = d.items[last];
+                    const SubMesh& part = b.mesh->parts[b.part];
+                    if (b.renderer != a.renderer || !b.skinned || part.firstIndex != end ||
+                        !takes(b) || b.look.outlineColor != a.look.outlineColor ||
+                        b.look.outlineWidth != a.look.outlineWidth)
+                        break;
+                    end += part.indexCount;
+                    ++last;
+                }
+                return last;
+            }
             while (last < d.items.size()) {
                 const DrawItem& b = d.items[last];
-                if (b.skinned || b.gpu != a.gpu || b.part != a.part || b.material != a.material ||
-                    b.surface != a.surface || b.transparent != a.transparent || !takes(b) ||
-                    (!a.material && b.mesh->parts[b.part].color != a.mesh->parts[a.part].color))
+                if (b.skinned || b.gpu != a.gpu || b.part != a.part || b.surface != a.surface ||
+                    b.glossy != a.glossy || b.transparent != a.transparent || !takes(b) ||
+                    !(b.look == a.look))
                     break;
                 ++last;
             }
@@ -478,19 +649,10 @@ void SceneRenderer::Render(Scene& scene) {
                     ++i;
                     continue;
                 }
-                size_t last = runEnd(i, [](const DrawItem&) { return true; });
-                const Program& p = d.ProgramFor(it.surface, it.skinned, false);
-                if (&p != current) {
-                    glUseProgram(p.gl.id());
-                    frameUniforms(p);
-                    current = &p;
-                    materialSet = false;
-                }
-                if (!materialSet || it.material != currentMaterial || !it.material) {
-                    materialUniforms(p, it);
-                    currentMaterial = it.material;
-                    materialSet = true;
-                }
+                size_t last = runEnd(i, false, [](const DrawItem&) { return true; });
+                const Program& p = d.ProgramFor(it.surface, SkinningOf(it), false, it.glossy);
+                use(p);
+                lookUniforms(p, it.look);
                 draw(i, last, p);
                 i = last;
             }
@@ -500,7 +662,7 @@ void SceneRenderer::Render(Scene& scene) {
         // Outlines: the back faces, pushed out along the normals, in the outline colour.
         glCullFace(GL_FRONT);
         auto outlined = [](const DrawItem& it) {
-            return it.material && !it.transparent && it.material->GetFloat(kOutlineWidth) > 0.0f;
+            return it.material && !it.transparent && it.look.outlineWidth > 0.0f;
         };
         for (size_t i = 0; i < d.items.size();) {
             const DrawItem& it = d.items[i];
@@ -508,18 +670,11 @@ void SceneRenderer::Render(Scene& scene) {
                 ++i;
                 continue;
             }
-            size_t last = runEnd(i, outlined);
-            float width = it.material->GetFloat(kOutlineWidth);
-            const Program& p = d.ProgramFor(Surface::Flat, it.skinned, true);
-            if (&p != current) {
-                glUseProgram(p.gl.id());
-                frameUniforms(p);
-                current = &p;
-            }
-            Color c = it.material->HasColor(kOutlineColor) ? it.material->GetColor(kOutlineColor)
-                                                           : Color{0, 0, 0, 1};
-            glUniform4f(p.color, c.r, c.g, c.b, 1.0f);
-            glUniform1f(p.outlineWidth, width);
+            size_t last = runEnd(i, true, outlined);
+            const Program& p = d.ProgramFor(Surface::Flat, SkinningOf(it), true);
+            use(p);
+            glUniform4fv(p.color, 1, glm::value_ptr(it.look.outlineColor));
+            glUniform1f(p.outlineWidth, it.look.outlineWidth);
             draw(i, last, p);
             i = last;
         }
@@ -529,8 +684,6 @@ void SceneRenderer::Render(Scene& scene) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        current = nullptr;
-        materialSet = false;
         glDisable(GL_CULL_FACE);
         pass(true);
         glEnable(GL_CULL_FACE);
@@ -581,6 +734,7 @@ void SceneRenderer::Render(Scene& scene) {
 
     // The interface on top.
     d.ui->Begin(glm::vec2(d.size));
+    if (camera) d.interface->DrawWorldLabels(scene, *camera, *d.ui);
     d.interface->Draw(scene, *d.ui);
     d.stats.drawCalls += d.ui->End();
 }

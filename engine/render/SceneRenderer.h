@@ -23,9 +23,10 @@ struct FrameStats {
 // life. One frame is Render then Present; Advance moves particles on every game frame,
 // drawn or not.
 //
-// The world pass draws the main camera's view: enabled renderers sorted by shader,
-// material and mesh (see/through ones after the solid ones, far to near), outlines, then
-// particles. The interface pass draws the canvas's images and texts on top.
+// The world pass draws the main camera's view: enabled renderers whose bounds reach into
+// it, sorted by program, near to far in coarse steps, material and mesh (see-through ones
+// after the solid ones, far to near), outlines, then particles. Equal rigid draws go out as
+// one instanced call. The interface pass draws the canvas's images and texts on top.
 class SceneRenderer {
   public:
     // Throws std::runtime_error when a shader does not build (a driver without GLES 3).

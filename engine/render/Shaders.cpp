@@ -17,9 +17,10 @@ vec3 applyFog(vec3 c, float dist) {
 
 }  // namespace
 
-std::string WorldVertex(bool skinned, bool outline) {
+std::string WorldVertex(Skinning skinning, bool outline) {
     std::string s = kHeader;
-    if (skinned) s += "#define SKINNED\n";
+    if (skinning != Skinning::None) s += "#define SKINNED\n";
+    if (skinning == Skinning::OneBone) s += "#define ONE_BONE\n";
     if (outline) s += "#define OUTLINE\n";
     s += R"(
 layout(location = 0) in vec3 aPosition;
@@ -48,10 +49,15 @@ out vec4 vColor;
 void main() {
     vec4 p = vec4(aPosition, 1.0);
     vec3 n = aNormal;
-#ifdef SKINNED
+#if defined(ONE_BONE)
+    mat4 skin = uBones[int(aJoints.x)] * aWeights.x;
+    float total = aWeights.x;
+#elif defined(SKINNED)
     mat4 skin = uBones[int(aJoints.x)] * aWeights.x + uBones[int(aJoints.y)] * aWeights.y +
                 uBones[int(aJoints.z)] * aWeights.z + uBones[int(aJoints.w)] * aWeights.w;
     float total = aWeights.x + aWeights.y + aWeights.z + aWeights.w;
+#endif
+#ifdef SKINNED
     if (total > 0.0) {
         p = skin * p / total;
         n = mat3(skin) * n;
@@ -77,8 +83,9 @@ void main() {
     return s;
 }
 
-std::string WorldFragment(Surface surface) {
+std::string WorldFragment(Surface surface, bool glossy) {
     std::string s = kHeader;
+    if (glossy && surface == Surface::Toon) s += "#define GLOSSY\n";
     s += kFog;
     s += R"(
 in vec3 vNormal;
@@ -101,7 +108,6 @@ out vec4 fragColor;
             s += R"(
 void main() {
     vec3 n = normalize(vNormal);
-    vec3 toEye = normalize(uEye - vWorld);
     float ndl = dot(n, uLightDir);
     // Two bands with a soft edge: the toon look.
     float lit = smoothstep(-0.02, 0.08, ndl);
@@ -110,13 +116,14 @@ void main() {
     vec3 c = mix(shade, base * uLightColor, lit);
     // A little light from the sky on top of everything keeps dark sides readable.
     c += base * uAmbient * 0.25 * max(n.y, 0.0);
-    if (uGloss > 0.0) {
-        vec3 h = normalize(uLightDir + toEye);
-        float shine = smoothstep(0.90, 0.94, pow(max(dot(n, h), 0.0), 8.0 * (1.0 + uGloss)));
-        c += vec3(shine * uGloss) * lit;
-        float rim = smoothstep(0.55, 0.75, 1.0 - max(dot(n, toEye), 0.0));
-        c += base * rim * 0.35 * uGloss;
-    }
+#ifdef GLOSSY
+    vec3 toEye = normalize(uEye - vWorld);
+    vec3 h = normalize(uLightDir + toEye);
+    float shine = smoothstep(0.90, 0.94, pow(max(dot(n, h), 0.0), 8.0 * (1.0 + uGloss)));
+    c += vec3(shine * uGloss) * lit;
+    float rim = smoothstep(0.55, 0.75, 1.0 - max(dot(n, toEye), 0.0));
+    c += base * rim * 0.35 * uGloss;
+#endif
     fragColor = vec4(applyFog(c, distance(uEye, vWorld)), uColor.a * vColor.a);
 }
 )";

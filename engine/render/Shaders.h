@@ -9,10 +9,15 @@ namespace shaders {
 
 enum class Surface { Toon, Unlit, Ring, Flat };
 
+// How a world mesh's vertices follow bones: not at all, each by its first joint alone (the
+// weights' other three are zero; the same result for a quarter of the work), or by four.
+enum class Skinning { None, OneBone, FourBones };
+
 // World meshes: model, view-projection and normal matrices; skinned adds bone matrices;
-// an outline pushes the surface out along its normals.
-std::string WorldVertex(bool skinned, bool outline);
-std::string WorldFragment(Surface surface);
+// an outline pushes the surface out along its normals. A glossy toon surface adds a
+// highlight and a rim by uGloss (above 0); the others leave uGloss unread.
+std::string WorldVertex(Skinning skinning, bool outline);
+std::string WorldFragment(Surface surface, bool glossy = false);
 // Particles: world-space quads with their own colours.
 std::string ParticleVertex();
 std::string ParticleFragment();

@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/store/SpinningSqliteMutex.h"
 #include "engine/store/WalCheckpointer.h"
 
 namespace engine {
@@ -296,6 +297,7 @@ SqliteStore::SqliteStore(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 SqliteStore::~SqliteStore() = default;
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::string& error) {
+    InstallSpinningSqliteMutex();
     auto impl = std::make_unique<Impl>();
     impl->path = path;
     std::string reason;
@@ -321,6 +323,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
 }
 
 bool SqliteStore::CopyEntries(const std::string& path, KeyValueStore& into, std::string& error) {
+    InstallSpinningSqliteMutex();
     sqlite3* db = nullptr;
     sqlite3_stmt* rows = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);

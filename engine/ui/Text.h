@@ -21,6 +21,9 @@ class Text : public Behaviour {
     bool shadow = false;
     Color shadowColor{0.0f, 0.0f, 0.0f, 0.5f};
     glm::vec2 shadowOffset{2.0f, -2.0f};
+    // Shrinks the letters of a label that would overflow its rectangle until it fits,
+    // so a growing number never runs under its neighbours; never grows them.
+    bool bestFit = false;
 
     static void Describe(SchemaBuilder<Text>& s);
 

@@ -1,10 +1,15 @@
 #include "game/characters/NameController.h"
 
+#include <exception>
+
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/characters/NameGenerator.h"
 #include "game/core/GameplayManager.h"
 #include "game/data/PlayerPreferences.h"
 
@@ -46,6 +51,24 @@ void NameController::SetName(const std::string& name, bool isPlayer) {
         }
     }
     if (isPlayer) PlayerPreferences::Instance().UpdatePlayerName(name);
+}
+
+void NameController::NameRivals(const std::vector<engine::Ref<engine::GameObject>>& rivals) {
+    std::vector<NameController*> labels;
+    for (const auto& rival : rivals)
+        if (rival)
+            if (auto* label = rival->GetComponentInChildren<NameController>(true))
+                labels.push_back(label);
+    if (labels.empty()) return;
+    std::vector<std::string> names;
+    try {
+        names = NameGenerator::Instance().GetRandomEnemyNames(int(labels.size()));
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("the rivals go unnamed: ") + e.what());
+        return;
+    }
+    for (size_t i = 0; i < labels.size(); ++i)
+        labels[i]->SetName(names[i], false);
 }
 
 RAILLEAP_COMPONENT(NameController);

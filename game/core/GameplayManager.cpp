@@ -23,6 +23,7 @@
 #include "game/characters/CharEquipment.h"
 #include "game/characters/CharMovement.h"
 #include "game/characters/Enemy.h"
+#include "game/characters/NameController.h"
 #include "game/core/AnimationManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/LevelSettings.h"
@@ -142,6 +143,7 @@ void GameplayManager::SetupGame(int levelNumber) {
 
     playerChars = Refs(TransformExtensions::FindObjectsWithTag(copy->transform(), Tags::Player));
     enemyChars = Refs(TransformExtensions::FindObjectsWithTag(copy->transform(), Tags::Enemy));
+    NameController::NameRivals(enemyChars);
 
     auto* settings = copy->GetComponent<LevelSettings>();
     if (!settings) engine::Log::Error(path + ": the root has no LevelSettings; allowing one death");

@@ -14,7 +14,7 @@ namespace pal = palette;
 // keep their own colours.
 constexpr const char* kDetail = "CharacterDetail";
 
-enum Joint { kHips, kSpine, kHead, kArmL, kArmR, kLegL, kLegR };
+enum Joint { kHips, kSpine, kHead, kArmL, kArmR, kLegL, kLegR, kEyeL, kEyeR };
 
 // Where the joints stand in the rest pose, relative to their parents. glTF's left (+x) is
 // the figure's left.
@@ -24,6 +24,8 @@ const glm::vec3 kHeadAt{0.0f, 0.41f, 0.0f};
 const glm::vec3 kArmAt{0.31f, 0.34f, 0.0f};
 const glm::vec3 kLegAt{0.11f, -0.04f, 0.0f};
 const glm::vec3 kHatAt{0.0f, 0.54f, 0.0f};
+// Each eye is a joint at its own centre, so that squashing its y scale closes it in place.
+const glm::vec3 kEyeAt{0.11f, 0.29f, 0.225f};
 
 void Legs(Mesh& m) {
     for (float side : {1.0f, -1.0f}) {
@@ -60,7 +62,10 @@ void Head(Mesh& m) {
     ChamferBox(m, at(0.0f, 0.06f, 0.0f), {0.16f, 0.12f, 0.16f}, 0.03f, pal::kSkin);
     ChamferBox(m, at(0.0f, 0.27f, 0.0f), {0.52f, 0.46f, 0.46f}, 0.12f, pal::kSkin);
     for (float side : {-1.0f, 1.0f}) {
-        ChamferBox(m, at(side * 0.11f, 0.29f, 0.225f), {0.075f, 0.11f, 0.03f}, 0.015f, pal::kEye);
+        m.UseJoint(side > 0 ? kEyeL : kEyeR);
+        ChamferBox(m, at(side * kEyeAt.x, kEyeAt.y, kEyeAt.z), {0.075f, 0.11f, 0.03f}, 0.015f,
+                   pal::kEye);
+        m.UseJoint(kHead);
         Box(m, at(side * 0.18f, 0.19f, 0.222f), {0.08f, 0.04f, 0.02f}, pal::kCheek);
     }
     // A smile: a short bar with its corners turned up.
@@ -95,6 +100,8 @@ Model Figure(const char* fileName, const char* outfit, glm::vec4 outfitColor) {
     Node& spine = hips.Add(Node("Spine", kSpineAt));
     Node& head = spine.Add(Node("Head", kHeadAt));
     head.Add(Node("HatPlace", kHatAt));
+    head.Add(Node("EyeL", kEyeAt));
+    head.Add(Node("EyeR", kEyeAt * glm::vec3(-1.0f, 1.0f, 1.0f)));
     spine.Add(Node("ArmL", kArmAt));
     spine.Add(Node("ArmR", kArmAt * glm::vec3(-1.0f, 1.0f, 1.0f)));
 
@@ -102,7 +109,7 @@ Model Figure(const char* fileName, const char* outfit, glm::vec4 outfitColor) {
     model.fileName = fileName;
     model.materials = {{outfit, outfitColor}, {kDetail, pal::kCloth}};
     model.skinnedNode = "Body";
-    model.joints = {"Hips", "Spine", "Head", "ArmL", "ArmR", "LegL", "LegR"};
+    model.joints = {"Hips", "Spine", "Head", "ArmL", "ArmR", "LegL", "LegR", "EyeL", "EyeR"};
     model.roots.push_back(std::move(hips));
     model.roots.push_back(std::move(body));
     return model;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "EndScreenArt.h"
+#include "FlagArt.h"
 #include "ShopArt.h"
 
 namespace {
@@ -208,13 +209,27 @@ void Phone(Canvas& c, bool on) {
     }
 }
 
+// A shopping bag: a body wider at the bottom, two thin handles and a fold under the rim,
+// so it cannot be read as a padlock.
 void Bag(Canvas& c) {
-    Sdf handle = Cut([](float x, float y) { return Circle(x, y, 0, 0.3f, 0.34f); },
-                     [](float x, float y) { return Circle(x, y, 0, 0.3f, 0.22f); });
-    c.Outlined(handle, kWhite, 0.05f);
-    c.Outlined([](float x, float y) { return Box(x, y, 0, -0.25f, 0.62f, 0.52f, 0.14f); },
-               {1.0f, 0.55f, 0.25f, 1}, 0.06f);
-    c.Fill([](float x, float y) { return Circle(x, y, 0, -0.2f, 0.16f); }, kGold);
+    constexpr float kTop = 0.22f, kBottom = -0.78f, kTopHalf = 0.5f, kBottomHalf = 0.64f;
+    Sdf body = [](float x, float y) {
+        // The slanted sides as a half-plane through both corners, scaled to a distance.
+        float dx = kBottomHalf - kTopHalf, dy = kTop - kBottom, len = std::hypot(dx, dy);
+        float side = ((std::abs(x) - kTopHalf) * dy + (y - kTop) * dx) / len;
+        return std::max({side, y - kTop, kBottom - y});
+    };
+    for (float s : {-1.0f, 1.0f}) {
+        Sdf handle = [s](float x, float y) {
+            float ring = std::abs(std::hypot(x - s * 0.24f, y - kTop) - 0.15f) - 0.04f;
+            return std::max(ring, kTop - y);
+        };
+        c.Outlined(handle, kWhite, 0.04f);
+    }
+    c.Outlined(body, {1.0f, 0.55f, 0.25f, 1}, 0.06f);
+    c.Fill([](float x, float y) { return Box(x, y, 0, 0.08f, 0.5f, 0.035f, 0.03f); },
+           {0.85f, 0.4f, 0.15f, 1});
+    c.Fill([](float x, float y) { return Circle(x, y, 0, -0.3f, 0.2f); }, kGold);
 }
 
 void Arrow(Canvas& c) {
@@ -331,7 +346,20 @@ int main(int argc, char** argv) {
     }
     const int endScreen = WriteEndScreenArt(dir);
     if (endScreen < 0) return 1;
-    std::printf("uiart: %zu pictures in %s\n",
-                pictures.size() + shop.size() + static_cast<size_t>(endScreen), dir.c_str());
+    // The flags go in their own folder, so the gameplay manager's list reads as one set.
+    const std::string flagDir = dir + "/Flags";
+    std::error_code ec;
+    std::filesystem::create_directories(flagDir, ec);
+    const std::vector<uiart::FlagPicture> flags = uiart::Flags();
+    for (const uiart::FlagPicture& f : flags) {
+        const std::string path = flagDir + "/" + f.name + ".png";
+        if (ec || !stbi_write_png(path.c_str(), f.width, f.height, 4, f.rgba.data(), f.width * 4)) {
+            std::fprintf(stderr, "uiart: cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    std::printf("uiart: %zu pictures and %zu flags in %s\n",
+                pictures.size() + shop.size() + static_cast<size_t>(endScreen), flags.size(),
+                dir.c_str());
     return 0;
 }

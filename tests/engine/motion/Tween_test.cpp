@@ -194,6 +194,28 @@ TEST_F(TweenTest, ARotationFollowsTheShortestSlerpAtEveryStep) {
     }
 }
 
+TEST_F(TweenTest, AWorldRotationLandsInTheWorldUnderATurnedParentAndAtTheRoot) {
+    // The parent turns a quarter about y; its child must end turned as asked in the world,
+    // which is not its local rotation. A root's world rotation is its local one.
+    GameObject* parent = scene.CreateGameObject("parent");
+    parent->transform().localRotation = Transform::FromEuler({0, 90, 0});
+    t.SetParent(&parent->transform(), false);
+    GameObject* root = scene.CreateGameObject("root");
+    root->transform().localRotation = parent->transform().localRotation;  // the same start
+    const glm::vec3 to{20, -40, 10};
+    const glm::quat target = Transform::FromEuler(to);
+    Tween::Rotate(t, to, 1.0f).SetEase(Ease::Linear);
+    Tween::Rotate(root->transform(), to, 1.0f).SetEase(Ease::Linear);
+    Frames(30);
+    // Halfway: the world rotations agree, whatever the parent.
+    const float along = glm::abs(glm::dot(t.rotation(), root->transform().rotation()));
+    EXPECT_NEAR(along, 1.0f, 1e-5f);
+    Frames(31);
+    for (const Transform* turned : {&t, &root->transform()})
+        EXPECT_NEAR(glm::abs(glm::dot(turned->rotation(), target)), 1.0f, 1e-5f);
+    EXPECT_LT(glm::abs(glm::dot(t.localRotation, target)), 0.99f);
+}
+
 TEST_F(TweenTest, CounterCompletedAtOnceThenCountsOnFromWhereItStopped) {
     // A coin count still running when the next coins come: it jumps to its end first.
     auto count = [&](long long from, long long to) {

@@ -200,6 +200,133 @@ TEST_F(SceneRendererTest, OutlinesSeeThroughAndRingArcs) {
     EXPECT_NE(At(pixels, camera->WorldToScreenPoint({0, 0, -2})), glm::ivec4(255, 255, 0, 255));
 }
 
+// A skinned mesh of `shape` whose vertices all follow bone 0 (by default) of two bones at
+// the origin, the rest pose.
+engine::SkinnedMeshRenderer* Body(engine::Scene& scene, engine::Mesh shape, const char* model,
+                                  glm::vec4 joints = {0, 0, 0, 0},
+                                  glm::vec4 weights = {1, 0, 0, 0}) {
+    auto mesh = std::make_shared<engine::Mesh>(std::move(shape));
+    mesh->name = "Body";
+    for (auto& v : mesh->vertices) {
+        v.joints = joints;
+        v.weights = weights;
+    }
+    mesh->inverseBindMatrices.assign(2, glm::mat4(1.0f));
+    engine::MeshLibrary::AddModel(model, {mesh});
+    engine::GameObject* body = scene.CreateGameObject("Body");
+    engine::GameObject* root = scene.CreateGameObject("Root");
+    engine::GameObject* other = scene.CreateGameObject("Other");
+    auto* skinned = body->AddComponent<engine::SkinnedMeshRenderer>();
+    skinned->mesh.model = model;
+    skinned->mesh.mesh = "Body";
+    skinned->bones = {engine::Ref<engine::Transform>(&root->transform()),
+                      engine::Ref<engine::Transform>(&other->transform())};
+    return skinned;
+}
+
+std::shared_ptr<engine::Material> Unlit(Color color) {
+    auto m = std::make_shared<engine::Material>();
+    m->shader = "Unlit";
+    m->SetColor("_Color", color);
+    return m;
+}
+
+TEST_F(SceneRendererTest, BlendedWeightsFollowEveryBoneByItsShare) {
+    // Every vertex follows the two bones half each: moving one bone up by 2 moves all by 1.
+    auto* body = Body(scene, engine::Primitives::Build(engine::PrimitiveType::Quad, {1, 1, 1}, 0),
+                      "Test/Blended", {0, 1, 0, 0}, {0.5f, 0.5f, 0, 0});
+    body->bones[1]->localPosition = {0, 2, 0};
+    body->materials = {engine::Asset<engine::Material>("", Unlit({1, 1, 0, 1}))};
+    auto pixels = Frame();
+    EXPECT_EQ(At(pixels, camera->WorldToScreenPoint({0, 1, 0})), glm::ivec4(255, 255, 0, 255));
+    EXPECT_NE(At(pixels, camera->WorldToScreenPoint({0, -0.3f, 0})), glm::ivec4(255, 255, 0, 255));
+    engine::MeshLibrary::Clear();
+}
+
+TEST_F(SceneRendererTest, WhatLiesWhollyOutsideTheViewIsLeftOut) {
+    // The view is about 6.5 units across and 11.5 high where the boxes stand.
+    Box({30, 0, 0}, {1, 0, 0, 1});
+    Box({0, -30, 0}, {1, 0, 0, 1});
+    Box({0, 0, -20}, {1, 0, 0, 1});  // behind the camera
+    // Its centre is out of view but its far left end reaches in.
+    auto* beam = Box({14, 0, 0}, {0, 1, 0, 1});
+    beam->mesh.size = {26, 1, 1};
+    // A body whose rest pose lies out of view while its bone carries it to the middle.
+    auto* body = Body(scene, engine::Primitives::Build(engine::PrimitiveType::Quad, {1, 1, 1}, 0),
+                      "Test/Carried");
+    body->transform().localPosition = {30, 0, 0};
+    body->materials = {engine::Asset<engine::Material>("", Unlit({1, 1, 0, 1}))};
+    auto pixels = Frame();
+    EXPECT_EQ(renderer->stats().objects, 2);
+    EXPECT_EQ(At(pixels, camera->WorldToScreenPoint({2.5f, 0, -0.5f})), glm::ivec4(0, 255, 0, 255));
+    EXPECT_EQ(At(pixels, camera->WorldToScreenPoint({0, 0, 0})), glm::ivec4(255, 255, 0, 255));
+    engine::MeshLibrary::Clear();
+}
+
+TEST_F(SceneRendererTest, ABodysPartsShareOneOutlineDrawWhenTheirOutlinesMatch) {
+    // A box in two parts of half its triangles each, both outlined in green.
+    engine::Mesh shape = engine::Primitives::Build(engine::PrimitiveType::Box, {2, 2, 2}, 0);
+    uint32_t half = uint32_t(shape.indices.size() / 2);
+    shape.parts = {{0, half, Color::White()}, {half, half, Color::White()}};
+    auto* body = Body(scene, std::move(shape), "Test/Halves");
+    auto red = Unlit({1, 0, 0, 1}), yellow = Unlit({1, 1, 0, 1});
+    for (auto& m : {red, yellow}) {
+        m->SetFloat("_OutlineWidth", 0.3f);
+        m->SetColor("_OutlineColor", {0, 1, 0, 1});
+    }
+    body->materials = {engine::Asset<engine::Material>("", red),
+                       engine::Asset<engine::Material>("", yellow)};
+    const glm::vec3 leftEdge{-1.15f, 0, -1}, rightEdge{1.15f, 0, -1};
+    auto pixels = Frame();
+    EXPECT_EQ(renderer->stats().drawCalls, 3);  // two parts, one outline
+    EXPECT_EQ(At(pixels, camera->WorldToScreenPoint(leftEdge)), glm::ivec4(0, 255, 0, 255));
+    EXPECT_EQ(At(pixels, camera->WorldToScreenPoint(rightEdge)), glm::ivec4(0, 255, 0, 255));
+
+    // Outlines of another colour or width are drawn each on its own.
+    for (auto change : {+[](engine::Material& m) {
+                            m.SetColor("_OutlineColor", {1, 0, 1, 1});
+                        },
+                        +[](engine::Material& m) { m.SetFloat("_OutlineWidth", 0.2f); }}) {
+        yellow->SetColor("_OutlineColor", {0, 1, 0, 1});
+        yellow->SetFloat("_OutlineWidth", 0.3f);
+        change(*yellow);
+        pixels = Frame();
+        EXPECT_EQ(renderer->stats().drawCalls, 4);
+        int outlined = 0;
+        for (glm::vec3 edge : {leftEdge, rightEdge}) {
+            glm::ivec4 c = At(pixels, camera->WorldToScreenPoint(edge));
+            outlined += c == glm::ivec4(0, 255, 0, 255) || c == glm::ivec4(255, 0, 255, 255);
+        }
+        EXPECT_GE(outlined, 1);
+    }
+    engine::MeshLibrary::Clear();
+}
+
+TEST_F(SceneRendererTest, OnlyGlossySurfacesShine) {
+    // The sun behind the camera: a glossy ball shows a highlight near its middle.
+    auto* sun = scene.CreateGameObject("Sun")->AddComponent<engine::Light>();
+    sun->transform().SetLocalEulerAngles({0, 0, 0});
+    auto ball = [&](float x, float gloss) {
+        auto* r = Box({x, 0, 0}, {0.5f, 0.5f, 0.5f, 1}, "Toon");
+        r->mesh.primitive = engine::PrimitiveType::Sphere;
+        r->mesh.size = {2.5f, 2.5f, 2.5f};
+        if (gloss > 0) r->material()->SetFloat("_Glossiness", gloss);
+    };
+    ball(-1.5f, 0.0f);
+    ball(1.5f, 0.9f);
+    auto pixels = Frame();
+    auto brightest = [&](float x) {
+        glm::vec3 c = camera->WorldToScreenPoint({x, 0, -1.25f});
+        int best = 0;
+        for (int dy = -6; dy <= 6; ++dy)
+            for (int dx = -6; dx <= 6; ++dx)
+                best = std::max(best, At(pixels, {c.x + float(dx), c.y + float(dy)}).x);
+        return best;
+    };
+    EXPECT_LT(brightest(-1.5f), 150);
+    EXPECT_GT(brightest(1.5f), 220);
+}
+
 TEST_F(SceneRendererTest, ParticlesBurstFallAndDie) {
     auto* effect = scene.CreateGameObject("Confetti")->AddComponent<engine::ParticleSystem>();
     effect->burstCount = 50;

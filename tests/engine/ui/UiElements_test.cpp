@@ -111,6 +111,23 @@ TEST_F(UiElementsTest, LabelsLayOutFromTheMetricsWithSizeTagsAlignmentAndLines) 
     EXPECT_FLOAT_EQ(text->Layout().characters[0].size, 15.0f);
 }
 
+TEST_F(UiElementsTest, ABestFitLabelShrinksToItsRectangleAndNeverGrows) {
+    GameObject* go = Element(root, "Count", {100, 200});
+    auto* text = go->AddComponent<Text>();
+    text->fontSize = 80;  // a letter is 40 wide: five of them overflow 100 units
+    text->alignment = TextAlignment::MiddleRight;
+    text->text = "10000";
+    EXPECT_FLOAT_EQ(text->Layout().bounds.width, 200.0f) << "without best fit it overflows";
+    text->bestFit = true;
+    const TextLayout& fit = text->Layout();
+    EXPECT_NEAR(fit.bounds.width, 100.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(fit.characters[0].size, 40.0f);
+    text->text = "7";
+    EXPECT_FLOAT_EQ(text->Layout().characters[0].size, 80.0f) << "a short label keeps its size";
+    text->text = "<size=320>1</size>";  // 400 tall in a 200-unit box: the height decides
+    EXPECT_NEAR(text->Layout().bounds.height, 200.0f, 1e-3f);
+}
+
 TEST_F(UiElementsTest, TheTransformMovesAndScalesAnElementAndWhatIsUnderIt) {
     GameObject* panel = Element(root, "Panel", {200, 100});
     GameObject* child = Element(panel, "Child", {50, 50});

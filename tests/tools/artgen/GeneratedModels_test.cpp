@@ -101,6 +101,8 @@ TEST_F(GameModels, PersonHasNamedJointsAHatPlaceAndASkinnedBodyInTheCharacterMat
                            "Hips/Spine",
                            "Hips/Spine/Head",
                            "Hips/Spine/Head/HatPlace",
+                           "Hips/Spine/Head/EyeL",
+                           "Hips/Spine/Head/EyeR",
                            "Hips/Spine/ArmL",
                            "Hips/Spine/ArmR",
                            "Body"};
@@ -121,16 +123,17 @@ TEST_F(GameModels, PersonHasNamedJointsAHatPlaceAndASkinnedBodyInTheCharacterMat
     auto* skinned = body->gameObject().GetComponent<engine::SkinnedMeshRenderer>();
     ASSERT_NE(skinned, nullptr);
     const char* bones[] = {
-        "Hips",      "Hips/Spine", "Hips/Spine/Head", "Hips/Spine/ArmL", "Hips/Spine/ArmR",
-        "Hips/LegL", "Hips/LegR"};
+        "Hips",      "Hips/Spine", "Hips/Spine/Head",      "Hips/Spine/ArmL",     "Hips/Spine/ArmR",
+        "Hips/LegL", "Hips/LegR",  "Hips/Spine/Head/EyeL", "Hips/Spine/Head/EyeR"};
     ASSERT_EQ(skinned->bones.size(), std::size(bones));
     for (size_t i = 0; i < std::size(bones); ++i)
         EXPECT_EQ(skinned->bones[i].get(), found[bones[i]]) << bones[i];
 
     // At rest every bone leaves its vertices where they were modelled.
     glm::mat4 matrices[engine::SkinnedMeshRenderer::kMaxBones];
-    ASSERT_EQ(skinned->BoneMatrices(matrices), 7);
-    for (int i = 0; i < 7; ++i)
+    const int count = int(std::size(bones));
+    ASSERT_EQ(skinned->BoneMatrices(matrices), count);
+    for (int i = 0; i < count; ++i)
         for (int c = 0; c < 4; ++c)
             for (int r = 0; r < 4; ++r)
                 EXPECT_NEAR(matrices[i][c][r], c == r ? 1.0f : 0.0f, 1e-5f) << bones[i];

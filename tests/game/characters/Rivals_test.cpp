@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
+#include "game/characters/AnimationEventController.h"
+#include "game/characters/EyeBlink.h"
+#include "game/characters/NameController.h"
+#include "game/characters/ScreenProjection.h"
+#include "tests/game/core/GameWorld.h"
+
+namespace game {
+namespace {
+
+class RivalsTest : public testing::GameWorld {};
+
+// Rivals wait where the game camera cannot see them, then run in across the queue's line,
+// where the people standing in it knock them off.
+TEST_F(RivalsTest, EachRivalWaitsOutOfViewThenRunsIntoTheQueueAndIsKnockedOff) {
+    for (int level : {2, 3}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        trace.clear();
+        store->SetInt("level", level);
+        Load();
+        Play();
+        const glm::vec2 screen = engine::Screen::size();
+        // A figure is about 30 pixels either side of its middle here.
+        auto inView = [&](glm::vec3 world, float margin) {
+            glm::vec3 s = WorldToScreenPoint(*scene, world);
+            return s.z > 0.0f && s.x > -margin && s.x < screen.x + margin && s.y > -margin &&
+                   s.y < screen.y + margin;
+        };
+        std::map<std::string, bool> seen;
+        for (const auto& rival : gm().enemyChars) {
+            ASSERT_TRUE(rival);
+            glm::vec3 feet = rival->transform().position();
+            EXPECT_FALSE(inView(feet, 40.0f)) << rival->name << " is in view before it runs";
+            const engine::Transform* label = rival->transform().Find("NameLabel");
+            ASSERT_NE(label, nullptr);
+            // The climb lifts the rival 1.2 before it runs.
+            EXPECT_FALSE(inView(label->position() + glm::vec3(0.0f, 1.2f, 0.0f), 40.0f))
+                << rival->name << "'s name label is in view before it runs";
+            seen[rival->name] = false;
+        }
+        ASSERT_EQ(seen.size(), size_t(level - 1));
+        std::set<std::string> knocked;
+        for (int i = 0; i < 60 * 16 && knocked.size() < seen.size(); ++i) {
+            Frames(1);
+            for (const auto& rival : gm().enemyChars)
+                if (rival && !knocked.count(rival->name) &&
+                    inView(rival->transform().position(), 0.0f))
+                    seen[rival->name] = true;
+            for (const auto& e : Events("knocked_off"))
+                knocked.insert(e["object"]);
+        }
+        for (const auto& [name, wasSeen] : seen) {
+            EXPECT_TRUE(wasSeen) << name << " never came into view";
+            EXPECT_TRUE(knocked.count(name)) << name << " never met the queue";
+        }
+        for (const auto& e : Events("knocked_off"))
+            EXPECT_EQ(std::string(e["by"]).substr(0, 6), "Person");
+    }
+}
+
+// Each rival is a copy of the rival template: its feet and eyes are its own.
+TEST_F(RivalsTest, EachRivalsFeetAndEyesAreItsOwn) {
+    store->SetInt("level", 3);
+    Load();
+    ASSERT_EQ(gm().enemyChars.size(), 2u);
+    for (const auto& rival : gm().enemyChars) {
+        SCOPED_TRACE(rival->name);
+        auto* feet = rival->GetComponent<AnimationEventController>();
+        ASSERT_NE(feet, nullptr);
+        EXPECT_FALSE(feet->isPlayer);
+        ASSERT_TRUE(feet->leftF && feet->rightF);
+        EXPECT_EQ(feet->leftF->parent(), rival.get());
+        EXPECT_EQ(feet->rightF->parent(), rival.get());
+        auto* blink = rival->GetComponent<EyeBlink>();
+        ASSERT_NE(blink, nullptr);
+        ASSERT_TRUE(blink->eye1 && blink->eye2);
+        EXPECT_EQ(blink->eye1->gameObject().name, "EyeL");
+        EXPECT_EQ(blink->eye2->gameObject().name, "EyeR");
+        EXPECT_TRUE(blink->eye1->IsChildOf(rival->transform()));
+    }
+}
+
+TEST_F(RivalsTest, TheRivalsOfALevelCarryDifferentNamesAndOneOfTheGamesFlags) {
+    store->SetInt("level", 3);
+    Load();
+    Frames(1);  // the labels start
+    ASSERT_FALSE(gm().flagIcons.empty());
+    std::set<std::string> names;
+    for (const auto& rival : gm().enemyChars) {
+        auto* label = rival->GetComponentInChildren<NameController>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_FALSE(label->charName.empty());
+        EXPECT_EQ(label->charName.find(' '), std::string::npos);
+        EXPECT_EQ(label->textName->text, label->charName);
+        names.insert(label->charName);
+        bool known = false;
+        for (const auto& flag : gm().flagIcons)
+            known = known || label->flagIcon->sprite.get() == flag.get();
+        EXPECT_TRUE(known) << rival->name << " shows no flag of the gameplay manager's";
+        EXPECT_NE(label->flagIcon->sprite.get(), nullptr);
+    }
+    EXPECT_EQ(names.size(), 2u);
+}
+
+}  // namespace
+}  // namespace game

@@ -4,13 +4,11 @@
 
 #include <cstdlib>
 
-#include "engine/render/PngWriter.h"
-#include "engine/render/SceneRenderer.h"
-#include "engine/render/Window.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "game/core/GameWorld.h"
 #include "game/ui/UiFind.h"
+#include "support/ScreenshotRig.h"
 
 namespace game {
 namespace {
@@ -19,55 +17,26 @@ class UiScreenshotScenario : public testing::GameWorld {
   protected:
     void SetUp() override {
         GameWorld::SetUp();
-        engine::Screen::Reset();
-        engine::WindowSettings settings;
-        settings.hidden = true;
         std::string error;
-        window = engine::Window::Open(settings, error);
-        ASSERT_TRUE(window) << error;
-        renderer = std::make_unique<engine::SceneRenderer>();
-        renderer->SetPictureSize({720, 1280});
+        ASSERT_TRUE(rig.Open(error)) << error;
     }
     void TearDown() override {
-        renderer.reset();
-        window.reset();
+        rig.Close();
         GameWorld::TearDown();
-        engine::Screen::Reset();
     }
-    // Draws the frame; with RAILLEAP_SCREENSHOTS set to a folder, keeps it there as name.png.
-    void Shoot(const char* name) {
-        renderer->Render(*scene);
-        pixels = renderer->ReadPixels();
-        if (const char* keep = std::getenv("RAILLEAP_SCREENSHOTS")) {
-            std::string error;
-            engine::PngWriter::Write(std::string(keep) + "/" + name + ".png", 720, 1280, pixels,
-                                     error);
-        }
+    void Shoot(const char* name) { rig.Shoot(*scene, name); }
+    glm::ivec3 At(glm::vec2 p) const { return rig.At(p); }
+    static bool Near(glm::ivec3 c, glm::vec3 want, int slack = 24) {
+        return testing_support::ScreenshotRig::Near(c, want, slack);
     }
-    // The colour at a pixel from the bottom left, 0 to 255.
-    glm::ivec3 At(glm::vec2 p) const {
-        int x = int(p.x), y = 1279 - int(p.y);
-        const uint8_t* c = &pixels[(size_t(y) * 720 + size_t(x)) * 4];
-        return {c[0], c[1], c[2]};
-    }
+    static std::string Str(glm::ivec3 c) { return testing_support::ScreenshotRig::Str(c); }
     glm::vec2 Centre(std::string_view name) const {
         engine::GameObject* o = FindUiObject(ui().gameObject(), name);
         EXPECT_NE(o, nullptr) << name;
         return o ? engine::PixelRectOf(*o).center() : glm::vec2(0);
     }
-    // Near a colour given as 0..1 channels.
-    static bool Near(glm::ivec3 c, glm::vec3 want, int slack = 24) {
-        glm::ivec3 w(glm::round(want * 255.0f));
-        return std::abs(c.x - w.x) <= slack && std::abs(c.y - w.y) <= slack &&
-               std::abs(c.z - w.z) <= slack;
-    }
-    static std::string Str(glm::ivec3 c) {
-        return std::to_string(c.x) + "," + std::to_string(c.y) + "," + std::to_string(c.z);
-    }
 
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::SceneRenderer> renderer;
-    std::vector<uint8_t> pixels;
+    testing_support::ScreenshotRig rig;
 };
 
 const glm::vec3 kGold{1.0f, 0.78f, 0.18f};        // the coin's face

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Window.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace testing_support {
+
+// A hidden window and a renderer that draw 720 x 1280 pictures of a scene for colour probes.
+class ScreenshotRig {
+  public:
+    static constexpr int kWidth = 720, kHeight = 1280;
+
+    // Opens the window and the renderer; false with the reason in `error`.
+    bool Open(std::string& error);
+    void Close();
+    // Draws the frame; with RAILLEAP_SCREENSHOTS set to a folder, keeps it there as name.png.
+    void Shoot(engine::Scene& scene, const char* name);
+    // The colour at a pixel from the bottom left, 0 to 255.
+    glm::ivec3 At(glm::vec2 p) const;
+
+    // Near a colour given as 0..1 channels, each within `slack`.
+    static bool Near(glm::ivec3 c, glm::vec3 want, int slack = 24);
+    static std::string Str(glm::ivec3 c);
+
+    engine::SceneRenderer& renderer() { return *_renderer; }
+
+  private:
+    std::unique_ptr<engine::Window> _window;
+    std::unique_ptr<engine::SceneRenderer> _renderer;
+    std::vector<uint8_t> _pixels;
+};
+
+}  // namespace testing_support

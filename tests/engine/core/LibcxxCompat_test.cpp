@@ -1,4 +1,4 @@
-// The standard library's number text, which the game's traces, scene files and stored
+// The standard library's number text (engine/core/LibcxxCompat.h on the web), which the game's traces, scene files and stored
 // data depend on: every build must write and read exactly the same text. The web build
 // supplies the floating-point parts itself; the expected texts are the desktop library's.
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ struct Shortest {
     const char* text;
 };
 
-TEST(NumberTextTest, DoublesPrintTheShortestRoundTripInTheShorterNotation) {
+TEST(CharconvTest, DoublesPrintTheShortestRoundTripInTheShorterNotation) {
     const Shortest<double> cases[] = {
         {0.1, "0.1"},
         {0.3, "0.3"},
@@ -60,7 +60,7 @@ TEST(NumberTextTest, DoublesPrintTheShortestRoundTripInTheShorterNotation) {
         EXPECT_EQ(Text(c.value), c.text) << c.text;
 }
 
-TEST(NumberTextTest, FloatsPrintTheirOwnShortestTextNotTheWidenedDouble) {
+TEST(CharconvTest, FloatsPrintTheirOwnShortestTextNotTheWidenedDouble) {
     const Shortest<float> cases[] = {
         {0.1f, "0.1"},
         {0.3f, "0.3"},
@@ -80,7 +80,7 @@ TEST(NumberTextTest, FloatsPrintTheirOwnShortestTextNotTheWidenedDouble) {
         EXPECT_EQ(Text(c.value), c.text) << c.text;
 }
 
-TEST(NumberTextTest, FixedPrecisionRoundsLikePrintf) {
+TEST(CharconvTest, FixedPrecisionRoundsLikePrintf) {
     char buffer[64];
     auto r = std::to_chars(buffer, buffer + sizeof buffer, 2.675, std::chars_format::fixed, 2);
     EXPECT_EQ(std::string(buffer, r.ptr), "2.67");  // 2.675 is stored just below
@@ -90,7 +90,7 @@ TEST(NumberTextTest, FixedPrecisionRoundsLikePrintf) {
     EXPECT_EQ(r.ec, std::errc::value_too_large);
 }
 
-TEST(NumberTextTest, ShortestTextReadsBackAsTheSameValue) {
+TEST(CharconvTest, ShortestTextReadsBackAsTheSameValue) {
     std::mt19937_64 bits(20261224);
     for (int i = 0; i < 20000; ++i) {
         uint64_t b = bits();
@@ -116,7 +116,7 @@ TEST(NumberTextTest, ShortestTextReadsBackAsTheSameValue) {
     }
 }
 
-TEST(NumberTextTest, ReadingTakesPlainDecimalsOnlyAndLeavesTheValueOnErrors) {
+TEST(CharconvTest, ReadingTakesPlainDecimalsOnlyAndLeavesTheValueOnErrors) {
     struct Case {
         const char* text;
         std::errc ec;

@@ -16,9 +16,9 @@
 #include "engine/ui/UiTween.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameplayManager.h"
+#include "game/data/NumberText.h"
 #include "game/data/TransformExtensions.h"
 #include "game/rewards/BestAdManager.h"
-#include "game/rewards/NumberText.h"
 #include "game/shop/ShopManager.h"
 #include "game/ui/GUIManager.h"
 

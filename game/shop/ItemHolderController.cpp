@@ -10,7 +10,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/characters/CharEquipment.h"
 #include "game/core/GameplayManager.h"
-#include "game/shop/FormatN0.h"
+#include "game/data/NumberText.h"
 #include "game/shop/ShopUIController.h"
 
 namespace game {
@@ -99,7 +99,7 @@ void ItemHolderController::SetItemButton(ShopManager::GameAvailableItem& record)
         outline = shop->lockedItemColor;
         icon = shop->lockedItemSprite;
         if (coin) coin->SetActive(true);
-        state = FormatN0(record.itemPrice);
+        state = NumberText::N0(record.itemPrice);
         stateColor = shop->priceTextColor;
     } else {
         state = "Owned";

@@ -9,9 +9,9 @@
 #include "engine/motion/Tween.h"
 #include "engine/ui/Image.h"
 #include "game/audio/AudioManager.h"
+#include "game/data/NumberText.h"
 #include "game/data/PlayerPreferences.h"
 #include "game/rewards/BestAdManager.h"
-#include "game/shop/FormatN0.h"
 #include "game/shop/ItemHolderController.h"
 #include "game/shop/ShopGrid.h"
 #include "game/shop/ShopManager.h"
@@ -38,7 +38,7 @@ void ShopUIController::OpenShop(std::optional<ItemType> selectedTab, bool isRefr
         if (engine::Button* b = shop->shopButton.get()) b->gameObject().SetActive(false);
     if (engine::Text* coins = shopCoinText.get()) {
         engine::Tween::Kill(*coins);
-        coins->text = FormatN0(PlayerPreferences::Instance().coins());
+        coins->text = NumberText::N0(PlayerPreferences::Instance().coins());
     }
     activeTab = selectedTab;
 

@@ -7,8 +7,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameWorld.h"
+#include "game/data/NumberText.h"
 #include "game/rewards/BestAdManager.h"
-#include "game/rewards/NumberText.h"
 #include "game/shop/ShopManager.h"
 #include "game/ui/UiFind.h"
 
@@ -92,6 +92,10 @@ TEST(EndLevelNumbersTest, NumbersAreWrittenInTheScreensForms) {
     const Case cases[] = {
         {NumberText::N0(0), "0"},
         {NumberText::N0(12), "12"},
+        {NumberText::N0(999), "999"},
+        {NumberText::N0(1000), "1,000"},
+        {NumberText::N0(10000), "10,000"},
+        {NumberText::N0(-999), "-999"},
         {NumberText::N0(1234567), "1,234,567"},
         {NumberText::N0(-1234), "-1,234"},
         {NumberText::N0(999.4), "999"},

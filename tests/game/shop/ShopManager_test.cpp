@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
 
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/motion/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "game/rewards/BestAdManager.h"
-#include "game/shop/FormatN0.h"
 #include "game/shop/ShopWorld.h"
 
 namespace game {
@@ -19,19 +17,6 @@ namespace {
 using Record = ShopManager::GameAvailableItem;
 
 class ShopManagerTest : public testing::ShopWorld {};
-
-TEST(FormatN0, GroupsDigitsByThree) {
-    const std::pair<long long, const char*> cases[] = {{0, "0"},
-                                                       {999, "999"},
-                                                       {1000, "1,000"},
-                                                       {10000, "10,000"},
-                                                       {1234567, "1,234,567"},
-                                                       {-1234, "-1,234"},
-                                                       {-999, "-999"},
-                                                       {LLONG_MIN, "-9,223,372,036,854,775,808"}};
-    for (const auto& [value, text] : cases)
-        EXPECT_EQ(FormatN0(value), text) << value;
-}
 
 TEST_F(ShopManagerTest, PricesAndTypesComeFromTheCatalogueWhateverTheSceneSays) {
     // A manager woken from a template whose records claim other prices and types.

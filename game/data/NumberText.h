@@ -4,7 +4,7 @@
 
 namespace game {
 
-// The number forms of the end screen.
+// The number forms of the end screen and the shop.
 class NumberText {
   public:
     // No decimals, halves rounded away from zero, digits grouped by three with ","

@@ -1,4 +1,4 @@
-#include "game/rewards/NumberText.h"
+#include "game/data/NumberText.h"
 
 #include <algorithm>
 #include <cmath>

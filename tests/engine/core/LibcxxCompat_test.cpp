@@ -1,6 +1,7 @@
-// The standard library's number text (engine/core/LibcxxCompat.h on the web), which the game's traces, scene files and stored
-// data depend on: every build must write and read exactly the same text. The web build
-// supplies the floating-point parts itself; the expected texts are the desktop library's.
+// The standard library's number text, which the game's traces, scene files and stored data
+// depend on: every build must write and read exactly the same text. The web build supplies
+// the floating-point parts itself (engine/core/LibcxxCompat.h); the expected texts are the
+// desktop library's.
 #include <gtest/gtest.h>
 
 #include <charconv>

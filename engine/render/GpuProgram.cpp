@@ -2,10 +2,22 @@
 
 #include "engine/render/GlApi.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace engine {
 namespace {
+
+// The driver's log for a shader or a program, through its own query functions.
+template <class GetInt, class GetLog>
+std::string InfoLog(GLuint id, GetInt getInt, GetLog getLog) {
+    GLint length = 0;
+    getInt(id, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(size_t(std::max(length, 1)));
+    getLog(id, GLsizei(log.size()), nullptr, log.data());
+    return log.data();
+}
 
 GLuint Compile(GLenum type, const std::string& source, std::string& error) {
     GLuint s = glCreateShader(type);
@@ -15,12 +27,8 @@ GLuint Compile(GLenum type, const std::string& source, std::string& error) {
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        GLint length = 0;
-        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> log(size_t(std::max(length, 1)));
-        glGetShaderInfoLog(s, GLsizei(log.size()), nullptr, log.data());
         error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                " shader: " + log.data();
+                " shader: " + InfoLog(s, glGetShaderiv, glGetShaderInfoLog);
         glDeleteShader(s);
         return 0;
     }
@@ -50,11 +58,7 @@ bool GpuProgram::Build(const std::string& vertex, const std::string& fragment, s
     GLint ok = 0;
     glGetProgramiv(_id, GL_LINK_STATUS, &ok);
     if (!ok) {
-        GLint length = 0;
-        glGetProgramiv(_id, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> log(size_t(std::max(length, 1)));
-        glGetProgramInfoLog(_id, GLsizei(log.size()), nullptr, log.data());
-        error = std::string("link: ") + log.data();
+        error = "link: " + InfoLog(_id, glGetProgramiv, glGetProgramInfoLog);
         glDeleteProgram(_id);
         _id = 0;
         return false;

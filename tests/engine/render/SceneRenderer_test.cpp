@@ -4,6 +4,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GpuProgram.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshLibrary.h"
@@ -395,6 +396,41 @@ TEST_F(SceneRendererTest, InterfaceTextAndFillsDrawOnTop) {
     EXPECT_EQ(At(pixels, {85, 155}), glm::ivec4(0, 255, 0, 255));  // top right quarter
     EXPECT_EQ(At(pixels, {55, 155}), glm::ivec4(0, 0, 255, 255));
     EXPECT_EQ(At(pixels, {85, 125}), glm::ivec4(0, 0, 255, 255));
+}
+
+}  // namespace
+
+namespace {
+
+// A shader that does not compile or a program that does not link names its stage and keeps
+// the driver's words; a good pair builds.
+TEST_F(SceneRendererTest, AProgramThatFailsSaysWhichStageAndWhy) {
+    const std::string vertex = "#version 300 es\nvoid main() { gl_Position = vec4(0.0); }\n";
+    const std::string fragment =
+        "#version 300 es\nprecision mediump float;\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n";
+    struct Case {
+        std::string vertex, fragment, starts;
+    };
+    const Case cases[] = {
+        {"#version 300 es\nvoid main() { nonsense; }\n", fragment, "vertex shader: "},
+        {vertex, "#version 300 es\nvoid main() { nonsense; }\n", "fragment shader: "},
+        // Each stage compiles, but the fragment stage reads a varying nothing writes.
+        {vertex,
+         "#version 300 es\nprecision mediump float;\nin vec3 v;\nout vec4 c;\n"
+         "void main() { c = vec4(v, 1.0); }\n",
+         "link: "},
+    };
+    for (const Case& c : cases) {
+        engine::GpuProgram program;
+        std::string error;
+        EXPECT_FALSE(program.Build(c.vertex, c.fragment, error)) << c.starts;
+        EXPECT_EQ(error.rfind(c.starts, 0), 0u) << error;
+        EXPECT_GT(error.size(), c.starts.size()) << "the driver's log is kept";
+        EXPECT_EQ(program.id(), 0u);
+    }
+    engine::GpuProgram good;
+    std::string error;
+    EXPECT_TRUE(good.Build(vertex, fragment, error)) << error;
 }
 
 }  // namespace

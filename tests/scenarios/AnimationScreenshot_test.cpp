@@ -22,6 +22,7 @@
 #include "game/characters/Enemy.h"
 #include "game/characters/PersonFixture.h"
 #include "game/characters/ScreenProjection.h"
+#include "support/PictureProbe.h"
 
 // The game's characters in motion, drawn offscreen at the phone's 720 x 1280 through the
 // game camera: a person in the air, a person dancing on the safe wagon it reached, a rival
@@ -32,20 +33,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWidth = 720, kHeight = 1280;
-
-struct Rgb {
-    int r, g, b;
-};
-
-// A rendered frame, top row first.
-struct Picture {
-    std::vector<uint8_t> rgba;
-    Rgb At(int x, int yFromTop) const {
-        const size_t i = (size_t(yFromTop) * kWidth + size_t(x)) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-};
+using testing_support::Box;
+using testing_support::Picture;
+using testing_support::Reads;
+using testing_support::Rgb;
+using testing_support::Share;
+constexpr int kWidth = testing_support::kPictureWidth, kHeight = testing_support::kPictureHeight;
 
 // The people's violet outfit and the rivals' coral one, under the scene's light.
 bool IsPersonOutfit(Rgb c) {
@@ -62,21 +55,6 @@ bool IsEye(Rgb c) {
 }
 bool IsSkin(Rgb c) {
     return c.r > 150 && c.g > 90 && c.r > c.g + 30 && c.r > c.b + 30;
-}
-
-using Reads = bool (*)(Rgb);
-
-struct Box {
-    int x0, y0, x1, y1;
-};
-
-double Share(const Picture& p, Box b, Reads what) {
-    b = {std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, kWidth), std::min(b.y1, kHeight)};
-    int hits = 0, all = 0;
-    for (int y = b.y0; y < b.y1; ++y)
-        for (int x = b.x0; x < b.x1; ++x, ++all)
-            if (what(p.At(x, y))) ++hits;
-    return all ? double(hits) / all : 0.0;
 }
 
 class AnimationScreenshot : public testing::PersonWorld {

@@ -23,6 +23,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Window.h"
+#include "support/PictureProbe.h"
 
 // Renders the game's scenes offscreen at the phone's 720 x 1280 and reads colours at pixels
 // where the camera should put the island, the queue, the train and the sea. Ranges are
@@ -31,20 +32,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWidth = 720, kHeight = 1280;
-
-struct Rgb {
-    int r, g, b;
-};
-
-// A rendered frame, top row first.
-struct Picture {
-    std::vector<uint8_t> rgba;
-    Rgb At(int x, int yFromTop) const {
-        const size_t i = (size_t(yFromTop) * kWidth + size_t(x)) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-};
+using testing_support::Box;
+using testing_support::Picture;
+using testing_support::Reads;
+using testing_support::Rgb;
+using testing_support::Share;
+constexpr int kWidth = testing_support::kPictureWidth, kHeight = testing_support::kPictureHeight;
+using testing_support::Describe;
 
 // What a colour reads as to a player.
 bool IsSea(Rgb c) {
@@ -64,27 +58,6 @@ bool IsKillRed(Rgb c) {
 }
 bool IsOutfit(Rgb c) {
     return c.b > 150 && c.r > 80 && c.g < c.r - 30 && c.r < c.b - 40;
-}
-
-using Reads = bool (*)(Rgb);
-
-// A box of the picture, in pixels from the top left.
-struct Box {
-    int x0, y0, x1, y1;
-};
-
-// The share of the box's pixels that read as `what`.
-double Share(const Picture& p, Box b, Reads what) {
-    int hits = 0, all = 0;
-    for (int y = b.y0; y < b.y1; ++y)
-        for (int x = b.x0; x < b.x1; ++x, ++all)
-            if (what(p.At(x, y))) ++hits;
-    return all ? double(hits) / all : 0.0;
-}
-
-std::string Describe(Rgb c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
-           ")";
 }
 
 class Screenshot : public ::testing::Test {

@@ -25,11 +25,15 @@ TEST(SceneOption, NamesTheSceneToPlayAndNeedsAPath) {
     auto o = app::Options::Parse({"--headless", "--scene", "Scenes/Sandbox"}, error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->scene, "Scenes/Sandbox");
-    EXPECT_FALSE(app::Options::Parse({"--scene", ""}, error));
-    EXPECT_NE(error.find("--scene"), std::string::npos);
-    EXPECT_FALSE(app::Options::Parse({"--scene"}, error));
-    EXPECT_FALSE(app::Options::Parse({"--headless", "--bot", "--scene", "Scenes/Sandbox"}, error));
-    EXPECT_NE(error.find("--scene"), std::string::npos);
+    // Each refusal writes its own message into a cleared string.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--scene", ""},
+          {"--scene"},
+          {"--headless", "--bot", "--scene", "Scenes/Sandbox"}}) {
+        error.clear();
+        EXPECT_FALSE(app::Options::Parse(args, error)) << args.back();
+        EXPECT_NE(error.find("--scene"), std::string::npos) << error;
+    }
 }
 
 // Seven seconds: the blade has cut, pieces have been cut again and the first have shrunk away.

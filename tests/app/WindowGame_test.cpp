@@ -118,8 +118,9 @@ TEST(ScreenshotOptionsTest, AtNeedsAScreenshotAndAScreenshotNeedsNoStop) {
         {"--font"},
     };
     for (auto& args : bad) {
-        EXPECT_FALSE(app::Options::Parse(args, error)) << args[0];
-        EXPECT_FALSE(error.empty());
+        std::string why;  // fresh for each case, so an earlier message cannot pass for this one
+        EXPECT_FALSE(app::Options::Parse(args, why)) << args[0];
+        EXPECT_FALSE(why.empty()) << args[0];
     }
 }
 

@@ -41,18 +41,21 @@ class Reader {
         int components = tinygltf::GetNumComponentsInType(uint32_t(a.type));
         if (components < 1 || components > 16)
             Fail("accessor " + std::to_string(index) + " has an unknown type");
-        std::vector<float> out(a.count * size_t(width), 0.0f);
-        ForEach(a, index, [&](size_t i, const unsigned char* p) {
+        // Checked before the output is sized, so a damaged count cannot ask for gigabytes.
+        const Elements e = Checked(a, index);
+        std::vector<float> out(e.count * size_t(width), 0.0f);
+        for (size_t i = 0; i < e.count; ++i)
             for (int c = 0; c < std::min(components, width); ++c)
-                out[i * size_t(width) + size_t(c)] = Component(a, p, c);
-        });
+                out[i * size_t(width) + size_t(c)] = Component(a, e[i], c);
         return out;
     }
 
     std::vector<uint32_t> Indices(int index, size_t vertexCount) const {
         const tinygltf::Accessor& a = Accessor(index);
-        std::vector<uint32_t> out(a.count);
-        ForEach(a, index, [&](size_t i, const unsigned char* p) {
+        const Elements e = Checked(a, index);
+        std::vector<uint32_t> out(e.count);
+        for (size_t i = 0; i < e.count; ++i) {
+            const unsigned char* p = e[i];
             uint32_t v = 0;
             switch (a.componentType) {
                 case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
@@ -72,7 +75,7 @@ class Reader {
             }
             if (v >= vertexCount) Fail("an index points past the vertices of its mesh");
             out[i] = v;
-        });
+        }
         return out;
     }
 
@@ -139,14 +142,20 @@ class Reader {
         Fail("an accessor has an unknown component type");
     }
 
-    template <class F>
-    void ForEach(const tinygltf::Accessor& a, int index, F&& f) const {
+    // An accessor's elements where they lie in its buffer, once they are known to fit there.
+    struct Elements {
+        const unsigned char* base = nullptr;
+        size_t stride = 0, count = 0;
+        const unsigned char* operator[](size_t i) const { return base + stride * i; }
+    };
+
+    Elements Checked(const tinygltf::Accessor& a, int index) const {
         std::string what = "accessor " + std::to_string(index);
         if (a.sparse.isSparse) Fail(what + " is sparse, which is not supported");
         size_t element = ComponentSize(a.componentType) *
                          size_t(std::max(tinygltf::GetNumComponentsInType(uint32_t(a.type)), 0));
         if (element == 0) Fail(what + " has an unknown component type");
-        if (a.count == 0) return;
+        if (a.count == 0) return {};
         if (a.bufferView < 0 || size_t(a.bufferView) >= _m.bufferViews.size())
             Fail(what + " has no buffer view");
         const tinygltf::BufferView& view = _m.bufferViews[size_t(a.bufferView)];
@@ -155,12 +164,12 @@ class Reader {
         const std::vector<unsigned char>& data = _m.buffers[size_t(view.buffer)].data;
         size_t stride = view.byteStride ? view.byteStride : element;
         size_t start = view.byteOffset + a.byteOffset;
+        if (a.count - 1 > data.size() / stride) Fail(what + " reaches past its buffer");
         size_t last = start + stride * (a.count - 1) + element;
         if (stride < element || last > view.byteOffset + view.byteLength || last > data.size() ||
             last < start)
             Fail(what + " reaches past its buffer");
-        for (size_t i = 0; i < a.count; ++i)
-            f(i, data.data() + start + stride * i);
+        return {data.data() + start, stride, a.count};
     }
 
     const tinygltf::Model& _m;

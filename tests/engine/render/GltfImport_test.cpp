@@ -71,7 +71,9 @@ class ModelWriter {
     std::vector<unsigned char> _bytes;
 };
 
-std::string FigureGlb(uint32_t badIndex = 0) {
+// badIndex puts an index past the vertices; claimedPositions, when set, is the count the
+// positions' accessor claims, whatever its buffer holds.
+std::string FigureGlb(uint32_t badIndex = 0, size_t claimedPositions = 0) {
     ModelWriter w;
     int pos = w.Accessor(std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1},
                          TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3);
@@ -135,6 +137,7 @@ std::string FigureGlb(uint32_t badIndex = 0) {
     w.m.scenes = {scene};
     w.m.defaultScene = 0;
     w.m.asset.version = "2.0";
+    if (claimedPositions) w.m.accessors[size_t(pos)].count = claimedPositions;
     return w.Glb();
 }
 
@@ -246,6 +249,9 @@ TEST_F(GltfImportTest, BrokenModelsAreLoadErrorsNamingTheFile) {
         {"Garbage", "not a model at all", "not a readable glTF binary"},
         {"Truncated", FigureGlb().substr(0, 200), "not a readable glTF binary"},
         {"BadIndex", FigureGlb(5), "index points past the vertices"},
+        // Refused before anything is sized from the claimed count.
+        {"HugeCount", FigureGlb(0, size_t(1) << 60), "reaches past its buffer"},
+        {"LongCount", FigureGlb(0, 5), "reaches past its buffer"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

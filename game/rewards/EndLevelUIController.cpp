@@ -425,9 +425,9 @@ void EndLevelUIController::HoldButtons() {
     engine::Ref<engine::Button> r(rewarded), o(other);
     After(
         [r, o] {
-            if (!r || !o) return;
-            r->interactable = true;
-            o->interactable = true;
+            // Each button on its own: a screen without one still frees the other.
+            if (r) r->interactable = true;
+            if (o) o->interactable = true;
         },
         kButtonHold);
     if (engine::Slider* bar = fillRewardedButtonDecaySlider.get()) Tween::Kill(*bar);

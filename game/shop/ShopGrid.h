@@ -17,8 +17,8 @@ class ShopGrid : public engine::Behaviour {
 
     static void Describe(engine::SchemaBuilder<ShopGrid>& s);
 
+    // Called by the shop screen each time it builds its cells.
     void Arrange();
-    void LateUpdate() override { Arrange(); }
 };
 
 }  // namespace game

@@ -250,7 +250,8 @@ void ShopManager::Wear(const ShopItem& item) {
     CharEquipment* equipment = gameplayManager ? gameplayManager->equipment.get() : nullptr;
     std::optional<ShopItem> replaced;
     if (equipment) {
-        replaced = equipment->GetEquippedItemFor(GetActiveShopType().value_or(ItemType::Hat));
+        // The item put off is the one of the worn item's own kind, whichever tab is open.
+        replaced = equipment->GetEquippedItemFor(item.itemType);
         equipment->EquipItem(item);
     }
     if (!uiManager) return;

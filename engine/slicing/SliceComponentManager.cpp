@@ -1,5 +1,7 @@
 #include "engine/slicing/SliceComponentManager.h"
 
+#include "engine/render/MeshRenderer.h"
+
 #include <algorithm>
 #include <string>
 #include <tuple>
@@ -61,9 +63,13 @@ void GenericComponentManager::BuildPieceColliders(GameObject& original, GameObje
             size_t(std::find(sourceList.begin(), sourceList.end(), source) - sourceList.begin());
         if (index >= targetList.size()) continue;
         Collider* copy = targetList[index];
-        const SliceMesh* mesh = nullptr;
+        const PieceMesh* entry = nullptr;
         for (auto& m : meshes)
-            if (m.object == target) mesh = m.mesh;
+            if (m.object == target) entry = &m;
+        // A renderer that lay wholly on this side keeps its whole mesh, so its collider
+        // still fits it and stays as it is.
+        if (!entry && target->GetComponent<MeshRenderer>()) continue;
+        const SliceMesh* mesh = entry ? entry->mesh : nullptr;
         if (mesh && !mesh->positions.empty()) {
             auto* hull = target->AddComponent<ConvexHullCollider>();
             hull->isTrigger = copy->isTrigger;

@@ -28,7 +28,8 @@ class SliceComponentManager {
 
 // The manager for ordinary objects: each collider it was given is replaced, on each piece, by
 // a convex hull around that piece's mesh on the collider's object (keeping its trigger flag,
-// friction and bounciness); a collider whose object has no mesh on that side is dropped.
+// friction and bounciness); a collider whose object has no mesh on that side is dropped, and
+// one whose renderer lay wholly on that side is kept as it is.
 class GenericComponentManager : public SliceComponentManager {
   public:
     GenericComponentManager(GameObject& object, const Plane& plane,

@@ -111,6 +111,31 @@ TEST_F(SliceWorld, ACutMakesTwoPiecesWithHullsAroundTheirMeshes) {
     }
 }
 
+// A part that lies wholly on one side of the cut goes with that piece collider and all, and
+// is dropped, collider and all, from the other.
+TEST_F(SliceWorld, APartWhollyOnOneSideKeepsItsColliderOnThatPieceOnly) {
+    Sliceable& box = MakeBox("Box", {2, 0, 0});
+    GameObject* lid = scene.CreateGameObject("Lid", &box.gameObject());
+    lid->transform().localPosition = {0, 3, 0};
+    lid->AddComponent<engine::MeshRenderer>()->mesh.primitive = engine::PrimitiveType::Box;
+    lid->AddComponent<engine::BoxCollider>();
+    Frames(40);
+    engine::SliceResult r = CutNow(box, Plane::FromPointNormal({2, 0.1f, 0}, {0, 1, 0}), 1);
+    ASSERT_TRUE(r.sliced);
+    Frames(1);
+    ASSERT_TRUE(r.negative && r.positive);
+    auto lidOf = [](GameObject* piece) { return piece->transform().Find("Lid"); };
+    ASSERT_NE(lidOf(r.positive.get()), nullptr);
+    GameObject& kept = lidOf(r.positive.get())->gameObject();
+    EXPECT_EQ(kept.GetComponents<engine::BoxCollider>().size(), 1u)
+        << "the whole lid keeps its box";
+    EXPECT_NE(kept.GetComponent<engine::MeshRenderer>(), nullptr);
+    if (engine::Transform* other = lidOf(r.negative.get())) {
+        EXPECT_EQ(other->gameObject().GetComponents<engine::Collider>().size(), 0u)
+            << "no lid on this side, so nothing to collide with";
+    }
+}
+
 TEST_F(SliceWorld, GuardsRefuseRepeatsAndEarlyCutsUntilAnAttemptFails) {
     Sliceable& box = MakeBox("Box", {0, 0, 0});
     Plane across = Plane::FromPointNormal({0, 0, 0}, {1, 0, 0});

@@ -122,12 +122,18 @@ void BM_Rotate_Engine(benchmark::State& state) {
     });
 }
 
+std::vector<engine::Image*> Images(engine::Scene& scene, int count) {
+    std::vector<engine::Image*> out;
+    out.reserve(count);
+    for (int i = 0; i < count; ++i)
+        out.push_back(scene.CreateGameObject("o")->AddComponent<engine::Image>());
+    return out;
+}
+
 // An image's colour, as the game turns a mark red.
 void BM_Colour_Engine(benchmark::State& state) {
     RunEngine(state, [](engine::Scene& scene, int count) {
-        std::vector<engine::Image*> images;
-        for (int i = 0; i < count; ++i)
-            images.push_back(scene.CreateGameObject("o")->AddComponent<engine::Image>());
+        const std::vector<engine::Image*> images = Images(scene, count);
         Endless(
             [&](int i) {
                 return engine::Tween::To(
@@ -208,6 +214,19 @@ void BM_LocalMove_Floor(benchmark::State& state) {
     benchmark::DoNotOptimize(positions.data());
 }
 
+// The floors "OnObjects" write where the engine writes, into the transforms and images of
+// a scene made as the engine's benchmark makes it: the same work, beside the floors that
+// write into plain arrays.
+void BM_LocalMove_FloorOnObjects(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    engine::Scene scene;
+    const std::vector<engine::Transform*> objects = Objects(scene, count);
+    std::vector<glm::vec4> from(count, glm::vec4(0.0f)), to(count, glm::vec4(kMoveTo, 0.0f));
+    RunFloor(state, [&](int i, float e) {
+        objects[i]->localPosition = glm::vec3(Lerp(from[i], to[i], e));
+    });
+}
+
 // The engine's series for the sine and cosine of a rotation's step.
 [[gnu::always_inline]] inline void SinCosOfTurn(float x, float& s, float& c) {
     const float x2 = x * x;
@@ -225,7 +244,8 @@ void BM_LocalMove_Floor(benchmark::State& state) {
 // A slerp with its angle and the rotation at right angles to the start worked out once,
 // as the engine does when a rotation begins: a sine and a cosine of the part turned per
 // step.
-void BM_Rotate_Floor(benchmark::State& state) {
+template <class Write>
+void RunRotateFloor(benchmark::State& state, Write write) {
     const int count = static_cast<int>(state.range(0));
     const glm::quat turn = engine::Transform::FromEuler(kTurnTo);
     const glm::vec4 start(0.0f, 0.0f, 0.0f, 1.0f), end(turn.x, turn.y, turn.z, turn.w);
@@ -233,7 +253,6 @@ void BM_Rotate_Floor(benchmark::State& state) {
     std::vector<glm::vec4> from(count, start), to(count, end),
         across(count, (end - start * std::cos(angle)) / std::sin(angle));
     std::vector<float> angles(count, angle);
-    std::vector<glm::quat> rotations(count);
     RunFloor(state, [&](int i, float e) {
         glm::vec4 q;
         if (e <= 0.0f) {
@@ -247,18 +266,43 @@ void BM_Rotate_Floor(benchmark::State& state) {
             SinCosOfTurn(e * angles[i], s, c);
             q = from[i] * c + across[i] * s;
         }
-        rotations[i] = glm::quat(q.w, q.x, q.y, q.z);
+        write(i, glm::quat(q.w, q.x, q.y, q.z));
     });
+}
+
+void BM_Rotate_Floor(benchmark::State& state) {
+    std::vector<glm::quat> rotations(state.range(0));
+    RunRotateFloor(state, [&](int i, const glm::quat& q) { rotations[i] = q; });
     benchmark::DoNotOptimize(rotations.data());
 }
 
-void BM_Colour_Floor(benchmark::State& state) {
+// The engine's objects are roots, whose world rotation is their local one.
+void BM_Rotate_FloorOnObjects(benchmark::State& state) {
+    engine::Scene scene;
+    const std::vector<engine::Transform*> objects = Objects(scene, state.range(0));
+    RunRotateFloor(state, [&](int i, const glm::quat& q) { objects[i]->localRotation = q; });
+}
+
+template <class Write>
+void RunColourFloor(benchmark::State& state, Write write) {
     const int count = static_cast<int>(state.range(0));
     std::vector<glm::vec4> from(count, glm::vec4(1.0f)),
         to(count, glm::vec4(kColourTo.r, kColourTo.g, kColourTo.b, kColourTo.a));
-    std::vector<glm::vec4> colours(count);
-    RunFloor(state, [&](int i, float e) { colours[i] = Lerp(from[i], to[i], e); });
+    RunFloor(state, [&](int i, float e) { write(i, Lerp(from[i], to[i], e)); });
+}
+
+void BM_Colour_Floor(benchmark::State& state) {
+    std::vector<glm::vec4> colours(state.range(0));
+    RunColourFloor(state, [&](int i, const glm::vec4& c) { colours[i] = c; });
     benchmark::DoNotOptimize(colours.data());
+}
+
+void BM_Colour_FloorOnObjects(benchmark::State& state) {
+    engine::Scene scene;
+    std::vector<engine::Image*> images = Images(scene, state.range(0));
+    RunColourFloor(state, [&](int i, const glm::vec4& c) {
+        images[i]->color = {c.x, c.y, c.z, c.w};
+    });
 }
 
 // ---- the peer ------------------------------------------------------------------------
@@ -340,8 +384,11 @@ BENCHMARK(BM_Float_Engine)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Float_Floor)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Float_Tweeny)->Arg(100000)->Unit(benchmark::kMicrosecond);
 KIND(LocalMove);
+BENCHMARK(BM_LocalMove_FloorOnObjects)->Arg(10000)->Unit(benchmark::kMicrosecond);
 KIND(Rotate);
+BENCHMARK(BM_Rotate_FloorOnObjects)->Arg(10000)->Unit(benchmark::kMicrosecond);
 KIND(Colour);
+BENCHMARK(BM_Colour_FloorOnObjects)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // ---- making and finishing --------------------------------------------------------------
 

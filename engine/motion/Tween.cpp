@@ -25,10 +25,12 @@ ValueGetter PositionGetter(bool local) {
     if (local) return [](Object* o) { return Pack3(AsTransform(o).localPosition); };
     return [](Object* o) { return Pack3(AsTransform(o).position()); };
 }
-ValueSetter PositionSetter(bool local) {
+VectorSetter PositionSetter(bool local) {
     if (local)
-        return [](Object* o, const glm::vec4& v) { AsTransform(o).localPosition = glm::vec3(v); };
-    return [](Object* o, const glm::vec4& v) { AsTransform(o).SetPosition(glm::vec3(v)); };
+        return VectorSetter(
+            [](Object* o, const glm::vec4& v) { AsTransform(o).localPosition = glm::vec3(v); });
+    return VectorSetter(
+        [](Object* o, const glm::vec4& v) { AsTransform(o).SetPosition(glm::vec3(v)); });
 }
 
 // One axis of the local or world position, or of the local scale.
@@ -69,15 +71,41 @@ Tween Tween::HandleOf(Tweens& system, uint32_t index) {
     return Tween(system.serial(), index, system.pool().node(index).generation);
 }
 
-Tween Tween::MakeValue(Tweens& system, Object* target, bool rotation, const glm::vec4& to,
-                       float duration, ValueGetter get, ValueSetter set, TweenChannel channel) {
-    TweenPool& pool = system.pool();
-    const uint32_t i = pool.Create(rotation ? TweenKind::Rotation : TweenKind::Value, target);
+namespace {
+
+bool IsTurn(TweenChannel channel) {
+    return channel >= TweenChannel::Turn;
+}
+
+uint32_t CreateValue(TweenPool& pool, Object* target, TweenChannel channel, const glm::vec4& to,
+                     float duration, ValueGetter get, VectorSetter set) {
+    const uint32_t i =
+        pool.Create(IsTurn(channel) ? TweenKind::Rotation : TweenKind::Value, target);
     pool.node(i).duration = duration;
+    pool.node(i).channel = channel;
     pool.value(i).to = to;
-    pool.value(i).channel = channel;
-    pool.value(i).set = std::move(set);
+    pool.value(i).set = set;
     pool.extra(i).get = std::move(get);
+    return i;
+}
+
+}  // namespace
+
+Tween Tween::MakeValue(Tweens& system, Object* target, TweenChannel channel, const glm::vec4& to,
+                       float duration, ValueGetter get, VectorSetter set) {
+    return HandleOf(system,
+                    CreateValue(system.pool(), target, channel, to, duration, std::move(get), set));
+}
+
+Tween Tween::MakeValue(Tweens& system, Object* target, TweenChannel channel, const glm::vec4& to,
+                       float duration, ValueGetter get, LargeSetter set) {
+    TweenPool& pool = system.pool();
+    const uint32_t i =
+        CreateValue(pool, target, channel, to, duration, std::move(get), VectorSetter());
+    // Extras never move, so the small setter may hold the large one's address.
+    ValueSetter* large = &pool.extra(i).largeSet;
+    *large = std::move(set);
+    pool.value(i).set = VectorSetter([large](Object* o, const glm::vec4& v) { (*large)(o, v); });
     return HandleOf(system, i);
 }
 
@@ -109,12 +137,12 @@ Tween Tween::MakeCounter(Tweens& system, Object* target, long long from, long lo
 // ---- transforms ---------------------------------------------------------------------
 
 Tween Tween::Move(Transform& t, glm::vec3 to, float duration) {
-    return MakeValue(Tweens::For(t), &t, false, Pack3(to), duration, PositionGetter(false),
-                     PositionSetter(false));
+    return MakeValue(Tweens::For(t), &t, TweenChannel::Vector, Pack3(to), duration,
+                     PositionGetter(false), PositionSetter(false));
 }
 Tween Tween::LocalMove(Transform& t, glm::vec3 to, float duration) {
-    return MakeValue(Tweens::For(t), &t, false, Pack3(to), duration, PositionGetter(true),
-                     PositionSetter(true), TweenChannel::LocalPosition);
+    return MakeValue(Tweens::For(t), &t, TweenChannel::LocalPosition, Pack3(to), duration,
+                     PositionGetter(true), PositionSetter(true));
 }
 Tween Tween::MoveX(Transform& t, float to, float duration) {
     return AxisTween<Channel::Position, 0>(t, to, duration);
@@ -155,17 +183,18 @@ Tween Tween::Scale(Transform& t, float to, float duration) {
 
 Tween Tween::Rotate(Transform& t, glm::vec3 eulerDegrees, float duration) {
     return MakeValue(
-        Tweens::For(t), &t, true, Q::Pack(Transform::FromEuler(eulerDegrees)), duration,
-        [](Object* o) { return Q::Pack(AsTransform(o).rotation()); },
-        [](Object* o, const glm::vec4& q) { AsTransform(o).SetRotation(Q::Unpack(q)); },
-        TweenChannel::Rotation);
+        Tweens::For(t), &t, TweenChannel::Rotation, Q::Pack(Transform::FromEuler(eulerDegrees)),
+        duration, [](Object* o) { return Q::Pack(AsTransform(o).rotation()); },
+        VectorSetter(
+            [](Object* o, const glm::vec4& q) { AsTransform(o).SetRotation(Q::Unpack(q)); }));
 }
 Tween Tween::LocalRotate(Transform& t, glm::vec3 eulerDegrees, float duration) {
     return MakeValue(
-        Tweens::For(t), &t, true, Q::Pack(Transform::FromEuler(eulerDegrees)), duration,
+        Tweens::For(t), &t, TweenChannel::LocalRotation,
+        Q::Pack(Transform::FromEuler(eulerDegrees)), duration,
         [](Object* o) { return Q::Pack(AsTransform(o).localRotation); },
-        [](Object* o, const glm::vec4& q) { AsTransform(o).localRotation = Q::Unpack(q); },
-        TweenChannel::LocalRotation);
+        VectorSetter(
+            [](Object* o, const glm::vec4& q) { AsTransform(o).localRotation = Q::Unpack(q); }));
 }
 Tween Tween::LocalRotateBy(Transform& t, glm::vec3 eulerDegrees, float duration) {
     // Euler angles move in a straight line from where they stand, so a turn of -360 on z
@@ -190,7 +219,8 @@ uint32_t CreateOnTransform(TweenPool& pool, TweenKind kind, Transform& t, bool l
     TweenExtra& x = pool.extra(i);
     TweenValue& v = pool.value(i);
     if (kind == TweenKind::ShakeRotation) {
-        v.set = [](Object* o, const glm::vec4& q) { AsTransform(o).localRotation = Q::Unpack(q); };
+        v.set = VectorSetter(
+            [](Object* o, const glm::vec4& q) { AsTransform(o).localRotation = Q::Unpack(q); });
         x.get = [](Object* o) { return Q::Pack(AsTransform(o).localRotation); };
     } else {
         v.set = PositionSetter(local);

@@ -9,8 +9,9 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Object.h"
-#include "engine/motion/FloatSetter.h"
 #include "engine/motion/MotionValue.h"
+#include "engine/motion/PlainSetter.h"
+#include "engine/motion/TweenChannel.h"
 #include "engine/motion/TweenSettings.h"
 
 namespace engine {
@@ -19,7 +20,6 @@ class Component;
 class GameObject;
 class Tweens;
 class Transform;
-enum class TweenChannel : uint8_t;
 
 // A value animation, and the functions that make and control them.
 //
@@ -113,11 +113,11 @@ class Tween : public TweenSettings<Tween> {
                     FloatSetter(setter));
         }
         return MakeValue(
-            SystemOf(target), &target, IsRotation<V>(), MotionValue<V>::Pack(to), duration,
+            SystemOf(target), &target, ChannelOf<V>(), MotionValue<V>::Pack(to), duration,
             [get](Object* o) mutable { return MotionValue<V>::Pack(get(*static_cast<T*>(o))); },
-            [set](Object* o, const glm::vec4& v) mutable {
+            Setter([set](Object* o, const glm::vec4& v) mutable {
                 set(*static_cast<T*>(o), MotionValue<V>::Unpack(v));
-            });
+            }));
     }
     // The same, starting from `from` (set at once) and going to the current value.
     template <class T, class Get, class Set>
@@ -140,9 +140,9 @@ class Tween : public TweenSettings<Tween> {
                     FloatSetter(setter));
         }
         return MakeValue(
-            ActiveSystem(), nullptr, IsRotation<V>(), MotionValue<V>::Pack(to), duration,
+            ActiveSystem(), nullptr, ChannelOf<V>(), MotionValue<V>::Pack(to), duration,
             [get](Object*) mutable { return MotionValue<V>::Pack(get()); },
-            [set](Object*, const glm::vec4& v) mutable { set(MotionValue<V>::Unpack(v)); });
+            Setter([set](Object*, const glm::vec4& v) mutable { set(MotionValue<V>::Unpack(v)); }));
     }
     // The alpha of a Color property (get `Color(T&)`, set `void(T&, Color)`); the other
     // channels are left as they are at each step.
@@ -195,9 +195,10 @@ class Tween : public TweenSettings<Tween> {
     Tween(uint32_t system, uint32_t index, uint32_t generation)
         : TweenSettings<Tween>(system, index, generation) {}
 
+    // Rotations turn the shortest way; every other value is a lerp.
     template <class V>
-    static constexpr bool IsRotation() {
-        return std::is_same_v<V, glm::quat>;
+    static constexpr TweenChannel ChannelOf() {
+        return std::is_same_v<V, glm::quat> ? TweenChannel::Turn : TweenChannel::Vector;
     }
     template <class T>
     static Tweens& SystemOf(T& target) {
@@ -209,11 +210,23 @@ class Tween : public TweenSettings<Tween> {
     static Tweens& SystemFor(const Component& target);
     static Tweens& SystemFor(const GameObject& target);
     static Tweens& ActiveSystem();
-    // A transform channel (other than the setter's own) is written by the step directly.
-    static Tween MakeValue(Tweens& system, Object* target, bool rotation, const glm::vec4& to,
-                           float duration, SmallFunction<glm::vec4(Object*), 16> get,
-                           SmallFunction<void(Object*, const glm::vec4&), 8> set,
-                           TweenChannel channel = TweenChannel{});
+    // A vector setter, kept beside the values when it is small enough, else on its own.
+    using LargeSetter = SmallFunction<void(Object*, const glm::vec4&), 8>;
+    template <class F>
+    static auto Setter(F f) {
+        if constexpr (VectorSetter::kFits<F>)
+            return VectorSetter(f);
+        else
+            return LargeSetter(std::move(f));
+    }
+    // The channel says how the value is written: through the setter, or by the step
+    // straight into a transform channel; and whether it is a rotation.
+    static Tween MakeValue(Tweens& system, Object* target, TweenChannel channel,
+                           const glm::vec4& to, float duration,
+                           SmallFunction<glm::vec4(Object*), 16> get, VectorSetter set);
+    static Tween MakeValue(Tweens& system, Object* target, TweenChannel channel,
+                           const glm::vec4& to, float duration,
+                           SmallFunction<glm::vec4(Object*), 16> get, LargeSetter set);
     // A float animation whose setter is small enough for the fast step.
     static Tween MakeFloat(Tweens& system, Object* target, float to, float duration,
                            SmallFunction<glm::vec4(Object*), 16> get, FloatSetter set);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <glm/gtc/quaternion.hpp>
 
@@ -68,12 +69,35 @@ struct SinCos {
     return {s, c};
 }
 
+// Four lanes in one register: the arithmetic of glm's vec4, which the compiler otherwise
+// leaves one lane at a time.
+using Lanes = float __attribute__((vector_size(16)));
+Lanes LanesOf(const glm::vec4& v) {
+    Lanes l;
+    std::memcpy(&l, &v, sizeof l);
+    return l;
+}
+glm::vec4 Vec4Of(Lanes l) {
+    glm::vec4 v;
+    std::memcpy(&v, &l, sizeof v);
+    return v;
+}
+// a * u + b * t in every lane.
+Lanes Mix(const glm::vec4& a, float u, const glm::vec4& b, float t) {
+    return LanesOf(a) * u + LanesOf(b) * t;
+}
+
 glm::vec4 Lerp(const glm::vec4& a, const glm::vec4& b, float t) {
-    return a * (1.0f - t) + b * t;  // exact at both ends
+    return Vec4Of(Mix(a, 1.0f - t, b, t));  // exact at both ends
 }
 // One lane of the same, the same arithmetic.
 float Lerp(float a, float b, float t) {
     return a * (1.0f - t) + b * t;
+}
+// Three lanes of the same, written where they go.
+void LerpInto(glm::vec3& out, const glm::vec4& a, const glm::vec4& b, float t) {
+    const Lanes p = Mix(a, 1.0f - t, b, t);
+    std::memcpy(&out, &p, sizeof out);
 }
 
 std::string_view FormatCount(long long value, bool thousands, char (&out)[32]) {
@@ -122,7 +146,7 @@ uint32_t TweenPool::Create(TweenKind kind, Object* target) {
         i = _size++;
     }
     TweenNode& n = node(i);
-    n.flags = Flag::InUse;
+    n.flags = kind <= TweenKind::Rotation ? Flag::InUse | Flag::Plain : Flag::InUse;
     n.kind = kind;
     const bool ownTiming = kind == TweenKind::Jump || kind == TweenKind::ShakePosition ||
                            kind == TweenKind::ShakeRotation;
@@ -163,30 +187,71 @@ size_t TweenPool::runningCount() {
 
 // ---- stepping -------------------------------------------------------------------------
 
-void TweenPool::Step() {
-    // Walk what was running when the step began; animations made meanwhile land in
-    // _running and follow the survivors, keeping the order of creation.
-    _walk.swap(_running);
-    const double now = _clock.time;  // callbacks cannot move the clock
-    size_t keep = 0;
-    for (size_t k = 0; k < _walk.size(); ++k) {
-        const Running f = _walk[k];
-        TweenNode& n = *f.node;
-        if (n.generation != f.generation || (n.flags & Flag::Child)) continue;
-        bool alive;
-        if (n.kind <= TweenKind::Rotation &&
-            (n.flags & kPlainMask) == (Flag::InUse | Flag::Started)) [[likely]]
-            alive = StepPlain(n, *f.value, f.index, now - n.startTime);
-        else
-            alive = !(n.flags & Flag::Dead) && StepGuarded(f.index, now - n.startTime);
-        if (alive) {
-            if (keep != k) _walk[keep] = f;  // no store while nothing has ended
-            ++keep;
-        } else {
-            Release(f.index);
+// The same steps as StepGuarded and StepLeaf, for a begun float, vector or rotation
+// animation without callbacks, while nothing but its setter runs; the rest goes the
+// general way.
+[[gnu::always_inline]] inline bool TweenPool::StepPlain(TweenNode& n, const Running& r, double t) {
+    if (!Time::Reached(t, n.delay)) return true;
+    Object* target = nullptr;
+    if (n.flags & Flag::HasTarget) {
+        target = Object::Resolve(n.target);
+        if (!target) {
+            n.flags |= Flag::Dead;
+            return false;
         }
     }
-    _walk.resize(keep);
+    const LoopPoint at =
+        Locate(t - n.delay, n.duration > 0.0f ? n.duration : 0.0, n.inverse, n.loops);
+    // The last step goes the general way, once per animation.
+    if (at.ended) [[unlikely]]
+        return StepGeneral(r.index, t);
+    const double f = at.fraction;
+    n.fraction = static_cast<float>(f);
+    const float eased = EaseAt(n.ease, static_cast<float>(Forward(n, at.loop) ? f : 1.0 - f));
+    // Busy while the setter runs, kept in the pool rather than the node: no store to the
+    // node on the common path.
+    _steppingPlain = &n;
+    ApplyPlain(n, *r.value, target, eased);
+    _steppingPlain = nullptr;
+    // The setter may have added a callback or ended or restarted the animation.
+    if ((n.flags & kPlainMask) == kPlainReady) [[likely]] {
+        if (at.loop > n.completedLoops) n.completedLoops = at.loop;
+        return true;
+    }
+    // Nothing moves the walked list, so its entry still names the node.
+    return AfterPlain(r.index, at.loop);
+}
+
+bool TweenPool::StepGeneral(uint32_t i, double t) {
+    return StepGuarded(i, t);
+}
+
+void TweenPool::Step() {
+    // Walk what was running when the step began; animations made meanwhile land in
+    // _running and follow the survivors, keeping the order of creation. Nothing else adds
+    // to the walked list, so its ends hold through the walk.
+    _walk.swap(_running);
+    const double now = _clock.time;  // callbacks cannot move the clock
+    Running* const end = _walk.data() + _walk.size();
+    Running* kept = _walk.data();
+    for (Running* r = kept; r != end; ++r) {
+        TweenNode& n = *r->node;
+        if (n.generation != r->generation) continue;
+        bool alive;
+        if ((n.flags & kPlainMask) == kPlainReady) [[likely]]
+            alive = StepPlain(n, *r, now - n.startTime);
+        else if (n.flags & Flag::Child)
+            continue;  // its sequence steps it
+        else
+            alive = !(n.flags & Flag::Dead) && StepGeneral(r->index, now - n.startTime);
+        if (alive) {
+            if (kept != r) *kept = *r;  // no store while nothing has ended
+            ++kept;
+        } else {
+            Release(r->index);
+        }
+    }
+    _walk.resize(static_cast<size_t>(kept - _walk.data()));
     _walk.insert(_walk.end(), _running.begin(), _running.end());
     _running.clear();
     _running.swap(_walk);
@@ -200,54 +265,33 @@ void TweenPool::Step() {
     return Settle(i, alive);
 }
 
-// The same steps as StepGuarded and StepLeaf, for a begun float, vector or rotation
-// animation without callbacks, while nothing but its setter runs; the rest goes the
-// general way.
-[[gnu::always_inline]] inline bool TweenPool::StepPlain(TweenNode& n, TweenValue& v, uint32_t i,
-                                                        double t) {
-    if (!Time::Reached(t, n.delay)) return true;
-    Object* target = nullptr;
-    if (n.flags & Flag::HasTarget) {
-        target = Object::Resolve(n.target);
-        if (!target) {
-            n.flags |= Flag::Dead;
-            return false;
-        }
-    }
-    const double length = n.duration > 0.0f ? n.duration : 0.0;
-    const LoopPoint at = Locate(t - n.delay, length, n.inverse, n.loops);
-    const double f = at.fraction;
-    n.fraction = static_cast<float>(f);
-    const float eased = EaseAt(n.ease, static_cast<float>(Forward(n, at.loop) ? f : 1.0 - f));
-    // Busy while the setter runs, kept in the pool rather than the node: no store to the
-    // node on the common path.
-    _steppingPlain = i;
-    ApplyPlain(n, v, target, eased);
-    _steppingPlain = kNone;
-    // The setter may have added a callback or ended or restarted the animation.
-    if (!at.ended && (n.flags & kPlainMask) == (Flag::InUse | Flag::Started)) [[likely]] {
-        if (at.loop > n.completedLoops) n.completedLoops = at.loop;
-        return true;
-    }
+bool TweenPool::AfterPlain(uint32_t i, int loop) {
+    TweenNode& n = node(i);
     n.flags |= Flag::Busy;
-    const bool alive = !(n.flags & Flag::Dead) && AfterApply(i, at.ended, at.loop, length);
+    const bool alive =
+        !(n.flags & Flag::Dead) && AfterApply(i, false, loop, n.duration > 0.0f ? n.duration : 0.0);
     n.flags &= ~Flag::Busy;
     return Settle(i, alive);
 }
 
 [[gnu::always_inline]] inline void TweenPool::ApplyPlain(TweenNode& n, TweenValue& v,
                                                          Object* target, float e) {
-    if (n.kind == TweenKind::Float) {
+    if (n.channel == TweenChannel::Float) [[likely]] {
         n.setFloat(target, Lerp(n.fromX, n.toX, e));
         return;
     }
-    if (n.kind == TweenKind::Value) {
-        const glm::vec4 p = Lerp(v.from, v.to, e);
-        if (v.channel == TweenChannel::LocalPosition)
-            static_cast<Transform*>(target)->localPosition = glm::vec3(p);
-        else
-            v.set(target, p);
-        return;
+    switch (n.channel) {
+        case TweenChannel::Vector:
+            v.set(target, Lerp(v.from, v.to, e));
+            return;
+        case TweenChannel::LocalPosition:
+            LerpInto(static_cast<Transform*>(target)->localPosition, v.from, v.to, e);
+            return;
+        case TweenChannel::Float:
+        case TweenChannel::Turn:
+        case TweenChannel::LocalRotation:
+        case TweenChannel::Rotation:
+            break;
     }
     // glm::slerp with its angle worked out once: from * cos + across * sin of the part of
     // the angle turned. The ends are exact.
@@ -256,20 +300,20 @@ void TweenPool::Step() {
         q = v.from;
     } else if (e >= 1.0f) {
         q = v.to;
-    } else if (v.angle == 0.0f) {
+    } else if (n.angle == 0.0f) {
         q = Lerp(v.from, v.across, e);
     } else {
-        const SinCos turn = SinCosOfTurn(e * v.angle);
-        q = v.from * turn.cos + v.across * turn.sin;
+        const SinCos turn = SinCosOfTurn(e * n.angle);
+        q = Vec4Of(Mix(v.from, turn.cos, v.across, turn.sin));
     }
     using Q = MotionValue<glm::quat>;
-    if (v.channel == TweenChannel::Setter) {
+    if (n.channel == TweenChannel::Turn) {
         v.set(target, q);
         return;
     }
     // A root's world rotation is its local one: no calls to find that out.
     Transform* t = static_cast<Transform*>(target);
-    if (v.channel == TweenChannel::LocalRotation || !t->gameObject().parent())
+    if (n.channel == TweenChannel::LocalRotation || !t->gameObject().parent())
         t->localRotation = Q::Unpack(q);
     else
         t->SetRotation(Q::Unpack(q));
@@ -284,13 +328,14 @@ void TweenPool::PrepareRotation(uint32_t i) {
         to = -to;
         cosAngle = -cosAngle;
     }
+    TweenNode& n = node(i);
     if (cosAngle > 1.0f - glm::epsilon<float>()) {
-        v.angle = 0.0f;
+        n.angle = 0.0f;
         v.across = to;
         return;
     }
-    v.angle = std::acos(cosAngle);
-    v.across = (to - v.from * cosAngle) / std::sin(v.angle);
+    n.angle = std::acos(cosAngle);
+    v.across = (to - v.from * cosAngle) / std::sin(n.angle);
 }
 
 [[gnu::always_inline]] inline bool TweenPool::Settle(uint32_t i, bool alive) {
@@ -614,6 +659,7 @@ void TweenPool::Release(uint32_t i) {
     TweenExtra& x = extra(i);
     // Buffers keep their capacity, so a warm pool makes animations without allocating.
     x.get.Reset();
+    x.largeSet.Reset();
     if (n.kind != TweenKind::Float) value(i) = TweenValue{};
     if (n.flags & Flag::HasUpdate) x.onUpdate.Reset();
     if (n.flags & Flag::HasLoop) x.onLoopComplete.Reset();
@@ -658,7 +704,7 @@ void TweenPool::Kill(uint32_t i, bool complete) {
 void TweenPool::Complete(uint32_t i) {
     TweenNode& n = node(i);
     if (n.flags & Flag::Dead) return;
-    if ((n.flags & Flag::Busy) || i == _steppingPlain)
+    if ((n.flags & Flag::Busy) || &n == _steppingPlain)
         n.flags |= Flag::PendingComplete;
     else
         CompleteNow(i);
@@ -667,7 +713,7 @@ void TweenPool::Complete(uint32_t i) {
 void TweenPool::Restart(uint32_t i) {
     TweenNode& n = node(i);
     if (n.flags & Flag::Dead) return;
-    if ((n.flags & Flag::Busy) || i == _steppingPlain)
+    if ((n.flags & Flag::Busy) || &n == _steppingPlain)
         n.flags |= Flag::PendingRestart;
     else
         RestartNow(i);

@@ -14,15 +14,15 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/motion/CatmullRomPath.h"
-#include "engine/motion/FloatSetter.h"
+#include "engine/motion/PlainSetter.h"
 #include "engine/motion/ShakeWave.h"
+#include "engine/motion/TweenChannel.h"
 #include "engine/motion/TweenHandle.h"
 
 namespace engine {
 
 using ValueGetter = SmallFunction<glm::vec4(Object* target), 16>;
-// By reference: a vec4 passed by value arrives in two halves that the setter has to join
-// again through memory, a stall on every step.
+// A vector setter too big for a VectorSetter, kept in TweenExtra and called through one.
 using ValueSetter = SmallFunction<void(Object* target, const glm::vec4& value), 8>;
 using TextSetter = SmallFunction<void(Object* target, std::string_view text), 16>;
 
@@ -59,6 +59,7 @@ struct TweenNode {
         HasUpdate = 1 << 12,
         HasLoop = 1 << 13,
         HasComplete = 1 << 14,
+        Plain = 1 << 15,  // a float, vector or rotation animation: the short step may take it
     };
     double startTime = 0.0;  // for top-level animations: frame time of local time 0
     double inverse = 0.0;    // 1 / duration, from the start on (a division less per step)
@@ -72,9 +73,15 @@ struct TweenNode {
     float duration = 0.0f;
     float fraction = 0.0f;  // of the current loop
     LoopType loopType = LoopType::Restart;
+    TweenChannel channel = TweenChannel::Float;  // floats, vectors and rotations
     ObjectId target;
-    // Float animations only.
-    float fromX = 0.0f, toX = 0.0f;
+    union {
+        float fromX = 0.0f;  // floats
+        // Rotations, from their start on: the angle between from and to, so that a step
+        // needs one sine and cosine; 0 when the two are too close to turn between.
+        float angle;
+    };
+    float toX = 0.0f;  // floats
     FloatSetter setFloat;
 };
 
@@ -84,29 +91,24 @@ struct SequenceEntry {
     double span = 0.0;  // intervals only; parts report their own
 };
 
-// Where a vector or rotation animation writes: through its setter, or straight into a
-// channel of its target transform.
-enum class TweenChannel : uint8_t { Setter, LocalPosition, LocalRotation, Rotation };
-
 // The values of every kind but Float, Counter, Sequence and Callback: what their step
-// reads besides the node, kept apart from TweenExtra so that it too streams through little
-// memory.
-struct TweenValue {
+// reads besides the node, one cache line of its own, kept apart from TweenExtra so that
+// it too streams through little memory.
+struct alignas(64) TweenValue {
     glm::vec4 from{0.0f}, to{0.0f};
     // Rotations, from their start on: the unit rotation at right angles to `from` towards
-    // `to` the shortest way, and the angle between the two, so that a step needs one sine
-    // and cosine. An angle of 0 means the two are too close to turn between: a lerp
-    // towards `across`, then `to` with its sign for the shortest way.
+    // `to` the shortest way (with the node's angle). Where the angle is 0: a lerp towards
+    // `across`, then `to` with its sign for the shortest way.
     glm::vec4 across{0.0f};
-    float angle = 0.0f;
-    TweenChannel channel = TweenChannel::Setter;
-    ValueSetter set;  // also for a channel, where the step is not the writer
+    VectorSetter set;  // also for a channel, where the step is not the writer
 };
+static_assert(sizeof(TweenValue) == 64);
 
 // The rest of an animation. What every animation uses comes first; the parts of each kind
 // are reset only for that kind, so making and ending a plain animation stays cheap.
 struct TweenExtra {
     ValueGetter get;
+    ValueSetter largeSet;          // a setter too big for TweenValue::set, which calls it
     uint32_t id = 0;               // interned; 0 for none
     uint32_t parent = UINT32_MAX;  // the sequence holding it
     TweenCallback onUpdate, onLoopComplete, onComplete;
@@ -188,12 +190,19 @@ class TweenPool {
     bool StepGuarded(uint32_t i, double t);
     bool StepLeaf(uint32_t i, double t);
     // What a plain float, vector or rotation animation, begun, has set: it steps without
-    // the general checks.
+    // the general checks. One test of the flags tells.
     static constexpr uint16_t kPlainMask =
         TweenNode::InUse | TweenNode::Started | TweenNode::Dead | TweenNode::Child |
         TweenNode::Busy | TweenNode::PendingComplete | TweenNode::PendingRestart |
-        TweenNode::HasUpdate | TweenNode::HasLoop | TweenNode::HasComplete;
-    bool StepPlain(TweenNode& n, TweenValue& v, uint32_t i, double t);
+        TweenNode::HasUpdate | TweenNode::HasLoop | TweenNode::HasComplete | TweenNode::Plain;
+    static constexpr uint16_t kPlainReady =
+        TweenNode::InUse | TweenNode::Started | TweenNode::Plain;
+    struct Running;
+    bool StepPlain(TweenNode& n, const Running& r, double t);
+    // The general end of a plain step whose setter acted on it, in loop.
+    [[gnu::noinline]] bool AfterPlain(uint32_t i, int loop);
+    // A step the general way, kept out of the walk's loop.
+    [[gnu::noinline]] bool StepGeneral(uint32_t i, double t);
     // The value of a plain animation at eased fraction e.
     void ApplyPlain(TweenNode& n, TweenValue& v, Object* target, float e);
     // Readies a rotation's step once its start is known.
@@ -242,7 +251,7 @@ class TweenPool {
     std::vector<std::unique_ptr<TweenValue[]>> _values;
     uint32_t _size = 0;  // slots handed out so far
     std::vector<uint32_t> _free;
-    uint32_t _steppingPlain = kNone;  // the plain animation whose setter is running
+    const TweenNode* _steppingPlain = nullptr;  // the plain animation whose setter is running
     // A top-level animation, with the addresses of its node and values: they never move,
     // and the step starts from them without looking them up.
     struct Running {

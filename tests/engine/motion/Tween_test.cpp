@@ -314,6 +314,34 @@ TEST_F(TweenTest, AlphaChangesOnlyTheAlpha) {
     EXPECT_EQ(gauge.color, engine::Color::Red());
 }
 
+TEST_F(TweenTest, AVectorSetterTooLargeToKeepBesideItsValuesStillWritesEveryStep) {
+    // It holds a text on the heap, so it is kept apart and reached through a small one.
+    const std::string label(40, 'x');
+    int writes = 0;
+    auto get = [](Gauge& g) { return glm::vec2(g.fill, 0.0f); };
+    auto set = [label, &writes](Gauge& g, glm::vec2 v) {
+        g.fill = v.x;
+        g.text = label;
+        ++writes;
+    };
+    Tween tw = Tween::To(gauge, get, set, glm::vec2(2.0f, 0.0f), 0.5f).SetEase(Ease::Linear);
+    Frames(15);
+    EXPECT_NEAR(gauge.fill, 1.0f, 1e-4f);
+    EXPECT_EQ(gauge.text, label);
+    Frames(15);
+    EXPECT_EQ(gauge.fill, 2.0f);
+    EXPECT_EQ(writes, 30);
+    EXPECT_FALSE(tw.IsActive());
+    // One killed midway, and one still running when the scene goes: both let go of it.
+    Tween::To(gauge, get, set, glm::vec2(0.0f), 0.5f);
+    Tween::To(gauge, get, set, glm::vec2(4.0f), 0.5f).SetDelay(0.1f);
+    Frames(3);
+    EXPECT_EQ(Tween::Kill(gauge), 2);
+    Tween::To(gauge, get, set, glm::vec2(1.0f), 0.5f);
+    Frames(3);
+    EXPECT_EQ(writes, 36);  // three of the killed one, none of the waiting one
+}
+
 TEST_F(TweenTest, TurnsTheShortestWayOrByAnyAmount) {
     t.SetLocalEulerAngles({0, 350, 0});
     Tween::LocalRotate(t, {0, 10, 0}, 1.0f).SetEase(Ease::Linear);

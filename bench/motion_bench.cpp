@@ -227,18 +227,13 @@ void BM_LocalMove_FloorOnObjects(benchmark::State& state) {
     });
 }
 
-// The engine's series for the sine and cosine of a rotation's step.
+// The engine's polynomials for the sine and cosine of a rotation's step.
 [[gnu::always_inline]] inline void SinCosOfTurn(float x, float& s, float& c) {
     const float x2 = x * x;
-    s = x *
-        (1.0f + x2 * (-1.0f / 6 +
-                      x2 * (1.0f / 120 +
-                            x2 * (-1.0f / 5040 + x2 * (1.0f / 362880 + x2 * (-1.0f / 39916800))))));
+    s = x * (1.0f + x2 * (-0.166666567f +
+                          x2 * (0.00833301712f + x2 * (-0.000198066147f + x2 * 2.60005481e-06f))));
     c = 1.0f +
-        x2 * (-1.0f / 2 +
-              x2 * (1.0f / 24 +
-                    x2 * (-1.0f / 720 +
-                          x2 * (1.0f / 40320 + x2 * (-1.0f / 3628800 + x2 * (1.0f / 479001600))))));
+        x2 * (-0.499999315f + x2 * (0.0416639894f + x2 * (-0.00138559274f + x2 * 2.31943868e-05f)));
 }
 
 // A slerp with its angle and the rotation at right angles to the start worked out once,

@@ -171,10 +171,10 @@ TEST_F(TweenTest, ARotationFollowsTheShortestSlerpAtEveryStep) {
         glm::vec3 from, to;  // Euler degrees
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 90, 0}},
-        {{0, 10, 0}, {0, 350, 0}},    // the short way is back through 0
-        {{0, 0, 0}, {0, 0.001f, 0}},  // too close to turn between
-        {{30, -170, 5}, {-20, 175, 80}},
+        {{0, 0, 0}, {0, 90, 0}},         {{0, 10, 0}, {0, 350, 0}},  // the short way is back
+                                                                     // through 0
+        {{0, 0, 0}, {0, 0.001f, 0}},                                 // too close to turn between
+        {{30, -170, 5}, {-20, 175, 80}}, {{0, 0, 0}, {0, 135, 0}},  {{0, 0, 0}, {0, 179.9f, 0}},
         {{0, 0, 0}, {0, 180, 0}},  // the longest turn there is
     };
     for (const Case& c : cases) {

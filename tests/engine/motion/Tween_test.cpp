@@ -171,11 +171,13 @@ TEST_F(TweenTest, ARotationFollowsTheShortestSlerpAtEveryStep) {
         glm::vec3 from, to;  // Euler degrees
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 90, 0}},         {{0, 10, 0}, {0, 350, 0}},  // the short way is back
-                                                                     // through 0
-        {{0, 0, 0}, {0, 0.001f, 0}},                                 // too close to turn between
-        {{30, -170, 5}, {-20, 175, 80}}, {{0, 0, 0}, {0, 135, 0}},  {{0, 0, 0}, {0, 179.9f, 0}},
-        {{0, 0, 0}, {0, 180, 0}},  // the longest turn there is
+        {{0, 0, 0}, {0, 90, 0}},
+        {{0, 10, 0}, {0, 350, 0}},    // the short way is back through 0
+        {{0, 0, 0}, {0, 0.001f, 0}},  // too close to turn between
+        {{30, -170, 5}, {-20, 175, 80}},
+        {{0, 0, 0}, {0, 135, 0}},     // a step turns up to 3/8 of pi
+        {{0, 0, 0}, {0, 179.9f, 0}},  // and nearly pi/2
+        {{0, 0, 0}, {0, 180, 0}},     // the longest turn there is
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "to " << c.to.y);

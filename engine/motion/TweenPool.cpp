@@ -29,8 +29,10 @@ struct LoopPoint {
 
 // Called for every animation in every frame: kept inline on purpose.
 [[gnu::always_inline]] inline LoopPoint Locate(double t, double length, double inverse, int loops) {
-    if (length <= 0.0) return {0, 0.0, 1.0, true};
-    if (loops >= 0 && Time::Reached(t, length * loops)) return {loops - 1, length, 1.0, true};
+    if (length <= 0.0) [[unlikely]]
+        return {0, 0.0, 1.0, true};
+    if (loops >= 0 && Time::Reached(t, length * loops)) [[unlikely]]
+        return {loops - 1, length, 1.0, true};
     // Truncation is floor here (t is not negative), and cheaper than a call to floor.
     long long k = t > 0.0 ? static_cast<long long>((t + 1e-6) * inverse) : 0;
     if (loops >= 0) k = std::min<long long>(k, loops - 1);
@@ -66,19 +68,8 @@ struct SinCos {
     return {s, c};
 }
 
-// Four lanes in one register: the arithmetic of glm's vec4, which the compiler otherwise
-// leaves one lane at a time.
-using Lanes = float __attribute__((vector_size(16)));
-Lanes LanesOf(const glm::vec4& v) {
-    Lanes l;
-    std::memcpy(&l, &v, sizeof l);
-    return l;
-}
-glm::vec4 Vec4Of(Lanes l) {
-    glm::vec4 v;
-    std::memcpy(&v, &l, sizeof v);
-    return v;
-}
+// Four lanes at once: the arithmetic of glm's vec4, which the compiler otherwise leaves
+// one lane at a time.
 // a * u + b * t in every lane.
 Lanes Mix(const glm::vec4& a, float u, const glm::vec4& b, float t) {
     return LanesOf(a) * u + LanesOf(b) * t;
@@ -188,11 +179,12 @@ size_t TweenPool::runningCount() {
 // animation without callbacks, while nothing but its setter runs; the rest goes the
 // general way.
 [[gnu::always_inline]] inline bool TweenPool::StepPlain(TweenNode& n, const Running& r, double t) {
-    if (!Time::Reached(t, n.delay)) return true;
+    if (!Time::Reached(t, n.delay)) [[unlikely]]
+        return true;
     Object* target = nullptr;
     if (n.flags & Flag::HasTarget) {
         target = Object::Resolve(n.target);
-        if (!target) {
+        if (!target) [[unlikely]] {
             n.flags |= Flag::Dead;
             return false;
         }
@@ -206,10 +198,10 @@ size_t TweenPool::runningCount() {
     n.fraction = static_cast<float>(f);
     const float eased = EaseAt(n.ease, static_cast<float>(Forward(n, at.loop) ? f : 1.0 - f));
     // Busy while the setter runs, kept in the pool rather than the node: no store to the
-    // node on the common path.
+    // node on the common path. Left set after it, as no other code runs before the next
+    // plain step sets it again; every other way out of the walk's loop clears it.
     _steppingPlain = &n;
     ApplyPlain(n, *r.value, target, eased);
-    _steppingPlain = nullptr;
     // The setter may have added a callback or ended or restarted the animation.
     if ((n.flags & kPlainMask) == kPlainReady) [[likely]] {
         if (at.loop > n.completedLoops) n.completedLoops = at.loop;
@@ -220,6 +212,7 @@ size_t TweenPool::runningCount() {
 }
 
 bool TweenPool::StepGeneral(uint32_t i, double t) {
+    _steppingPlain = nullptr;
     return StepGuarded(i, t);
 }
 
@@ -245,9 +238,11 @@ void TweenPool::Step() {
             if (kept != r) *kept = *r;  // no store while nothing has ended
             ++kept;
         } else {
+            _steppingPlain = nullptr;
             Release(r->index);
         }
     }
+    _steppingPlain = nullptr;
     _walk.resize(static_cast<size_t>(kept - _walk.data()));
     _walk.insert(_walk.end(), _running.begin(), _running.end());
     _running.clear();
@@ -263,6 +258,7 @@ void TweenPool::Step() {
 }
 
 bool TweenPool::AfterPlain(uint32_t i, int loop) {
+    _steppingPlain = nullptr;
     TweenNode& n = node(i);
     n.flags |= Flag::Busy;
     const bool alive =
@@ -279,7 +275,7 @@ bool TweenPool::AfterPlain(uint32_t i, int loop) {
     }
     switch (n.channel) {
         case TweenChannel::Vector:
-            v.set(target, Lerp(v.from, v.to, e));
+            v.set(target, Mix(v.from, 1.0f - e, v.to, e));
             return;
         case TweenChannel::LocalPosition:
             LerpInto(static_cast<Transform*>(target)->localPosition, v.from, v.to, e);
@@ -292,16 +288,16 @@ bool TweenPool::AfterPlain(uint32_t i, int loop) {
     }
     // glm::slerp with its angle worked out once: from * cos + across * sin of the part of
     // the angle turned. The ends are exact.
-    glm::vec4 q;
+    Lanes q;
     if (e <= 0.0f) {
-        q = v.from;
+        q = LanesOf(v.from);
     } else if (e >= 1.0f) {
-        q = v.to;
+        q = LanesOf(v.to);
     } else if (n.angle == 0.0f) {
-        q = Lerp(v.from, v.across, e);
+        q = Mix(v.from, 1.0f - e, v.across, e);
     } else {
         const SinCos turn = SinCosOfTurn(e * n.angle);
-        q = Vec4Of(Mix(v.from, turn.cos, v.across, turn.sin));
+        q = Mix(v.from, turn.cos, v.across, turn.sin);
     }
     using Q = MotionValue<glm::quat>;
     if (n.channel == TweenChannel::Turn) {
@@ -311,9 +307,9 @@ bool TweenPool::AfterPlain(uint32_t i, int loop) {
     // A root's world rotation is its local one: no calls to find that out.
     Transform* t = static_cast<Transform*>(target);
     if (n.channel == TweenChannel::LocalRotation || !t->gameObject().parent())
-        t->localRotation = Q::Unpack(q);
+        t->localRotation = Q::Unpack(Vec4Of(q));
     else
-        t->SetRotation(Q::Unpack(q));
+        t->SetRotation(Q::Unpack(Vec4Of(q)));
 }
 
 void TweenPool::PrepareRotation(uint32_t i) {

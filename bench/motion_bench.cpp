@@ -2,8 +2,9 @@
 // the game makes (a float, a local move of a vector, a rotation, a colour), and making
 // and finishing many in one frame. Each kind runs beside its floor, the engine's own
 // arithmetic over plain arrays with nothing around it, and beside Debian's tweeny (a
-// peer) doing its nearest equivalent. Allocations are counted by replacing the global
-// operator new.
+// peer) doing its nearest equivalent. The kinds with a target have a second floor that
+// writes into the same transforms and images the engine writes. Allocations are counted
+// by replacing the global operator new.
 #include <benchmark/benchmark.h>
 
 #include <tweeny/tweeny.h>

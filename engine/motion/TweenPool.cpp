@@ -216,6 +216,24 @@ bool TweenPool::StepGeneral(uint32_t i, double t) {
     return StepGuarded(i, t);
 }
 
+[[gnu::always_inline]] inline TweenPool::Walked TweenPool::StepRunning(const Running& r,
+                                                                       double now) {
+    TweenNode& n = *r.node;
+    if (n.generation != r.generation) return Walked::Drop;
+    bool alive;
+    if ((n.flags & kPlainMask) == kPlainReady) [[likely]]
+        alive = StepPlain(n, r, now - n.startTime);
+    else if (n.flags & Flag::Child)
+        return Walked::Drop;  // its sequence steps it
+    else
+        alive = !(n.flags & Flag::Dead) && StepGeneral(r.index, now - n.startTime);
+    if (alive) [[likely]]
+        return Walked::Keep;
+    _steppingPlain = nullptr;
+    Release(r.index);
+    return Walked::Drop;
+}
+
 void TweenPool::Step() {
     // Walk what was running when the step began; animations made meanwhile land in
     // _running and follow the survivors, keeping the order of creation. Nothing else adds
@@ -223,23 +241,15 @@ void TweenPool::Step() {
     _walk.swap(_running);
     const double now = _clock.time;  // callbacks cannot move the clock
     Running* const end = _walk.data() + _walk.size();
-    Running* kept = _walk.data();
-    for (Running* r = kept; r != end; ++r) {
-        TweenNode& n = *r->node;
-        if (n.generation != r->generation) continue;
-        bool alive;
-        if ((n.flags & kPlainMask) == kPlainReady) [[likely]]
-            alive = StepPlain(n, *r, now - n.startTime);
-        else if (n.flags & Flag::Child)
-            continue;  // its sequence steps it
-        else
-            alive = !(n.flags & Flag::Dead) && StepGeneral(r->index, now - n.startTime);
-        if (alive) {
-            if (kept != r) *kept = *r;  // no store while nothing has ended
-            ++kept;
-        } else {
-            _steppingPlain = nullptr;
-            Release(r->index);
+    Running* r = _walk.data();
+    // While every animation stays, the list stays as it is; from the first that goes, the
+    // survivors move up.
+    while (r != end && StepRunning(*r, now) == Walked::Keep)
+        ++r;
+    Running* kept = r;
+    if (r != end) {
+        for (++r; r != end; ++r) {
+            if (StepRunning(*r, now) == Walked::Keep) *kept++ = *r;
         }
     }
     _steppingPlain = nullptr;

@@ -198,6 +198,9 @@ class TweenPool {
     static constexpr uint16_t kPlainReady =
         TweenNode::InUse | TweenNode::Started | TweenNode::Plain;
     struct Running;
+    // One entry of the walk: stepped, then kept in the list or dropped from it.
+    enum class Walked { Keep, Drop };
+    Walked StepRunning(const Running& r, double now);
     bool StepPlain(TweenNode& n, const Running& r, double t);
     // The general end of a plain step whose setter acted on it, in loop.
     [[gnu::noinline]] bool AfterPlain(uint32_t i, int loop);

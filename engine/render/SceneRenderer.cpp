@@ -19,11 +19,13 @@
 #include "engine/render/InterfaceDrawer.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshClusters.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleWorld.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shaders.h"
+#include "engine/render/SkinBounds.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/UiPass.h"
 
@@ -68,7 +70,9 @@ struct Program {
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
-    Skinning skinning = Skinning::None;  // when drawn with bones
+    Skinning skinning = Skinning::None;              // when drawn with bones
+    std::vector<std::vector<MeshCluster>> clusters;  // per part; empty: drawn whole
+    std::shared_ptr<const SkinBounds> skin;          // skinned meshes
 };
 
 // A part's material values, read once a frame: draws compare and upload these, not the
@@ -92,6 +96,7 @@ struct DrawItem {
     float depth;    // of the centre from the camera, for see-through ordering
     float farEdge;  // of the bounds from the camera, for solid ordering
     glm::mat4 model;
+    float scale;   // the most the model matrix stretches a length
     int instance;  // rigid meshes: the slot of its matrices in the instance buffer
     int bones;     // skinned meshes: the first of its matrices in the frame's bone store
     Look look;
@@ -199,9 +204,18 @@ struct SceneRenderer::Impl {
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(Vertex)),
                      mesh.vertices.data(), GL_STATIC_DRAW);
+        // Bodies are drawn whole; large rigid parts by the clusters in view.
+        ClusteredIndices grouped;
+        if (mesh.isSkinned()) {
+            grouped.indices = mesh.indices;
+            g.skin = std::make_shared<SkinBounds>(mesh);
+        } else {
+            grouped = ClusterMesh(mesh);
+            g.clusters = std::move(grouped.clusters);
+        }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)),
-                     mesh.indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(grouped.indices.size() * sizeof(uint32_t)),
+                     grouped.indices.data(), GL_STATIC_DRAW);
         auto attribute = [](GLuint index, int count, size_t offset) {
             glEnableVertexAttribArray(index);
             glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(Vertex),
@@ -459,19 +473,13 @@ void SceneRenderer::Render(Scene& scene) {
             glm::mat4 model = r->transform().localToWorldMatrix();
             glm::vec3 centre =
                 glm::vec3(model * glm::vec4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1));
-            float radius =
-                glm::length(mesh->boundsMax - mesh->boundsMin) * 0.5f *
+            const float scale =
                 std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                           glm::length(glm::vec3(model[2]))});
-            float depth = glm::dot(centre - eye, forward);
+            float radius = glm::length(mesh->boundsMax - mesh->boundsMin) * 0.5f * scale;
             auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(r);
             bool isSkinned = skinned && mesh->isSkinned() && !skinned->bones.empty();
-            // A skeleton can carry a body past its rest-pose bounds, so bodies are only
-            // left out when behind the camera or beyond its far plane.
-            if (isSkinned ? depth + radius < camera->nearClipPlane ||
-                                depth - radius > camera->farClipPlane
-                          : OutsideFrustum(frustum, centre, radius))
-                continue;
+            if (!isSkinned && OutsideFrustum(frustum, centre, radius)) continue;
             const GpuMesh& gpu = d.Upload(*mesh);
             int bones = -1;
             if (isSkinned) {
@@ -481,7 +489,27 @@ void SceneRenderer::Render(Scene& scene) {
                 int n = skinned->BoneMatrices(out);
                 for (int i = n; i < SkinnedMeshRenderer::kMaxBones; ++i)
                     out[i] = glm::mat4(1.0f);
+                // A skeleton can carry a body far from its rest pose: its sphere comes from
+                // where the bones put it.
+                bool outOfView;
+                if (gpu.skin && gpu.skin->bounded()) {
+                    glm::vec3 posed;
+                    float reach;
+                    gpu.skin->Sphere(out, n, posed, reach);
+                    centre = glm::vec3(model * glm::vec4(posed, 1.0f));
+                    radius = reach * scale;
+                    outOfView = OutsideFrustum(frustum, centre, radius);
+                } else {
+                    const float along = glm::dot(centre - eye, forward);
+                    outOfView = along + radius < camera->nearClipPlane ||
+                                along - radius > camera->farClipPlane;
+                }
+                if (outOfView) {
+                    d.boneStore.resize(size_t(bones));
+                    continue;
+                }
             }
+            float depth = glm::dot(centre - eye, forward);
             ++d.stats.objects;
             for (uint32_t part = 0; part < mesh->parts.size(); ++part) {
                 const Material* m = r->MaterialFor(part);
@@ -501,7 +529,7 @@ void SceneRenderer::Render(Scene& scene) {
                 Surface surface = SurfaceOf(m);
                 d.items.push_back({r, mesh, m, &gpu, part, surface, look.gloss > 0.0f, isSkinned,
                                    look.color.w < 0.999f || surface == Surface::Ring, depth,
-                                   depth + radius, model, -1, bones, look});
+                                   depth + radius, model, scale, -1, bones, look});
             }
         }
         // Solid first, grouped by program, material and mesh; see-through after, far to near.
@@ -602,14 +630,45 @@ void SceneRenderer::Render(Scene& scene) {
                 }
                 glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, indices);
                 d.stats.triangles += int(count / 3);
-            } else {
-                glBindBuffer(GL_ARRAY_BUFFER, d.instanceVbo);
-                d.PointInstances(size_t(it.instance));
+                ++d.stats.drawCalls;
+                return;
+            }
+            glBindBuffer(GL_ARRAY_BUFFER, d.instanceVbo);
+            d.PointInstances(size_t(it.instance));
+            const bool clustered = last - first == 1 && it.part < it.gpu->clusters.size() &&
+                                   !it.gpu->clusters[it.part].empty();
+            if (!clustered) {
                 glDrawElementsInstanced(GL_TRIANGLES, GLsizei(part.indexCount), GL_UNSIGNED_INT,
                                         indices, GLsizei(last - first));
                 d.stats.triangles += int(part.indexCount / 3 * (last - first));
+                ++d.stats.drawCalls;
+                return;
             }
-            ++d.stats.drawCalls;
+            // One mesh alone: only its clusters in view, neighbours in one call. An outline
+            // reaches its width past the surface.
+            const float grow = p.outline ? it.look.outlineWidth : 0.0f;
+            uint32_t runFirst = 0, runCount = 0;
+            auto send = [&] {
+                if (!runCount) return;
+                glDrawElementsInstanced(
+                    GL_TRIANGLES, GLsizei(runCount), GL_UNSIGNED_INT,
+                    reinterpret_cast<void*>(size_t(runFirst) * sizeof(uint32_t)), 1);
+                d.stats.triangles += int(runCount / 3);
+                ++d.stats.drawCalls;
+                runCount = 0;
+            };
+            for (const MeshCluster& c : it.gpu->clusters[it.part]) {
+                const glm::vec3 at(it.model * glm::vec4(c.centre, 1.0f));
+                if (OutsideFrustum(frustum, at, c.radius * it.scale + grow)) continue;
+                if (runCount && runFirst + runCount == c.firstIndex) {
+                    runCount += c.indexCount;
+                } else {
+                    send();
+                    runFirst = c.firstIndex;
+                    runCount = c.indexCount;
+                }
+            }
+            send();
         };
         // The end of the run of draws that can go out with items[first]: rigid draws of the
         // same mesh, part and look; in an outline pass also the next parts of the same body,
@@ -658,6 +717,10 @@ void SceneRenderer::Render(Scene& scene) {
             }
         };
         pass(false);
+        // The software renderer fills pixels only once its queue is flushed: handed the solid
+        // world now, its threads fill it while this one goes on with the outlines and the
+        // interface. To a graphics card it is a hint at most.
+        glFlush();
 
         // Outlines: the back faces, pushed out along the normals, in the outline colour.
         glCullFace(GL_FRONT);
@@ -731,6 +794,8 @@ void SceneRenderer::Render(Scene& scene) {
         glDepthMask(GL_TRUE);
         glBindVertexArray(0);
     }
+
+    glFlush();  // the world, as above, before the interface is laid out and drawn
 
     // The interface on top.
     d.ui->Begin(glm::vec2(d.size));

@@ -257,10 +257,53 @@ TEST_F(SceneRendererTest, WhatLiesWhollyOutsideTheViewIsLeftOut) {
                       "Test/Carried");
     body->transform().localPosition = {30, 0, 0};
     body->materials = {engine::Asset<engine::Material>("", Unlit({1, 1, 0, 1}))};
+    // One standing in the middle at rest whose bone has carried it far off.
+    auto* gone = Body(scene, engine::Primitives::Build(engine::PrimitiveType::Quad, {1, 1, 1}, 0),
+                      "Test/CarriedOff");
+    gone->bones[0]->localPosition = {0, 40, 0};
     auto pixels = Frame();
     EXPECT_EQ(renderer->stats().objects, 2);
     EXPECT_EQ(At(pixels, camera->WorldToScreenPoint({2.5f, 0, -0.5f})), glm::ivec4(0, 255, 0, 255));
     EXPECT_EQ(At(pixels, camera->WorldToScreenPoint({0, 0, 0})), glm::ivec4(255, 255, 0, 255));
+    // Brought back, it is drawn again.
+    gone->bones[0]->localPosition = {0, 0, 0};
+    Frame();
+    EXPECT_EQ(renderer->stats().objects, 3);
+    engine::MeshLibrary::Clear();
+}
+
+TEST_F(SceneRendererTest, ALongMeshSendsOnlyItsPiecesInView) {
+    // A row of 2,000 thin boxes along x, 400 units long, of which the view holds a few.
+    auto strip = std::make_shared<engine::Mesh>();
+    strip->name = "Strip";
+    const engine::Mesh box = engine::Primitives::Build(engine::PrimitiveType::Box, {0.2f, 1, 1}, 0);
+    for (int i = 0; i < 2000; ++i) {
+        const auto base = uint32_t(strip->vertices.size());
+        for (engine::Vertex v : box.vertices) {
+            v.position.x += -200.0f + 0.2f * float(i);
+            strip->vertices.push_back(v);
+        }
+        for (uint32_t index : box.indices)
+            strip->indices.push_back(base + index);
+    }
+    strip->parts = {{0, uint32_t(strip->indices.size()), Color::White()}};
+    strip->ComputeBounds();
+    engine::MeshLibrary::AddModel("Test/Strip", {strip});
+    auto* r = scene.CreateGameObject("Strip")->AddComponent<engine::MeshRenderer>();
+    r->mesh.model = "Test/Strip";
+    r->mesh.mesh = "Strip";
+    r->materials = {engine::Asset<engine::Material>("", Unlit({1, 0, 0, 1}))};
+    const int all = 2000 * 12;
+    auto pixels = Frame();
+    EXPECT_GT(renderer->stats().triangles, 0);
+    EXPECT_LT(renderer->stats().triangles, all / 10);
+    for (float x : {-3.0f, 0.0f, 3.0f})  // the whole width of the view is drawn
+        EXPECT_EQ(At(pixels, camera->WorldToScreenPoint({x, 0, -0.5f})), glm::ivec4(255, 0, 0, 255))
+            << x;
+    // Seen from far enough to hold it all, all of it goes out.
+    camera->transform().localPosition = {0, 0, -800};
+    Frame();
+    EXPECT_EQ(renderer->stats().triangles, all);
     engine::MeshLibrary::Clear();
 }
 

@@ -644,8 +644,8 @@ void SceneRenderer::Render(Scene& scene) {
                 ++d.stats.drawCalls;
                 return;
             }
-            // One mesh alone: only its clusters in view, neighbours in one call. An outline
-            // reaches its width past the surface.
+            // One mesh alone: only its clusters in view, near neighbours in one call. An
+            // outline reaches its width past the surface.
             const float grow = p.outline ? it.look.outlineWidth : 0.0f;
             uint32_t runFirst = 0, runCount = 0;
             auto send = [&] {
@@ -660,8 +660,10 @@ void SceneRenderer::Render(Scene& scene) {
             for (const MeshCluster& c : it.gpu->clusters[it.part]) {
                 const glm::vec3 at(it.model * glm::vec4(c.centre, 1.0f));
                 if (OutsideFrustum(frustum, at, c.radius * it.scale + grow)) continue;
-                if (runCount && runFirst + runCount == c.firstIndex) {
-                    runCount += c.indexCount;
+                // A short gap of clusters out of view costs the driver less than another call.
+                constexpr uint32_t kGap = 3 * 256;
+                if (runCount && c.firstIndex - (runFirst + runCount) <= kGap) {
+                    runCount = c.firstIndex + c.indexCount - runFirst;
                 } else {
                     send();
                     runFirst = c.firstIndex;

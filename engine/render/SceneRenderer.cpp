@@ -3,7 +3,9 @@
 #include "engine/render/GlApi.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <stdexcept>
@@ -27,6 +29,7 @@
 #include "engine/render/Shaders.h"
 #include "engine/render/SkinBounds.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/StillLayer.h"
 #include "engine/render/UiPass.h"
 
 namespace engine {
@@ -82,6 +85,7 @@ struct Look {
     float gloss, arc, inner, outlineWidth;
     bool operator==(const Look&) const = default;
 };
+static_assert(sizeof(Look) == 16 * sizeof(float), "a look goes to the still layer as 16 floats");
 
 struct DrawItem {
     const Renderer* renderer;
@@ -97,6 +101,7 @@ struct DrawItem {
     float farEdge;  // of the bounds from the camera, for solid ordering
     glm::mat4 model;
     float scale;   // the most the model matrix stretches a length
+    bool still;    // drawn in the still layer's picture
     int instance;  // rigid meshes: the slot of its matrices in the instance buffer
     int bones;     // skinned meshes: the first of its matrices in the frame's bone store
     Look look;
@@ -172,6 +177,8 @@ struct SceneRenderer::Impl {
     std::vector<ParticleVertex> particleVertices;
     std::unique_ptr<UiPass> ui;
     std::unique_ptr<InterfaceDrawer> interface;
+    StillLayer still;
+    StillLayer::Signature view;
     FrameStats stats;
 
     // Shine is a program of its own: the software renderer runs both sides of a branch, so
@@ -441,9 +448,13 @@ void SceneRenderer::Render(Scene& scene) {
     glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
     glViewport(0, 0, d.size.x, d.size.y);
     Color background = camera ? camera->backgroundColor : Color{0.1f, 0.1f, 0.12f, 1};
-    glClearColor(background.r, background.g, background.b, 1.0f);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const float clearTo[4] = {background.r, background.g, background.b, 1.0f};
+    auto clear = [&] {
+        glClearColor(clearTo[0], clearTo[1], clearTo[2], clearTo[3]);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    };
+    if (!camera || !world) clear();
 
     if (camera && world) {
         const glm::mat4 view = camera->viewMatrix();
@@ -529,7 +540,7 @@ void SceneRenderer::Render(Scene& scene) {
                 Surface surface = SurfaceOf(m);
                 d.items.push_back({r, mesh, m, &gpu, part, surface, look.gloss > 0.0f, isSkinned,
                                    look.color.w < 0.999f || surface == Surface::Ring, depth,
-                                   depth + radius, model, scale, -1, bones, look});
+                                   depth + radius, model, scale, false, -1, bones, look});
             }
         }
         // Solid first, grouped by program, material and mesh; see-through after, far to near.
@@ -551,6 +562,23 @@ void SceneRenderer::Render(Scene& scene) {
             if (a.material != b.material) return a.material < b.material;
             return a.mesh < b.mesh;
         });
+
+        // Solid rigid parts that have stayed as they are, under a view that has too, come from
+        // the still layer's picture.
+        d.view.clear();
+        d.view.insert(d.view.end(), glm::value_ptr(viewProj), glm::value_ptr(viewProj) + 16);
+        for (const glm::vec3& v : {toLight, lightRgb, ambientRgb, eye})
+            d.view.insert(d.view.end(), {v.x, v.y, v.z});
+        d.view.insert(d.view.end(), {fogColor.x, fogColor.y, fogColor.z, fogColor.w, fogRange.x,
+                                     fogRange.y, clearTo[0], clearTo[1], clearTo[2]});
+        d.still.BeginFrame(d.size, d.view);
+        for (DrawItem& it : d.items) {
+            if (it.skinned || it.transparent) continue;
+            std::array<float, 16> look;
+            std::memcpy(look.data(), &it.look, sizeof look);
+            it.still = d.still.Settled(it.renderer->id(), it.part, it.model, look);
+        }
+        const StillLayer::Use layer = d.still.Decide();
 
         // Matrices of the rigid meshes, in draw order, so that a run of equal draws is a run
         // of instances.
@@ -695,18 +723,19 @@ void SceneRenderer::Render(Scene& scene) {
             }
             while (last < d.items.size()) {
                 const DrawItem& b = d.items[last];
-                if (b.skinned || b.gpu != a.gpu || b.part != a.part || b.surface != a.surface ||
-                    b.glossy != a.glossy || b.transparent != a.transparent || !takes(b) ||
-                    !(b.look == a.look))
+                if (b.skinned || b.still != a.still || b.gpu != a.gpu || b.part != a.part ||
+                    b.surface != a.surface || b.glossy != a.glossy ||
+                    b.transparent != a.transparent || !takes(b) || !(b.look == a.look))
                     break;
                 ++last;
             }
             return last;
         };
+        bool stillLayer = false;  // drawing the still layer's parts, or the others
         auto pass = [&](bool transparent) {
             for (size_t i = 0; i < d.items.size();) {
                 const DrawItem& it = d.items[i];
-                if (it.transparent != transparent) {
+                if (it.transparent != transparent || it.still != stillLayer) {
                     ++i;
                     continue;
                 }
@@ -718,32 +747,47 @@ void SceneRenderer::Render(Scene& scene) {
                 i = last;
             }
         };
-        pass(false);
-        // The software renderer fills pixels only once its queue is flushed: handed the solid
-        // world now, its threads fill it while this one goes on with the outlines and the
-        // interface. To a graphics card it is a hint at most.
-        glFlush();
-
-        // Outlines: the back faces, pushed out along the normals, in the outline colour.
-        glCullFace(GL_FRONT);
-        auto outlined = [](const DrawItem& it) {
-            return it.material && !it.transparent && it.look.outlineWidth > 0.0f;
+        auto outlined = [&](const DrawItem& it) {
+            return it.material && !it.transparent && it.look.outlineWidth > 0.0f &&
+                   it.still == stillLayer;
         };
-        for (size_t i = 0; i < d.items.size();) {
-            const DrawItem& it = d.items[i];
-            if (!outlined(it)) {
-                ++i;
-                continue;
+        auto solid = [&] {
+            pass(false);
+            // The software renderer fills pixels only once its queue is flushed: handed the
+            // solid world now, its threads fill it while this one goes on with the outlines and
+            // the interface. To a graphics card it is a hint at most.
+            glFlush();
+            // Outlines: the back faces, pushed out along the normals, in the outline colour.
+            glCullFace(GL_FRONT);
+            for (size_t i = 0; i < d.items.size();) {
+                const DrawItem& it = d.items[i];
+                if (!outlined(it)) {
+                    ++i;
+                    continue;
+                }
+                size_t last = runEnd(i, true, outlined);
+                const Program& p = d.ProgramFor(Surface::Flat, SkinningOf(it), true);
+                use(p);
+                glUniform4fv(p.color, 1, glm::value_ptr(it.look.outlineColor));
+                glUniform1f(p.outlineWidth, it.look.outlineWidth);
+                draw(i, last, p);
+                i = last;
             }
-            size_t last = runEnd(i, true, outlined);
-            const Program& p = d.ProgramFor(Surface::Flat, SkinningOf(it), true);
-            use(p);
-            glUniform4fv(p.color, 1, glm::value_ptr(it.look.outlineColor));
-            glUniform1f(p.outlineWidth, it.look.outlineWidth);
-            draw(i, last, p);
-            i = last;
+            glCullFace(GL_BACK);
+        };
+        if (layer == StillLayer::Use::Rebuild) {
+            d.still.BeginRebuild(clearTo);
+            stillLayer = true;
+            solid();
+            stillLayer = false;
         }
-        glCullFace(GL_BACK);
+        if (layer == StillLayer::Use::None) {
+            clear();
+        } else {
+            d.still.CopyInto(d.fbo);
+            glViewport(0, 0, d.size.x, d.size.y);
+        }
+        solid();
 
         // See-through surfaces and particles blend over the solid world.
         glEnable(GL_BLEND);

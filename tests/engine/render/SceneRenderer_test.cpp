@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GpuProgram.h"
@@ -12,6 +14,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/StillLayer.h"
 #include "engine/render/UiPass.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
@@ -270,6 +273,39 @@ TEST_F(SceneRendererTest, WhatLiesWhollyOutsideTheViewIsLeftOut) {
     Frame();
     EXPECT_EQ(renderer->stats().objects, 3);
     engine::MeshLibrary::Clear();
+}
+
+TEST_F(SceneRendererTest, WhatStaysStillIsDrawnFromItsPictureExactlyAsDrawnAnew) {
+    // Still: a toon box with an outline and a plain one; moving: a box; see-through: one more.
+    auto* outlined = Box({-1.5f, 2, 0}, {1, 0.5f, 0, 1}, "Toon");
+    outlined->material()->SetFloat("_OutlineWidth", 0.2f);
+    auto* plain = Box({1.5f, 2, 0}, {0, 1, 0, 1});
+    auto* moving = Box({0, -2, 0}, {1, 0, 1, 1});
+    Box({0, 0, -1}, {1, 1, 1, 0.5f});
+    auto fresh = [&] {  // the same scene drawn by a renderer with no past
+        engine::SceneRenderer other;
+        other.SetPictureSize(renderer->pictureSize());
+        other.Render(scene);
+        return other.ReadPixels();
+    };
+    int firstCalls = 0;
+    for (int frame = 0; frame < 2 * int(engine::StillLayer::kSettleFrames); ++frame) {
+        moving->transform().localPosition.x = std::sin(float(frame) * 0.3f);
+        Frame();
+        if (frame == 0) firstCalls = renderer->stats().drawCalls;
+    }
+    EXPECT_LT(renderer->stats().drawCalls, firstCalls);  // the still boxes come from the picture
+    EXPECT_EQ(Frame(), fresh());
+    // A still box that moves, changes colour or goes is drawn as it is now at once.
+    plain->transform().localPosition = {2, 3, 0};
+    EXPECT_EQ(Frame(), fresh());
+    outlined->material()->SetColor("_Color", {0, 0, 1, 1});
+    EXPECT_EQ(Frame(), fresh());
+    plain->gameObject().SetActive(false);
+    EXPECT_EQ(Frame(), fresh());
+    // And so is everything when the camera moves.
+    camera->transform().localPosition = {0.5f, 0, -10};
+    EXPECT_EQ(Frame(), fresh());
 }
 
 TEST_F(SceneRendererTest, ALongMeshSendsOnlyItsPiecesInView) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -17,10 +18,18 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/UiPass.h"
 #include "engine/render/Window.h"
+#include "engine/slicing/SliceableBase.h"
 #include "engine/ui/Font.h"
-#include "game/mechanics/Sliceable.h"
 
 namespace {
+
+// The bare cut, without the game's piece tweens, whose delays the few ticks of a level
+// here would never see out.
+class CrateSliceable : public engine::SliceableBase {
+  public:
+    static void Describe(engine::SchemaBuilder<CrateSliceable>& s) { DescribeBase(s); }
+};
+RAILLEAP_COMPONENT(CrateSliceable);
 
 std::unique_ptr<engine::Window> OpenHidden() {
     engine::WindowSettings settings;
@@ -40,15 +49,14 @@ void Level(engine::Scene& scene, engine::SceneRenderer& renderer) {
                                          0};
         auto* r = go->AddComponent<engine::MeshRenderer>();
         r->mesh.primitive = engine::PrimitiveType::Sphere;
-        auto* s = go->AddComponent<game::Sliceable>();
+        auto* s = go->AddComponent<CrateSliceable>();
         engine::SliceResult first;
-        s->engine::SliceableBase::Slice(
-            engine::Plane::FromPointNormal(go->transform().position(), {0.3f, 1, 0.2f}),
-            [&](const engine::SliceResult& result) { first = result; });
+        s->Slice(engine::Plane::FromPointNormal(go->transform().position(), {0.3f, 1, 0.2f}),
+                 [&](const engine::SliceResult& result) { first = result; });
         if (first.sliced)
             for (engine::GameObject* piece : {first.negative.get(), first.positive.get()})
                 if (piece)
-                    piece->GetComponent<game::Sliceable>()->engine::SliceableBase::Slice(
+                    piece->GetComponent<CrateSliceable>()->Slice(
                         engine::Plane::FromPointNormal(piece->transform().position(), {1, 0, 0}));
     }
     scene.Tick(1.0 / 60.0);

@@ -192,44 +192,69 @@ void UiPass::DrawRect(glm::vec2 min, glm::vec2 max, Color color,
     }
 }
 
+float UiPass::PushGlyph(Font& font, unsigned texture, uint32_t codepoint, int pixelSize, float x,
+                        float baselineY, const glm::vec4& c) {
+    Font::Glyph g = font.GetGlyph(codepoint, pixelSize);
+    if (!g.inAtlas) {
+        // The atlas is full: draw what points into it now, then make room.
+        Flush();
+        font.ClearAtlas();
+        FontTexture(font);
+        Use(texture, true);
+        g = font.GetGlyph(codepoint, pixelSize);
+    }
+    if (g.width > 0 && g.inAtlas) {
+        float left = std::round(x) + float(g.left), top = std::round(baselineY) + float(g.top);
+        float u0 = float(g.x) / Font::kAtlasSize, v0 = float(g.y) / Font::kAtlasSize;
+        float u1 = float(g.x + g.width) / Font::kAtlasSize,
+              v1 = float(g.y + g.height) / Font::kAtlasSize;
+        glm::vec2 p0(left, top - float(g.height)), p1(left + float(g.width), top);
+        Push(p0, {u0, v1}, c);
+        Push({p1.x, p0.y}, {u1, v1}, c);
+        Push(p1, {u1, v0}, c);
+        Push(p0, {u0, v1}, c);
+        Push(p1, {u1, v0}, c);
+        Push({p0.x, p1.y}, {u0, v0}, c);
+    }
+    return g.advance;
+}
+
+namespace {
+
+int PixelSize(float size) {
+    return std::clamp(int(std::lround(size)), 1, Font::kMaxPixelSize);
+}
+
+}  // namespace
+
 void UiPass::DrawText(Font& font, std::string_view text, glm::vec2 pen, float pixelSize,
                       Color color) {
     if (color.a <= 0.0f || text.empty()) return;
-    int px = std::clamp(int(std::lround(pixelSize)), 1, Font::kMaxPixelSize);
+    const int px = PixelSize(pixelSize);
     const unsigned texture = FontTexture(font).texture;
+    const glm::vec4 c = Linear(color);
     uint32_t previous = 0;
-    glm::vec4 c = Linear(color);
     float x = pen.x;
     Use(texture, true);
     for (size_t i = 0; i < text.size();) {
         uint32_t cp = Font::NextCodepoint(text, i);
         if (previous) x += font.Kerning(previous, cp, px);
-        Font::Glyph g = font.GetGlyph(cp, px);
-        if (!g.inAtlas) {
-            // The atlas is full: draw what points into it now, then make room.
-            Flush();
-            font.ClearAtlas();
-            FontTexture(font);
-            Use(texture, true);
-            g = font.GetGlyph(cp, px);
-        }
+        x += PushGlyph(font, texture, cp, px, x, pen.y, c);
         previous = cp;
-        if (g.width > 0 && g.inAtlas) {
-            float left = std::round(x) + float(g.left), top = std::round(pen.y) + float(g.top);
-            float u0 = float(g.x) / Font::kAtlasSize, v0 = float(g.y) / Font::kAtlasSize;
-            float u1 = float(g.x + g.width) / Font::kAtlasSize,
-                  v1 = float(g.y + g.height) / Font::kAtlasSize;
-            glm::vec2 p0(left, top - float(g.height)), p1(left + float(g.width), top);
-            Push(p0, {u0, v1}, c);
-            Push({p1.x, p0.y}, {u1, v1}, c);
-            Push(p1, {u1, v0}, c);
-            Push(p0, {u0, v1}, c);
-            Push(p1, {u1, v0}, c);
-            Push({p0.x, p1.y}, {u0, v0}, c);
-        }
-        x += g.advance;
     }
     if (_batches.back().count == 0) _batches.pop_back();  // nothing to show (spaces)
+}
+
+void UiPass::DrawGlyphs(Font& font, std::span<const LaidOutChar> characters, glm::vec2 offset,
+                        Color color) {
+    if (color.a <= 0.0f || characters.empty()) return;
+    const unsigned texture = FontTexture(font).texture;
+    const glm::vec4 c = Linear(color);
+    Use(texture, true);
+    for (const LaidOutChar& ch : characters)
+        PushGlyph(font, texture, ch.codepoint, PixelSize(ch.size), ch.baseline.x + offset.x,
+                  ch.baseline.y + offset.y, c);
+    if (_batches.back().count == 0) _batches.pop_back();
 }
 
 void UiPass::Flush() {

@@ -4,6 +4,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/core/Color.h"
 #include "engine/ui/FillMethod.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/TextLayout.h"
 
 namespace engine {
 
@@ -36,6 +38,10 @@ class UiPass {
                   FillMethod fill = FillMethod::None, float amount = 1.0f);
     // One line of text whose baseline starts at pen.
     void DrawText(Font& font, std::string_view text, glm::vec2 pen, float pixelSize, Color color);
+    // Text as TextLayout placed it: each character at its own baseline and size, moved by
+    // offset; nothing is measured again.
+    void DrawGlyphs(Font& font, std::span<const LaidOutChar> characters, glm::vec2 offset,
+                    Color color);
     // Draws everything given since Begin. Returns the draw calls made since Begin.
     int End();
 
@@ -59,6 +65,9 @@ class UiPass {
     };
     void Use(unsigned texture, bool glyphs);
     void Flush();
+    // Queues a glyph's quad with its pen at (x, baselineY); returns the pen's advance.
+    float PushGlyph(Font& font, unsigned texture, uint32_t codepoint, int pixelSize, float x,
+                    float baselineY, const glm::vec4& color);
     void UploadAtlas(FontEntry& entry);
     void Push(glm::vec2 p, glm::vec2 uv, const glm::vec4& c);
     unsigned TextureFor(const std::shared_ptr<const Sprite>& sprite);

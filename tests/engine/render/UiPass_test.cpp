@@ -11,6 +11,9 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/TextMetrics.h"
 
 namespace {
 
@@ -81,6 +84,30 @@ TEST_F(UiPassTest, EveryGlyphOfAFrameReadsRightWhenTheAtlasFillsWithinIt) {
     EXPECT_EQ(Differing(crowded, alone), 0u);
     // And the next frame, from the cleared atlas, is right too.
     EXPECT_EQ(Differing(Frame(labels), alone), 0u);
+}
+
+// Laid-out text is drawn at the places its layout gave each letter: the same picture as
+// drawing each run of one size on one line from its first letter's baseline, with no tag or
+// line break shown.
+TEST_F(UiPassTest, LaidOutTextDrawsWhereItsLayoutPlacedEachLetter) {
+    Font* shared = Font::Default();
+    ASSERT_NE(shared, nullptr);
+    engine::TextLayout layout;
+    layout.Build("<size=40>Ra</size>il\nLeap", engine::Rect{20, 20, 200, 200}, 60, 1,
+                 engine::TextAlignment::UpperLeft, true, engine::TextMetrics::Current());
+    ASSERT_EQ(layout.characters.size(), 8u);
+    const engine::Color white{1, 1, 1, 1};
+    const glm::vec2 offset{3.5f, -2.0f};
+    auto laidOut =
+        Frame([&](UiPass& ui) { ui.DrawGlyphs(*shared, layout.characters, offset, white); });
+    auto runs = Frame([&](UiPass& ui) {
+        const auto& c = layout.characters;
+        ui.DrawText(*shared, "Ra", c[0].baseline + offset, 40, white);
+        ui.DrawText(*shared, "il", c[2].baseline + offset, 60, white);
+        ui.DrawText(*shared, "Leap", c[4].baseline + offset, 60, white);
+    });
+    EXPECT_GT(Differing(laidOut, Frame([](UiPass&) {})), 500u);
+    EXPECT_EQ(Differing(laidOut, runs), 0u);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // What the renderer keeps and uploads as a run goes on, with Mesa's software renderer:
-// - levels of sliced objects: each level cuts boxes (and their pieces again), draws a frame
+// - levels of sliced objects: each level cuts balls (and their pieces again), draws a frame
 //   and then drops all of it; the heap still held per level after the run tells whether the
-//   pieces and their GPU copies go with the level;
+//   pieces and their GPU copies go with the level, and the meshes the GPU and the library
+//   still hold at the end, with the level gone, should be those of an empty scene;
 // - text with one glyph the atlas has not seen in each frame, against the same text with
 //   none: the cost of bringing a new glyph to the GPU.
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/UiPass.h"
@@ -91,6 +93,8 @@ void BM_SlicedLevelsHeapHeld(benchmark::State& state) {
     }
     state.counters["heapHeldPerLevelKB"] = (HeapBytes() - before) / 1024.0 / double(levels);
     state.counters["heapHeldKB"] = (HeapBytes() - before) / 1024.0;
+    state.counters["gpuMeshes"] = double(renderer.meshesOnGpu());
+    state.counters["libraryMeshes"] = double(engine::MeshLibrary::MeshCount());
 }
 BENCHMARK(BM_SlicedLevelsHeapHeld)->Iterations(200)->Unit(benchmark::kMillisecond);
 

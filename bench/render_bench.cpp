@@ -41,10 +41,16 @@ namespace {
 
 constexpr int kPlayedLevel = 3;  // ten people, two rivals, the fastest train
 
-double ProcessSeconds() {
+double CpuSeconds(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+double ProcessSeconds() {
+    return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+}
+double ThreadSeconds() {
+    return CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
 }
 
 // The game as it runs headless: the game scene on a fresh store at `level`, the bot playing
@@ -167,16 +173,17 @@ void RenderGame(benchmark::State& state, const Phase& phase) {
     std::vector<double> times;
     times.reserve(1 << 16);
     long long allocations = 0, frames = 0, drawCalls = 0, particles = 0, objects = 0, triangles = 0;
-    double cpu = 0.0, submit = 0.0;
+    double cpu = 0.0, submit = 0.0, submitCpu = 0.0;
     for (auto _ : state) {
         if (!next()) return;
         engine::Scene& scene = game->scene();
         long long before = bench::allocations.load();
-        double cpuBefore = ProcessSeconds();
+        double cpuBefore = ProcessSeconds(), threadBefore = ThreadSeconds();
         auto began = std::chrono::steady_clock::now();
         renderer.Advance(scene, 1.0f / 60);
         renderer.Render(scene);
         auto submitted = std::chrono::steady_clock::now();
+        submitCpu += ThreadSeconds() - threadBefore;
         renderer.Finish();
         double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
@@ -203,6 +210,7 @@ void RenderGame(benchmark::State& state, const Phase& phase) {
     // Until Render returns: the renderer's own work and the driver's vertex work and binning,
     // on this thread; the rest of a frame is the driver filling pixels.
     state.counters["submit_ms_per_frame"] = submit * 1e3 * perFrame;
+    state.counters["submit_cpu_ms_per_frame"] = submitCpu * 1e3 * perFrame;
     state.counters["draw_calls"] = double(drawCalls) * perFrame;
     state.counters["particles"] = double(particles) * perFrame;
     state.counters["objects"] = double(objects) * perFrame;

@@ -76,6 +76,11 @@ struct GpuMesh {
     Skinning skinning = Skinning::None;              // when drawn with bones
     std::vector<std::vector<MeshCluster>> clusters;  // per part; empty: drawn whole
     std::shared_ptr<const SkinBounds> skin;          // skinned meshes
+    // The mesh uploaded: the entry is stale once it is gone, whatever lives at its address
+    // now. A mesh without a shared owner is uploaded again each frame.
+    std::weak_ptr<const Mesh> owner;
+    bool owned = false;
+    uint64_t frame = 0;  // when uploaded
 };
 
 // A part's material values, read once a frame: draws compare and upload these, not the
@@ -162,7 +167,8 @@ struct SceneRenderer::Impl {
     std::unordered_map<int, std::unique_ptr<Program>> programs;
     std::unique_ptr<Program> particleProgram;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
-    Mesh warmMesh;
+    uint64_t frame = 0;
+    std::shared_ptr<Mesh> warmMesh = std::make_shared<Mesh>();
     std::unordered_set<std::string> warnedShaders;
     GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
     glm::ivec2 size{720, 1280};
@@ -200,10 +206,36 @@ struct SceneRenderer::Impl {
         return *slot;
     }
 
+    bool Stale(const GpuMesh& g) const { return g.owned ? g.owner.expired() : g.frame != frame; }
+
+    static void Delete(GpuMesh& g) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ibo);
+    }
+
+    // At a frame's start: the buffers of meshes that are gone are freed.
+    void DropGoneMeshes() {
+        for (auto it = meshes.begin(); it != meshes.end();)
+            if (Stale(it->second)) {
+                Delete(it->second);
+                it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+    }
+
     const GpuMesh& Upload(const Mesh& mesh) {
         auto it = meshes.find(&mesh);
-        if (it != meshes.end()) return it->second;
+        if (it != meshes.end()) {
+            if (!Stale(it->second)) return it->second;
+            Delete(it->second);  // another mesh at a freed one's address
+            meshes.erase(it);
+        }
         GpuMesh g;
+        g.owner = mesh.weak_from_this();
+        g.owned = !g.owner.expired();
+        g.frame = frame;
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
         glGenBuffers(1, &g.ibo);
@@ -270,10 +302,10 @@ struct SceneRenderer::Impl {
     // surface). One empty triangle with each program in each pass's states, at start, takes
     // those stalls out of play.
     void Warm() {
-        warmMesh.vertices.resize(3);  // all at one point: nothing is filled
-        warmMesh.indices = {0, 1, 2};
-        warmMesh.parts = {SubMesh{0, 3, Color::White()}};
-        const GpuMesh& gpu = Upload(warmMesh);
+        warmMesh->vertices.resize(3);  // all at one point: nothing is filled
+        warmMesh->indices = {0, 1, 2};
+        warmMesh->parts = {SubMesh{0, 3, Color::White()}};
+        const GpuMesh& gpu = Upload(*warmMesh);
         const Instance identity{glm::mat4(1.0f), glm::mat3(1.0f)};
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         glBufferData(GL_ARRAY_BUFFER, sizeof identity, &identity, GL_DYNAMIC_DRAW);
@@ -391,11 +423,8 @@ SceneRenderer::SceneRenderer() : _impl(std::make_unique<Impl>()) {
 }
 
 SceneRenderer::~SceneRenderer() {
-    for (auto& [mesh, g] : _impl->meshes) {
-        glDeleteVertexArrays(1, &g.vao);
-        glDeleteBuffers(1, &g.vbo);
-        glDeleteBuffers(1, &g.ibo);
-    }
+    for (auto& [mesh, g] : _impl->meshes)
+        Impl::Delete(g);
     if (_impl->particleVao) glDeleteVertexArrays(1, &_impl->particleVao);
     if (_impl->particleVbo) glDeleteBuffers(1, &_impl->particleVbo);
     if (_impl->instanceVbo) glDeleteBuffers(1, &_impl->instanceVbo);
@@ -421,6 +450,10 @@ const FrameStats& SceneRenderer::stats() const {
     return _impl->stats;
 }
 
+size_t SceneRenderer::meshesOnGpu() const {
+    return _impl->meshes.size();
+}
+
 UiPass& SceneRenderer::ui() {
     return *_impl->ui;
 }
@@ -434,6 +467,8 @@ void SceneRenderer::Advance(Scene& scene, float dt) {
 void SceneRenderer::Render(Scene& scene) {
     Impl& d = *_impl;
     d.EnsureTarget();
+    ++d.frame;
+    d.DropGoneMeshes();
     d.stats = {};
     // The interface lays out on the picture it is drawn into.
     Camera::SetScreenSize(glm::vec2(d.size));

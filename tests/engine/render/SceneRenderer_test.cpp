@@ -477,6 +477,59 @@ TEST_F(SceneRendererTest, InterfaceTextAndFillsDrawOnTop) {
     EXPECT_EQ(At(pixels, {85, 125}), glm::ivec4(0, 0, 255, 255));
 }
 
+// Meshes made while the game runs (sliced pieces) come and go level after level: the GPU
+// copies of those that are gone are freed, so their number stays that of one level's.
+TEST_F(SceneRendererTest, GpuCopiesOfMeshesThatAreGoneAreFreed) {
+    Frame();
+    const size_t start = renderer->meshesOnGpu();
+    std::weak_ptr<const engine::Mesh> earlier;
+    for (int level = 0; level < 40; ++level) {
+        std::vector<engine::GameObject*> pieces;
+        for (int i = 0; i < 6; ++i) {
+            auto* r = Box({float(i) - 2.5f, float(level % 3) - 1.0f, 0}, {1, 1, 1, 1});
+            r->mesh = {};
+            r->mesh.built = std::make_shared<const engine::Mesh>(
+                engine::Primitives::Build(engine::PrimitiveType::Box, {0.8f, 0.8f, 0.8f}, 0));
+            if (i == 0 && level == 0) earlier = r->mesh.built;
+            pieces.push_back(&r->gameObject());
+        }
+        Frame();
+        EXPECT_EQ(renderer->stats().objects, 6);
+        EXPECT_EQ(renderer->meshesOnGpu(), start + 6);
+        for (engine::GameObject* piece : pieces)
+            scene.Destroy(piece);
+        scene.Tick(1.0 / 60.0);
+    }
+    EXPECT_TRUE(earlier.expired());
+    Frame();
+    EXPECT_EQ(renderer->meshesOnGpu(), start);
+}
+
+// A mesh made where a freed one lay is uploaded anew, not drawn with the freed one's buffers.
+TEST_F(SceneRendererTest, ANewMeshAtAFreedOnesAddressIsUploadedAnew) {
+    alignas(engine::Mesh) static unsigned char place[sizeof(engine::Mesh)];
+    auto quad = [](glm::vec4 colour) {
+        auto* mesh = new (place)
+            engine::Mesh(engine::Primitives::Build(engine::PrimitiveType::Quad, {2, 2, 1}, 0));
+        for (auto& v : mesh->vertices)
+            v.color = colour;
+        return std::shared_ptr<const engine::Mesh>(mesh, [](const engine::Mesh* m) { m->~Mesh(); });
+    };
+    auto* r = Box({0, 0, 0}, {1, 1, 1, 1});
+    r->mesh = {};
+    r->mesh.built = quad({1, 0, 0, 1});
+    auto pixels = Frame();
+    const glm::vec3 centre = camera->WorldToScreenPoint({0, 0, 0});
+    EXPECT_EQ(At(pixels, centre), glm::ivec4(255, 0, 0, 255));
+    r->mesh = {};
+    Frame();  // the renderer lets go of the red quad, which is freed
+    r->mesh.built = quad({0, 1, 0, 1});
+    EXPECT_EQ(r->ResolveMesh(), reinterpret_cast<const engine::Mesh*>(place));
+    EXPECT_EQ(At(Frame(), centre), glm::ivec4(0, 255, 0, 255));
+    r->mesh = {};
+    Frame();
+}
+
 }  // namespace
 
 namespace {

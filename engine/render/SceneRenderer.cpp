@@ -22,6 +22,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshClusters.h"
+#include "engine/render/OutlineHull.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleWorld.h"
 #include "engine/render/RenderWorld.h"
@@ -73,9 +74,10 @@ struct Program {
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
-    Skinning skinning = Skinning::None;              // when drawn with bones
-    std::vector<std::vector<MeshCluster>> clusters;  // per part; empty: drawn whole
-    std::shared_ptr<const SkinBounds> skin;          // skinned meshes
+    GLuint outlineVao = 0, outlineVbo = 0, outlineIbo = 0;  // its welded outline shell
+    Skinning skinning = Skinning::None;                     // when drawn with bones
+    std::vector<std::vector<MeshCluster>> clusters;         // per part; empty: drawn whole
+    std::shared_ptr<const SkinBounds> skin;                 // skinned meshes
     // The mesh uploaded: the entry is stale once it is gone, whatever lives at its address
     // now. A mesh without a shared owner is uploaded again each frame.
     std::weak_ptr<const Mesh> owner;
@@ -209,9 +211,10 @@ struct SceneRenderer::Impl {
     bool Stale(const GpuMesh& g) const { return g.owned ? g.owner.expired() : g.frame != frame; }
 
     static void Delete(GpuMesh& g) {
-        glDeleteVertexArrays(1, &g.vao);
-        glDeleteBuffers(1, &g.vbo);
-        glDeleteBuffers(1, &g.ibo);
+        for (GLuint vao : {g.vao, g.outlineVao})
+            glDeleteVertexArrays(1, &vao);
+        for (GLuint buffer : {g.vbo, g.ibo, g.outlineVbo, g.outlineIbo})
+            glDeleteBuffers(1, &buffer);
     }
 
     // At a frame's start: the buffers of meshes that are gone are freed.
@@ -236,13 +239,6 @@ struct SceneRenderer::Impl {
         g.owner = mesh.weak_from_this();
         g.owned = !g.owner.expired();
         g.frame = frame;
-        glGenVertexArrays(1, &g.vao);
-        glGenBuffers(1, &g.vbo);
-        glGenBuffers(1, &g.ibo);
-        glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(Vertex)),
-                     mesh.vertices.data(), GL_STATIC_DRAW);
         // Bodies are drawn whole; large rigid parts by the clusters in view.
         ClusteredIndices grouped;
         if (mesh.isSkinned()) {
@@ -252,9 +248,32 @@ struct SceneRenderer::Impl {
             grouped = ClusterMesh(mesh);
             g.clusters = std::move(grouped.clusters);
         }
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(grouped.indices.size() * sizeof(uint32_t)),
-                     grouped.indices.data(), GL_STATIC_DRAW);
+        // The surface and its outline shell; both index their triangles alike, so a part's
+        // range and clusters hold for either.
+        const OutlineHull hull = WeldForOutline(mesh, grouped.indices);
+        VertexArray(mesh.vertices, grouped.indices, g.vao, g.vbo, g.ibo);
+        VertexArray(hull.vertices, hull.indices, g.outlineVao, g.outlineVbo, g.outlineIbo);
+        g.skinning = Skinning::OneBone;
+        for (const Vertex& v : mesh.vertices)
+            if (v.weights.y != 0.0f || v.weights.z != 0.0f || v.weights.w != 0.0f) {
+                g.skinning = Skinning::FourBones;
+                break;
+            }
+        return meshes.emplace(&mesh, g).first->second;
+    }
+
+    void VertexArray(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices,
+                     GLuint& vao, GLuint& vbo, GLuint& ibo) {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glGenBuffers(1, &ibo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(),
+                     GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
         auto attribute = [](GLuint index, int count, size_t offset) {
             glEnableVertexAttribArray(index);
             glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(Vertex),
@@ -274,13 +293,6 @@ struct SceneRenderer::Impl {
         }
         PointInstances(0);
         glBindVertexArray(0);
-        g.skinning = Skinning::OneBone;
-        for (const Vertex& v : mesh.vertices)
-            if (v.weights.y != 0.0f || v.weights.z != 0.0f || v.weights.w != 0.0f) {
-                g.skinning = Skinning::FourBones;
-                break;
-            }
-        return meshes.emplace(&mesh, g).first->second;
     }
 
     // Points the bound vertex array's instance attributes at the instance buffer's `first`
@@ -642,7 +654,7 @@ void SceneRenderer::Render(Scene& scene) {
 
         const Program* current = nullptr;
         const Look* currentLook = nullptr;
-        const GpuMesh* currentMesh = nullptr;
+        GLuint currentVao = 0;
         int currentBones = -1;
         auto use = [&](const Program& p) {
             if (&p == current) return;
@@ -672,9 +684,10 @@ void SceneRenderer::Render(Scene& scene) {
         // instanced call.
         auto draw = [&](size_t first, size_t last, const Program& p) {
             const DrawItem& it = d.items[first];
-            if (currentMesh != it.gpu) {
-                glBindVertexArray(it.gpu->vao);
-                currentMesh = it.gpu;
+            const GLuint vao = p.outline ? it.gpu->outlineVao : it.gpu->vao;
+            if (currentVao != vao) {
+                glBindVertexArray(vao);
+                currentVao = vao;
             }
             const SubMesh& part = it.mesh->parts[it.part];
             const void* indices =

@@ -17,8 +17,9 @@ namespace engine {
 // again. Needs a current GLES 3 context.
 class StillLayer {
   public:
-    // Frames a part and the view must stay the same before the part goes into the picture.
-    static constexpr uint32_t kSettleFrames = 30;
+    // Frames a part and the view must stay the same before the part goes into the picture:
+    // long enough that what only pauses is not drawn into it and out again.
+    static constexpr uint32_t kSettleFrames = 8;
     using Signature = std::vector<float>;  // what else the picture depends on: view, light
 
     StillLayer() = default;

@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FacetWeld.h"
 #include "engine/render/GpuProgram.h"
 #include "engine/render/InterfaceDrawer.h"
 #include "engine/render/Light.h"
@@ -49,7 +50,7 @@ const std::string kInner = "_InnerRadius";
 
 struct Program {
     GpuProgram gl;
-    bool skinned = false, outline = false;
+    bool skinned = false, outline = false, faceted = false;
     GLint model, viewProj, normalMatrix, bones, outlineWidth, color, shade, lightDir, lightColor,
         ambient, eye, gloss, arc, inner, fogColor, fogRange;
     void Locate() {
@@ -75,6 +76,7 @@ struct Program {
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLuint outlineVao = 0, outlineVbo = 0, outlineIbo = 0;  // its welded outline shell
+    GLuint facetVao = 0, facetVbo = 0, facetIbo = 0;        // a faceted mesh welded by its places
     Skinning skinning = Skinning::None;                     // when drawn with bones
     std::vector<std::vector<MeshCluster>> clusters;         // per part; empty: drawn whole
     std::shared_ptr<const SkinBounds> skin;                 // skinned meshes
@@ -191,19 +193,23 @@ struct SceneRenderer::Impl {
 
     // Shine is a program of its own: the software renderer runs both sides of a branch, so
     // a test of the gloss in the shader would not spare the matte surfaces its cost.
-    Program& ProgramFor(Surface surface, Skinning skinning, bool outline, bool glossy = false) {
+    Program& ProgramFor(Surface surface, Skinning skinning, bool outline, bool glossy = false,
+                        bool faceted = false) {
         glossy = glossy && surface == Surface::Toon && !outline;
-        int key = int(surface) * 16 + int(skinning) * 4 + (outline ? 2 : 0) + (glossy ? 1 : 0);
+        faceted = faceted && !outline && surface != Surface::Ring;  // rings read their corners
+        int key = int(surface) * 16 + int(skinning) * 4 + (outline ? 2 : 0) + (glossy ? 1 : 0) +
+                  (faceted ? 64 : 0);
         auto& slot = programs[key];
         if (!slot) {
             slot = std::make_unique<Program>();
             std::string error;
-            if (!slot->gl.Build(shaders::WorldVertex(skinning, outline),
-                                shaders::WorldFragment(surface, glossy), error))
+            if (!slot->gl.Build(shaders::WorldVertex(skinning, outline, faceted),
+                                shaders::WorldFragment(surface, glossy, faceted), error))
                 throw std::runtime_error("world shader: " + error);
             slot->Locate();
             slot->skinned = skinning != Skinning::None;
             slot->outline = outline;
+            slot->faceted = faceted;
         }
         return *slot;
     }
@@ -211,10 +217,10 @@ struct SceneRenderer::Impl {
     bool Stale(const GpuMesh& g) const { return g.owned ? g.owner.expired() : g.frame != frame; }
 
     static void Delete(GpuMesh& g) {
-        for (GLuint vao : {g.vao, g.outlineVao})
-            glDeleteVertexArrays(1, &vao);
-        for (GLuint buffer : {g.vbo, g.ibo, g.outlineVbo, g.outlineIbo})
-            glDeleteBuffers(1, &buffer);
+        for (GLuint vao : {g.vao, g.outlineVao, g.facetVao})
+            if (vao) glDeleteVertexArrays(1, &vao);
+        for (GLuint buffer : {g.vbo, g.ibo, g.outlineVbo, g.outlineIbo, g.facetVbo, g.facetIbo})
+            if (buffer) glDeleteBuffers(1, &buffer);
     }
 
     // At a frame's start: the buffers of meshes that are gone are freed.
@@ -253,6 +259,9 @@ struct SceneRenderer::Impl {
         const OutlineHull hull = WeldForOutline(mesh, grouped.indices);
         VertexArray(mesh.vertices, grouped.indices, g.vao, g.vbo, g.ibo);
         VertexArray(hull.vertices, hull.indices, g.outlineVao, g.outlineVbo, g.outlineIbo);
+        const FacetWeld facets = WeldFacets(mesh, grouped.indices);
+        if (facets.faceted)
+            VertexArray(facets.vertices, facets.indices, g.facetVao, g.facetVbo, g.facetIbo);
         g.skinning = Skinning::OneBone;
         for (const Vertex& v : mesh.vertices)
             if (v.weights.y != 0.0f || v.weights.z != 0.0f || v.weights.w != 0.0f) {
@@ -404,13 +413,15 @@ SceneRenderer::SceneRenderer() : _impl(std::make_unique<Impl>()) {
         throw std::runtime_error("particle shader: " + error);
     _impl->particleProgram->Locate();
     // Build the common programs now, so a broken driver shows at start and not mid-game.
-    for (Surface s : {Surface::Toon, Surface::Unlit, Surface::Ring})
-        _impl->ProgramFor(s, Skinning::None, false);
-    _impl->ProgramFor(Surface::Toon, Skinning::None, false, true);
-    for (Skinning k : {Skinning::OneBone, Skinning::FourBones}) {
-        _impl->ProgramFor(Surface::Toon, k, false);
-        _impl->ProgramFor(Surface::Flat, k, true);
+    for (bool faceted : {false, true}) {
+        for (Surface s : {Surface::Toon, Surface::Unlit, Surface::Ring})
+            _impl->ProgramFor(s, Skinning::None, false, false, faceted);
+        _impl->ProgramFor(Surface::Toon, Skinning::None, false, true, faceted);
+        for (Skinning k : {Skinning::OneBone, Skinning::FourBones})
+            _impl->ProgramFor(Surface::Toon, k, false, false, faceted);
     }
+    for (Skinning k : {Skinning::OneBone, Skinning::FourBones})
+        _impl->ProgramFor(Surface::Flat, k, true);
     _impl->ProgramFor(Surface::Flat, Skinning::None, true);
     glGenVertexArrays(1, &_impl->particleVao);
     glGenBuffers(1, &_impl->particleVbo);
@@ -601,6 +612,7 @@ void SceneRenderer::Render(Scene& scene) {
             if (SkinningOf(a) != SkinningOf(b)) return SkinningOf(a) < SkinningOf(b);
             if (a.surface != b.surface) return a.surface < b.surface;
             if (a.glossy != b.glossy) return a.glossy < b.glossy;
+            if ((a.gpu->facetVao != 0) != (b.gpu->facetVao != 0)) return a.gpu->facetVao != 0;
             int da = int(a.farEdge * 0.25f), db = int(b.farEdge * 0.25f);
             if (da != db) return da < db;
             // A body's parts stay together, so its bones are sent once for all of them.
@@ -684,7 +696,9 @@ void SceneRenderer::Render(Scene& scene) {
         // instanced call.
         auto draw = [&](size_t first, size_t last, const Program& p) {
             const DrawItem& it = d.items[first];
-            const GLuint vao = p.outline ? it.gpu->outlineVao : it.gpu->vao;
+            const GLuint vao = p.outline   ? it.gpu->outlineVao
+                               : p.faceted ? it.gpu->facetVao
+                                           : it.gpu->vao;
             if (currentVao != vao) {
                 glBindVertexArray(vao);
                 currentVao = vao;
@@ -788,7 +802,8 @@ void SceneRenderer::Render(Scene& scene) {
                     continue;
                 }
                 size_t last = runEnd(i, false, [](const DrawItem&) { return true; });
-                const Program& p = d.ProgramFor(it.surface, SkinningOf(it), false, it.glossy);
+                const Program& p = d.ProgramFor(it.surface, SkinningOf(it), false, it.glossy,
+                                                it.gpu->facetVao != 0);
                 use(p);
                 lookUniforms(p, it.look);
                 draw(i, last, p);

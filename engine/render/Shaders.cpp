@@ -6,18 +6,24 @@ namespace {
 const char* kHeader = "#version 300 es\nprecision highp float;\n";
 
 // Distance haze towards the sky colour, so the far sea and island edges melt into it. Its
-// share is worked out per vertex (vShading.z): across a triangle it barely bends.
+// share is worked out per vertex (vHaze): across a triangle it barely bends.
 const char* kFog = R"(
 uniform vec4 uFogColor;
 vec3 applyFog(vec3 c) {
-    return mix(c, uFogColor.rgb, vShading.z * uFogColor.a);
+    return mix(c, uFogColor.rgb, vHaze * uFogColor.a);
 }
 )";
 
+// A faceted mesh's face values (normal, colour, light) come flat from each triangle's last
+// corner; see FacetWeld.
+std::string Face(bool faceted) {
+    return faceted ? "#define FACE flat\n" : "#define FACE\n";
+}
+
 }  // namespace
 
-std::string WorldVertex(Skinning skinning, bool outline) {
-    std::string s = kHeader;
+std::string WorldVertex(Skinning skinning, bool outline, bool faceted) {
+    std::string s = kHeader + Face(faceted);
     if (skinning != Skinning::None) s += "#define SKINNED\n";
     if (skinning == Skinning::OneBone) s += "#define ONE_BONE\n";
     if (outline) s += "#define OUTLINE\n";
@@ -44,13 +50,14 @@ layout(location = 10) in vec3 aNormal0;
 layout(location = 11) in vec3 aNormal1;
 layout(location = 12) in vec3 aNormal2;
 #endif
-out vec3 vNormal;
+FACE out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
-out vec4 vColor;
-// What the fragments need of the light per vertex: the sun's angle, the sky's share from
-// above and the haze. On faceted models the first two hold across a face.
-out vec3 vShading;
+FACE out vec4 vColor;
+// What the fragments need of the light per vertex: the sun's angle and the sky's share
+// from above, and the haze.
+FACE out vec2 vShading;
+out float vHaze;
 void main() {
     vec4 p = vec4(aPosition, 1.0);
     vec3 n = aNormal;
@@ -82,24 +89,25 @@ void main() {
     vWorld = world.xyz;
     vUv = aUv;
     vColor = aColor;
-    float haze = clamp((distance(uEye, world.xyz) - uFogRange.x) /
-                       max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    vShading = vec3(dot(wn, uLightDir), max(wn.y, 0.0), haze);
+    vShading = vec2(dot(wn, uLightDir), max(wn.y, 0.0));
+    vHaze = clamp((distance(uEye, world.xyz) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001),
+                  0.0, 1.0);
     gl_Position = uViewProj * world;
 }
 )";
     return s;
 }
 
-std::string WorldFragment(Surface surface, bool glossy) {
-    std::string s = kHeader;
+std::string WorldFragment(Surface surface, bool glossy, bool faceted) {
+    std::string s = kHeader + Face(faceted);
     if (glossy && surface == Surface::Toon) s += "#define GLOSSY\n";
     s += R"(
-in vec3 vNormal;
+FACE in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
-in vec4 vColor;
-in vec3 vShading;
+FACE in vec4 vColor;
+FACE in vec2 vShading;
+in float vHaze;
 )";
     s += kFog;
     s += R"(

@@ -6,9 +6,11 @@
 //
 // The frames are the game's own, and the game moves between them as it plays (untimed):
 // - a level in play: the bot plays the third level (ten people, two rivals, the
-//   fastest train), so people leap, land, fall and cheer with confetti while it is drawn;
+//   fastest train), so people leap, land, fall and cheer with confetti while it is drawn.
+//   Only the frames of play are timed; when the level ends the game starts afresh;
+// - the end screen of that level over the world, its arrow swinging and coins flying;
 // - the main menu over the first level, its train running.
-// Quarter-size pictures of both tell the cost of filling pixels from the cost of each draw.
+// Quarter-size pictures tell the cost of filling pixels from the cost of each draw.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -31,6 +33,7 @@
 #include "engine/render/Window.h"
 #include "engine/services/Analytics.h"
 #include "engine/store/MemoryStore.h"
+#include "game/core/GameplayManager.h"
 #include "game/core/RootManager.h"
 #include "game/data/PlayerPreferences.h"
 
@@ -38,10 +41,16 @@ namespace {
 
 constexpr int kPlayedLevel = 3;  // ten people, two rivals, the fastest train
 
-double ProcessSeconds() {
+double CpuSeconds(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+double ProcessSeconds() {
+    return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+}
+double ThreadSeconds() {
+    return CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
 }
 
 // The game as it runs headless: the game scene on a fresh store at `level`, the bot playing
@@ -71,16 +80,57 @@ class Game {
         game::PlayerPreferences::UseStore(nullptr);
     }
     engine::Scene& scene() { return *_scene; }
-    void Step(long long frames = 1) { _host->RunFrames(frames); }
+    // One frame of the game; also counts the frames since its level ended.
+    void Step() {
+        _host->RunFrames(1);
+        const bool ended = Ended();
+        if (_endedFrames > 0 && !ended) _leftEnd = true;
+        _endedFrames = ended ? _endedFrames + 1 : 0;
+        ++_frames;
+    }
+    long long frames() const { return _frames; }
+    long long endedFrames() const { return _endedFrames; }
+    bool leftEnd() const { return _leftEnd; }  // the level ended and the game went on
+    bool InPlay() const {
+        game::GameplayManager* g = game::RootManager::gameplayManager.get();
+        return g && g->gameState == game::GameState::InGame;
+    }
+    bool Ended() const {
+        game::GameplayManager* g = game::RootManager::gameplayManager.get();
+        return g && (g->gameState == game::GameState::WinStage ||
+                     g->gameState == game::GameState::DeadStage);
+    }
 
   private:
     std::unique_ptr<app::Bot> _bot;  // outlives the scene, whose deferred calls it makes
     std::unique_ptr<engine::Scene> _scene;
     std::unique_ptr<engine::HeadlessHost> _host;
+    long long _frames = 0, _endedFrames = 0;
+    bool _leftEnd = false;
 };
 
-// Draws the game's frames at the size of the arguments, `warmSeconds` of play in.
-void RenderGame(benchmark::State& state, int level, bool play, double warmSeconds) {
+// What is drawn: the level and whether the bot plays it, and which of the game's frames are
+// timed. Between timed frames the game goes on untimed; once it has left the timed frames
+// for good (the level over, the end screen left) it starts afresh.
+struct Phase {
+    int level;
+    bool play;
+    bool (*timed)(const Game&);
+    bool (*over)(const Game&);
+};
+
+constexpr long long kEndScreenFrames = 80;  // the end screen opens 1 s after the outcome
+
+const Phase kInPlay{kPlayedLevel, true, [](const Game& g) { return g.InPlay(); },
+                    [](const Game& g) { return g.Ended(); }};
+const Phase kEndScreen{kPlayedLevel, true,
+                       [](const Game& g) { return g.endedFrames() > kEndScreenFrames; },
+                       [](const Game& g) { return g.leftEnd(); }};
+const Phase kMainMenu{1, false, [](const Game& g) { return g.frames() > 120; },
+                      [](const Game&) { return false; }};
+
+// Draws the chosen frames of the game at the size of the arguments.
+void RenderGame(benchmark::State& state, const Phase& phase) {
     setenv("ALSOFT_DRIVERS", "null", 0);
     engine::WindowSettings settings;
     settings.hidden = true;
@@ -91,35 +141,53 @@ void RenderGame(benchmark::State& state, int level, bool play, double warmSecond
         return;
     }
     std::unique_ptr<Game> game;
-    try {
-        game = std::make_unique<Game>(level, play);
-    } catch (const std::exception& e) {
-        state.SkipWithError((std::string("cannot load the game: ") + e.what()).c_str());
-        return;
-    }
-    engine::Scene& scene = game->scene();
+    auto start = [&]() -> bool {
+        game.reset();
+        try {
+            game = std::make_unique<Game>(phase.level, phase.play);
+        } catch (const std::exception& e) {
+            state.SkipWithError((std::string("cannot load the game: ") + e.what()).c_str());
+            return false;
+        }
+        return true;
+    };
+    // The next frame to time: the game steps until it shows one, afresh when it is past them.
+    auto next = [&]() -> bool {
+        for (long long guard = 0; guard < 20 * 60; ++guard) {
+            game->Step();
+            if (phase.timed(*game)) return true;
+            if (phase.over(*game) && !start()) return false;
+        }
+        state.SkipWithError("the game never reached the frames to time");
+        return false;
+    };
+    if (!start()) return;
     engine::SceneRenderer renderer;
     renderer.SetPictureSize({int(state.range(0)), int(state.range(1))});
-    game->Step(std::llround(warmSeconds / engine::HeadlessHost::kFrameTime));
     for (int i = 0; i < 10; ++i) {  // warm: uploads, programs, glyphs
-        renderer.Advance(scene, 1.0f / 60);
-        renderer.Render(scene);
+        if (!next()) return;
+        renderer.Advance(game->scene(), 1.0f / 60);
+        renderer.Render(game->scene());
         renderer.Finish();
     }
     std::vector<double> times;
     times.reserve(1 << 16);
-    long long allocations = 0, frames = 0, drawCalls = 0, particles = 0;
-    double cpu = 0.0;
+    long long allocations = 0, frames = 0, drawCalls = 0, particles = 0, objects = 0, triangles = 0;
+    double cpu = 0.0, submit = 0.0, submitCpu = 0.0;
     for (auto _ : state) {
-        game->Step();
+        if (!next()) return;
+        engine::Scene& scene = game->scene();
         long long before = bench::allocations.load();
-        double cpuBefore = ProcessSeconds();
-        auto start = std::chrono::steady_clock::now();
+        double cpuBefore = ProcessSeconds(), threadBefore = ThreadSeconds();
+        auto began = std::chrono::steady_clock::now();
         renderer.Advance(scene, 1.0f / 60);
         renderer.Render(scene);
+        auto submitted = std::chrono::steady_clock::now();
+        submitCpu += ThreadSeconds() - threadBefore;
         renderer.Finish();
         double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        submit += std::chrono::duration<double>(submitted - began).count();
         cpu += ProcessSeconds() - cpuBefore;
         allocations += bench::allocations.load() - before;
         state.SetIterationTime(seconds);
@@ -127,6 +195,8 @@ void RenderGame(benchmark::State& state, int level, bool play, double warmSecond
         ++frames;
         drawCalls += renderer.stats().drawCalls;
         particles += renderer.stats().particles;
+        objects += renderer.stats().objects;
+        triangles += renderer.stats().triangles;
     }
     std::sort(times.begin(), times.end());
     auto at = [&](double q) {
@@ -137,21 +207,34 @@ void RenderGame(benchmark::State& state, int level, bool play, double warmSecond
     state.counters["median_of_budget"] = at(0.5) / budget;
     state.counters["p99_of_budget"] = at(0.99) / budget;
     state.counters["cpu_ms_per_frame"] = cpu * 1e3 * perFrame;
+    // Until Render returns: the renderer's own work and the driver's vertex work and binning,
+    // on this thread; the rest of a frame is the driver filling pixels.
+    state.counters["submit_ms_per_frame"] = submit * 1e3 * perFrame;
+    state.counters["submit_cpu_ms_per_frame"] = submitCpu * 1e3 * perFrame;
     state.counters["draw_calls"] = double(drawCalls) * perFrame;
     state.counters["particles"] = double(particles) * perFrame;
-    state.counters["objects"] = renderer.stats().objects;
-    state.counters["triangles"] = renderer.stats().triangles;
+    state.counters["objects"] = double(objects) * perFrame;
+    state.counters["triangles"] = double(triangles) * perFrame;
     state.counters["allocs_per_frame"] = double(allocations) * perFrame;
     state.SetLabel(window->rendererName());
 }
 
 void BM_RenderLevelInPlay(benchmark::State& state) {
-    RenderGame(state, kPlayedLevel, true, 6.0);
+    RenderGame(state, kInPlay);
+}
+void BM_RenderEndScreen(benchmark::State& state) {
+    RenderGame(state, kEndScreen);
 }
 void BM_RenderMainMenu(benchmark::State& state) {
-    RenderGame(state, 1, false, 2.0);
+    RenderGame(state, kMainMenu);
 }
 BENCHMARK(BM_RenderLevelInPlay)
+    ->Args({720, 1280})
+    ->Args({360, 640})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
+BENCHMARK(BM_RenderEndScreen)
     ->Args({720, 1280})
     ->Args({360, 640})
     ->UseManualTime()

@@ -48,43 +48,15 @@ void DrawImage(const UiDrawItem& item, UiPass& ui) {
                 image.fillAmount);
 }
 
-// True when only the rest of a's UTF-8 sequence lies between two letters' bytes.
-bool Adjacent(std::string_view text, size_t a, size_t b) {
-    for (size_t k = a + 1; k < b; ++k)
-        if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80) return false;
-    return b > a;
-}
-
-// A label laid out: runs of letters that share a line and a size. `unit` is pixels per
+// A label laid out, drawn at the places its layout gave each letter. `unit` is pixels per
 // canvas unit, for the shadow's offset.
 void DrawLaidOut(const Text& text, const TextLayout& layout, float unit, UiPass& ui, Font& font) {
-    auto drawRuns = [&](glm::vec2 offset, Color color) {
-        const auto& chars = layout.characters;
-        for (size_t i = 0; i < chars.size();) {
-            size_t j = i + 1;
-            while (j < chars.size() && chars[j].size == chars[i].size &&
-                   chars[j].baseline.y == chars[i].baseline.y &&
-                   Adjacent(text.text, chars[j - 1].byteOffset, chars[j].byteOffset))
-                ++j;
-            // The run ends with its last letter's bytes: a tag or line break after it is
-            // not drawn.
-            size_t stop = chars[j - 1].byteOffset + 1;
-            while (stop < text.text.size() &&
-                   (static_cast<unsigned char>(text.text[stop]) & 0xC0) == 0x80)
-                ++stop;
-            ui.DrawText(
-                font,
-                std::string_view(text.text).substr(chars[i].byteOffset, stop - chars[i].byteOffset),
-                chars[i].baseline + offset, chars[i].size, color);
-            i = j;
-        }
-    };
     if (text.shadow) {
         Color shadow = text.shadowColor;
         shadow.a *= text.color.a;
-        drawRuns(text.shadowOffset * unit, shadow);
+        ui.DrawGlyphs(font, layout.characters, text.shadowOffset * unit, shadow);
     }
-    drawRuns({0.0f, 0.0f}, text.color);
+    ui.DrawGlyphs(font, layout.characters, {0.0f, 0.0f}, text.color);
 }
 
 // A label as the interface laid it out.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,10 @@ struct SubMesh {
     Color color = Color::White();  // the part's own colour, used without a material
 };
 
-class Mesh {
+// Meshes that are drawn are held by shared pointers: the renderer's GPU copy of a mesh
+// watches its owner through weak_from_this and is dropped once the mesh is gone, so a new
+// mesh made at a freed one's address is never drawn with the old one's buffers.
+class Mesh : public std::enable_shared_from_this<Mesh> {
   public:
     std::string name;
     std::vector<Vertex> vertices;

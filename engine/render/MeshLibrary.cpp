@@ -25,6 +25,7 @@ Library& library() {
 }  // namespace
 
 std::shared_ptr<const Mesh> MeshLibrary::Find(const MeshSource& source) {
+    if (source.built) return source.built;
     Library& lib = library();
     if (!source.model.empty()) {
         auto model = lib.models.find(source.model);
@@ -60,6 +61,13 @@ void MeshLibrary::AddModel(const std::string& model,
 void MeshLibrary::Clear() {
     library().primitives.clear();
     library().models.clear();
+}
+
+size_t MeshLibrary::MeshCount() {
+    size_t n = library().primitives.size();
+    for (auto& [name, meshes] : library().models)
+        n += meshes.size();
+    return n;
 }
 
 }  // namespace engine

@@ -3,7 +3,9 @@
 #include "engine/render/GlApi.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <stdexcept>
@@ -15,16 +17,21 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FacetWeld.h"
 #include "engine/render/GpuProgram.h"
 #include "engine/render/InterfaceDrawer.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshClusters.h"
+#include "engine/render/OutlineHull.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleWorld.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shaders.h"
+#include "engine/render/SkinBounds.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/StillLayer.h"
 #include "engine/render/UiPass.h"
 
 namespace engine {
@@ -43,7 +50,7 @@ const std::string kInner = "_InnerRadius";
 
 struct Program {
     GpuProgram gl;
-    bool skinned = false, outline = false;
+    bool skinned = false, outline = false, faceted = false;
     GLint model, viewProj, normalMatrix, bones, outlineWidth, color, shade, lightDir, lightColor,
         ambient, eye, gloss, arc, inner, fogColor, fogRange;
     void Locate() {
@@ -68,7 +75,16 @@ struct Program {
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
-    Skinning skinning = Skinning::None;  // when drawn with bones
+    GLuint outlineVao = 0, outlineVbo = 0, outlineIbo = 0;  // its welded outline shell
+    GLuint facetVao = 0, facetVbo = 0, facetIbo = 0;        // a faceted mesh welded by its places
+    Skinning skinning = Skinning::None;                     // when drawn with bones
+    std::vector<std::vector<MeshCluster>> clusters;         // per part; empty: drawn whole
+    std::shared_ptr<const SkinBounds> skin;                 // skinned meshes
+    // The mesh uploaded: the entry is stale once it is gone, whatever lives at its address
+    // now. A mesh without a shared owner is uploaded again each frame.
+    std::weak_ptr<const Mesh> owner;
+    bool owned = false;
+    uint64_t frame = 0;  // when uploaded
 };
 
 // A part's material values, read once a frame: draws compare and upload these, not the
@@ -78,6 +94,7 @@ struct Look {
     float gloss, arc, inner, outlineWidth;
     bool operator==(const Look&) const = default;
 };
+static_assert(sizeof(Look) == 16 * sizeof(float), "a look goes to the still layer as 16 floats");
 
 struct DrawItem {
     const Renderer* renderer;
@@ -92,6 +109,8 @@ struct DrawItem {
     float depth;    // of the centre from the camera, for see-through ordering
     float farEdge;  // of the bounds from the camera, for solid ordering
     glm::mat4 model;
+    float scale;   // the most the model matrix stretches a length
+    bool still;    // drawn in the still layer's picture
     int instance;  // rigid meshes: the slot of its matrices in the instance buffer
     int bones;     // skinned meshes: the first of its matrices in the frame's bone store
     Look look;
@@ -152,7 +171,8 @@ struct SceneRenderer::Impl {
     std::unordered_map<int, std::unique_ptr<Program>> programs;
     std::unique_ptr<Program> particleProgram;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
-    Mesh warmMesh;
+    uint64_t frame = 0;
+    std::shared_ptr<Mesh> warmMesh = std::make_shared<Mesh>();
     std::unordered_set<std::string> warnedShaders;
     GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
     glm::ivec2 size{720, 1280};
@@ -167,41 +187,102 @@ struct SceneRenderer::Impl {
     std::vector<ParticleVertex> particleVertices;
     std::unique_ptr<UiPass> ui;
     std::unique_ptr<InterfaceDrawer> interface;
+    StillLayer still;
+    StillLayer::Signature view;
     FrameStats stats;
 
     // Shine is a program of its own: the software renderer runs both sides of a branch, so
     // a test of the gloss in the shader would not spare the matte surfaces its cost.
-    Program& ProgramFor(Surface surface, Skinning skinning, bool outline, bool glossy = false) {
+    Program& ProgramFor(Surface surface, Skinning skinning, bool outline, bool glossy = false,
+                        bool faceted = false) {
         glossy = glossy && surface == Surface::Toon && !outline;
-        int key = int(surface) * 16 + int(skinning) * 4 + (outline ? 2 : 0) + (glossy ? 1 : 0);
+        faceted = faceted && !outline && surface != Surface::Ring;  // rings read their corners
+        int key = int(surface) * 16 + int(skinning) * 4 + (outline ? 2 : 0) + (glossy ? 1 : 0) +
+                  (faceted ? 64 : 0);
         auto& slot = programs[key];
         if (!slot) {
             slot = std::make_unique<Program>();
             std::string error;
-            if (!slot->gl.Build(shaders::WorldVertex(skinning, outline),
-                                shaders::WorldFragment(surface, glossy), error))
+            if (!slot->gl.Build(shaders::WorldVertex(skinning, outline, faceted),
+                                shaders::WorldFragment(surface, glossy, faceted), error))
                 throw std::runtime_error("world shader: " + error);
             slot->Locate();
             slot->skinned = skinning != Skinning::None;
             slot->outline = outline;
+            slot->faceted = faceted;
         }
         return *slot;
     }
 
+    bool Stale(const GpuMesh& g) const { return g.owned ? g.owner.expired() : g.frame != frame; }
+
+    static void Delete(GpuMesh& g) {
+        for (GLuint vao : {g.vao, g.outlineVao, g.facetVao})
+            if (vao) glDeleteVertexArrays(1, &vao);
+        for (GLuint buffer : {g.vbo, g.ibo, g.outlineVbo, g.outlineIbo, g.facetVbo, g.facetIbo})
+            if (buffer) glDeleteBuffers(1, &buffer);
+    }
+
+    // At a frame's start: the buffers of meshes that are gone are freed.
+    void DropGoneMeshes() {
+        for (auto it = meshes.begin(); it != meshes.end();)
+            if (Stale(it->second)) {
+                Delete(it->second);
+                it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+    }
+
     const GpuMesh& Upload(const Mesh& mesh) {
         auto it = meshes.find(&mesh);
-        if (it != meshes.end()) return it->second;
+        if (it != meshes.end()) {
+            if (!Stale(it->second)) return it->second;
+            Delete(it->second);  // another mesh at a freed one's address
+            meshes.erase(it);
+        }
         GpuMesh g;
-        glGenVertexArrays(1, &g.vao);
-        glGenBuffers(1, &g.vbo);
-        glGenBuffers(1, &g.ibo);
-        glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(Vertex)),
-                     mesh.vertices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)),
-                     mesh.indices.data(), GL_STATIC_DRAW);
+        g.owner = mesh.weak_from_this();
+        g.owned = !g.owner.expired();
+        g.frame = frame;
+        // Bodies are drawn whole; large rigid parts by the clusters in view.
+        ClusteredIndices grouped;
+        if (mesh.isSkinned()) {
+            grouped.indices = mesh.indices;
+            g.skin = std::make_shared<SkinBounds>(mesh);
+        } else {
+            grouped = ClusterMesh(mesh);
+            g.clusters = std::move(grouped.clusters);
+        }
+        // The surface and its outline shell; both index their triangles alike, so a part's
+        // range and clusters hold for either.
+        const OutlineHull hull = WeldForOutline(mesh, grouped.indices);
+        VertexArray(mesh.vertices, grouped.indices, g.vao, g.vbo, g.ibo);
+        VertexArray(hull.vertices, hull.indices, g.outlineVao, g.outlineVbo, g.outlineIbo);
+        const FacetWeld facets = WeldFacets(mesh, grouped.indices);
+        if (facets.faceted)
+            VertexArray(facets.vertices, facets.indices, g.facetVao, g.facetVbo, g.facetIbo);
+        g.skinning = Skinning::OneBone;
+        for (const Vertex& v : mesh.vertices)
+            if (v.weights.y != 0.0f || v.weights.z != 0.0f || v.weights.w != 0.0f) {
+                g.skinning = Skinning::FourBones;
+                break;
+            }
+        return meshes.emplace(&mesh, g).first->second;
+    }
+
+    void VertexArray(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices,
+                     GLuint& vao, GLuint& vbo, GLuint& ibo) {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glGenBuffers(1, &ibo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(),
+                     GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
         auto attribute = [](GLuint index, int count, size_t offset) {
             glEnableVertexAttribArray(index);
             glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(Vertex),
@@ -221,13 +302,6 @@ struct SceneRenderer::Impl {
         }
         PointInstances(0);
         glBindVertexArray(0);
-        g.skinning = Skinning::OneBone;
-        for (const Vertex& v : mesh.vertices)
-            if (v.weights.y != 0.0f || v.weights.z != 0.0f || v.weights.w != 0.0f) {
-                g.skinning = Skinning::FourBones;
-                break;
-            }
-        return meshes.emplace(&mesh, g).first->second;
     }
 
     // Points the bound vertex array's instance attributes at the instance buffer's `first`
@@ -249,10 +323,10 @@ struct SceneRenderer::Impl {
     // surface). One empty triangle with each program in each pass's states, at start, takes
     // those stalls out of play.
     void Warm() {
-        warmMesh.vertices.resize(3);  // all at one point: nothing is filled
-        warmMesh.indices = {0, 1, 2};
-        warmMesh.parts = {SubMesh{0, 3, Color::White()}};
-        const GpuMesh& gpu = Upload(warmMesh);
+        warmMesh->vertices.resize(3);  // all at one point: nothing is filled
+        warmMesh->indices = {0, 1, 2};
+        warmMesh->parts = {SubMesh{0, 3, Color::White()}};
+        const GpuMesh& gpu = Upload(*warmMesh);
         const Instance identity{glm::mat4(1.0f), glm::mat3(1.0f)};
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         glBufferData(GL_ARRAY_BUFFER, sizeof identity, &identity, GL_DYNAMIC_DRAW);
@@ -339,13 +413,15 @@ SceneRenderer::SceneRenderer() : _impl(std::make_unique<Impl>()) {
         throw std::runtime_error("particle shader: " + error);
     _impl->particleProgram->Locate();
     // Build the common programs now, so a broken driver shows at start and not mid-game.
-    for (Surface s : {Surface::Toon, Surface::Unlit, Surface::Ring})
-        _impl->ProgramFor(s, Skinning::None, false);
-    _impl->ProgramFor(Surface::Toon, Skinning::None, false, true);
-    for (Skinning k : {Skinning::OneBone, Skinning::FourBones}) {
-        _impl->ProgramFor(Surface::Toon, k, false);
-        _impl->ProgramFor(Surface::Flat, k, true);
+    for (bool faceted : {false, true}) {
+        for (Surface s : {Surface::Toon, Surface::Unlit, Surface::Ring})
+            _impl->ProgramFor(s, Skinning::None, false, false, faceted);
+        _impl->ProgramFor(Surface::Toon, Skinning::None, false, true, faceted);
+        for (Skinning k : {Skinning::OneBone, Skinning::FourBones})
+            _impl->ProgramFor(Surface::Toon, k, false, false, faceted);
     }
+    for (Skinning k : {Skinning::OneBone, Skinning::FourBones})
+        _impl->ProgramFor(Surface::Flat, k, true);
     _impl->ProgramFor(Surface::Flat, Skinning::None, true);
     glGenVertexArrays(1, &_impl->particleVao);
     glGenBuffers(1, &_impl->particleVbo);
@@ -370,11 +446,8 @@ SceneRenderer::SceneRenderer() : _impl(std::make_unique<Impl>()) {
 }
 
 SceneRenderer::~SceneRenderer() {
-    for (auto& [mesh, g] : _impl->meshes) {
-        glDeleteVertexArrays(1, &g.vao);
-        glDeleteBuffers(1, &g.vbo);
-        glDeleteBuffers(1, &g.ibo);
-    }
+    for (auto& [mesh, g] : _impl->meshes)
+        Impl::Delete(g);
     if (_impl->particleVao) glDeleteVertexArrays(1, &_impl->particleVao);
     if (_impl->particleVbo) glDeleteBuffers(1, &_impl->particleVbo);
     if (_impl->instanceVbo) glDeleteBuffers(1, &_impl->instanceVbo);
@@ -400,6 +473,10 @@ const FrameStats& SceneRenderer::stats() const {
     return _impl->stats;
 }
 
+size_t SceneRenderer::meshesOnGpu() const {
+    return _impl->meshes.size();
+}
+
 UiPass& SceneRenderer::ui() {
     return *_impl->ui;
 }
@@ -413,6 +490,8 @@ void SceneRenderer::Advance(Scene& scene, float dt) {
 void SceneRenderer::Render(Scene& scene) {
     Impl& d = *_impl;
     d.EnsureTarget();
+    ++d.frame;
+    d.DropGoneMeshes();
     d.stats = {};
     // The interface lays out on the picture it is drawn into.
     Camera::SetScreenSize(glm::vec2(d.size));
@@ -427,9 +506,13 @@ void SceneRenderer::Render(Scene& scene) {
     glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
     glViewport(0, 0, d.size.x, d.size.y);
     Color background = camera ? camera->backgroundColor : Color{0.1f, 0.1f, 0.12f, 1};
-    glClearColor(background.r, background.g, background.b, 1.0f);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const float clearTo[4] = {background.r, background.g, background.b, 1.0f};
+    auto clear = [&] {
+        glClearColor(clearTo[0], clearTo[1], clearTo[2], clearTo[3]);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    };
+    if (!camera || !world) clear();
 
     if (camera && world) {
         const glm::mat4 view = camera->viewMatrix();
@@ -459,19 +542,13 @@ void SceneRenderer::Render(Scene& scene) {
             glm::mat4 model = r->transform().localToWorldMatrix();
             glm::vec3 centre =
                 glm::vec3(model * glm::vec4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1));
-            float radius =
-                glm::length(mesh->boundsMax - mesh->boundsMin) * 0.5f *
+            const float scale =
                 std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                           glm::length(glm::vec3(model[2]))});
-            float depth = glm::dot(centre - eye, forward);
+            float radius = glm::length(mesh->boundsMax - mesh->boundsMin) * 0.5f * scale;
             auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(r);
             bool isSkinned = skinned && mesh->isSkinned() && !skinned->bones.empty();
-            // A skeleton can carry a body past its rest-pose bounds, so bodies are only
-            // left out when behind the camera or beyond its far plane.
-            if (isSkinned ? depth + radius < camera->nearClipPlane ||
-                                depth - radius > camera->farClipPlane
-                          : OutsideFrustum(frustum, centre, radius))
-                continue;
+            if (!isSkinned && OutsideFrustum(frustum, centre, radius)) continue;
             const GpuMesh& gpu = d.Upload(*mesh);
             int bones = -1;
             if (isSkinned) {
@@ -481,7 +558,27 @@ void SceneRenderer::Render(Scene& scene) {
                 int n = skinned->BoneMatrices(out);
                 for (int i = n; i < SkinnedMeshRenderer::kMaxBones; ++i)
                     out[i] = glm::mat4(1.0f);
+                // A skeleton can carry a body far from its rest pose: its sphere comes from
+                // where the bones put it.
+                bool outOfView;
+                if (gpu.skin && gpu.skin->bounded()) {
+                    glm::vec3 posed;
+                    float reach;
+                    gpu.skin->Sphere(out, n, posed, reach);
+                    centre = glm::vec3(model * glm::vec4(posed, 1.0f));
+                    radius = reach * scale;
+                    outOfView = OutsideFrustum(frustum, centre, radius);
+                } else {
+                    const float along = glm::dot(centre - eye, forward);
+                    outOfView = along + radius < camera->nearClipPlane ||
+                                along - radius > camera->farClipPlane;
+                }
+                if (outOfView) {
+                    d.boneStore.resize(size_t(bones));
+                    continue;
+                }
             }
+            float depth = glm::dot(centre - eye, forward);
             ++d.stats.objects;
             for (uint32_t part = 0; part < mesh->parts.size(); ++part) {
                 const Material* m = r->MaterialFor(part);
@@ -501,7 +598,7 @@ void SceneRenderer::Render(Scene& scene) {
                 Surface surface = SurfaceOf(m);
                 d.items.push_back({r, mesh, m, &gpu, part, surface, look.gloss > 0.0f, isSkinned,
                                    look.color.w < 0.999f || surface == Surface::Ring, depth,
-                                   depth + radius, model, -1, bones, look});
+                                   depth + radius, model, scale, false, -1, bones, look});
             }
         }
         // Solid first, grouped by program, material and mesh; see-through after, far to near.
@@ -515,6 +612,7 @@ void SceneRenderer::Render(Scene& scene) {
             if (SkinningOf(a) != SkinningOf(b)) return SkinningOf(a) < SkinningOf(b);
             if (a.surface != b.surface) return a.surface < b.surface;
             if (a.glossy != b.glossy) return a.glossy < b.glossy;
+            if ((a.gpu->facetVao != 0) != (b.gpu->facetVao != 0)) return a.gpu->facetVao != 0;
             int da = int(a.farEdge * 0.25f), db = int(b.farEdge * 0.25f);
             if (da != db) return da < db;
             // A body's parts stay together, so its bones are sent once for all of them.
@@ -523,6 +621,23 @@ void SceneRenderer::Render(Scene& scene) {
             if (a.material != b.material) return a.material < b.material;
             return a.mesh < b.mesh;
         });
+
+        // Solid rigid parts that have stayed as they are, under a view that has too, come from
+        // the still layer's picture.
+        d.view.clear();
+        d.view.insert(d.view.end(), glm::value_ptr(viewProj), glm::value_ptr(viewProj) + 16);
+        for (const glm::vec3& v : {toLight, lightRgb, ambientRgb, eye})
+            d.view.insert(d.view.end(), {v.x, v.y, v.z});
+        d.view.insert(d.view.end(), {fogColor.x, fogColor.y, fogColor.z, fogColor.w, fogRange.x,
+                                     fogRange.y, clearTo[0], clearTo[1], clearTo[2]});
+        d.still.BeginFrame(d.size, d.view);
+        for (DrawItem& it : d.items) {
+            if (it.skinned || it.transparent) continue;
+            std::array<float, 16> look;
+            std::memcpy(look.data(), &it.look, sizeof look);
+            it.still = d.still.Settled(it.renderer->id(), it.part, it.model, look);
+        }
+        const StillLayer::Use layer = d.still.Decide();
 
         // Matrices of the rigid meshes, in draw order, so that a run of equal draws is a run
         // of instances.
@@ -551,7 +666,7 @@ void SceneRenderer::Render(Scene& scene) {
 
         const Program* current = nullptr;
         const Look* currentLook = nullptr;
-        const GpuMesh* currentMesh = nullptr;
+        GLuint currentVao = 0;
         int currentBones = -1;
         auto use = [&](const Program& p) {
             if (&p == current) return;
@@ -581,9 +696,12 @@ void SceneRenderer::Render(Scene& scene) {
         // instanced call.
         auto draw = [&](size_t first, size_t last, const Program& p) {
             const DrawItem& it = d.items[first];
-            if (currentMesh != it.gpu) {
-                glBindVertexArray(it.gpu->vao);
-                currentMesh = it.gpu;
+            const GLuint vao = p.outline   ? it.gpu->outlineVao
+                               : p.faceted ? it.gpu->facetVao
+                                           : it.gpu->vao;
+            if (currentVao != vao) {
+                glBindVertexArray(vao);
+                currentVao = vao;
             }
             const SubMesh& part = it.mesh->parts[it.part];
             const void* indices =
@@ -602,14 +720,47 @@ void SceneRenderer::Render(Scene& scene) {
                 }
                 glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, indices);
                 d.stats.triangles += int(count / 3);
-            } else {
-                glBindBuffer(GL_ARRAY_BUFFER, d.instanceVbo);
-                d.PointInstances(size_t(it.instance));
+                ++d.stats.drawCalls;
+                return;
+            }
+            glBindBuffer(GL_ARRAY_BUFFER, d.instanceVbo);
+            d.PointInstances(size_t(it.instance));
+            const bool clustered = last - first == 1 && it.part < it.gpu->clusters.size() &&
+                                   !it.gpu->clusters[it.part].empty();
+            if (!clustered) {
                 glDrawElementsInstanced(GL_TRIANGLES, GLsizei(part.indexCount), GL_UNSIGNED_INT,
                                         indices, GLsizei(last - first));
                 d.stats.triangles += int(part.indexCount / 3 * (last - first));
+                ++d.stats.drawCalls;
+                return;
             }
-            ++d.stats.drawCalls;
+            // One mesh alone: only its clusters in view, near neighbours in one call. An
+            // outline reaches its width past the surface.
+            const float grow = p.outline ? it.look.outlineWidth : 0.0f;
+            uint32_t runFirst = 0, runCount = 0;
+            auto send = [&] {
+                if (!runCount) return;
+                glDrawElementsInstanced(
+                    GL_TRIANGLES, GLsizei(runCount), GL_UNSIGNED_INT,
+                    reinterpret_cast<void*>(size_t(runFirst) * sizeof(uint32_t)), 1);
+                d.stats.triangles += int(runCount / 3);
+                ++d.stats.drawCalls;
+                runCount = 0;
+            };
+            for (const MeshCluster& c : it.gpu->clusters[it.part]) {
+                const glm::vec3 at(it.model * glm::vec4(c.centre, 1.0f));
+                if (OutsideFrustum(frustum, at, c.radius * it.scale + grow)) continue;
+                // A short gap of clusters out of view costs the driver less than another call.
+                constexpr uint32_t kGap = 3 * 256;
+                if (runCount && c.firstIndex - (runFirst + runCount) <= kGap) {
+                    runCount = c.firstIndex + c.indexCount - runFirst;
+                } else {
+                    send();
+                    runFirst = c.firstIndex;
+                    runCount = c.indexCount;
+                }
+            }
+            send();
         };
         // The end of the run of draws that can go out with items[first]: rigid draws of the
         // same mesh, part and look; in an outline pass also the next parts of the same body,
@@ -634,51 +785,72 @@ void SceneRenderer::Render(Scene& scene) {
             }
             while (last < d.items.size()) {
                 const DrawItem& b = d.items[last];
-                if (b.skinned || b.gpu != a.gpu || b.part != a.part || b.surface != a.surface ||
-                    b.glossy != a.glossy || b.transparent != a.transparent || !takes(b) ||
-                    !(b.look == a.look))
+                if (b.skinned || b.still != a.still || b.gpu != a.gpu || b.part != a.part ||
+                    b.surface != a.surface || b.glossy != a.glossy ||
+                    b.transparent != a.transparent || !takes(b) || !(b.look == a.look))
                     break;
                 ++last;
             }
             return last;
         };
+        bool stillLayer = false;  // drawing the still layer's parts, or the others
         auto pass = [&](bool transparent) {
             for (size_t i = 0; i < d.items.size();) {
                 const DrawItem& it = d.items[i];
-                if (it.transparent != transparent) {
+                if (it.transparent != transparent || it.still != stillLayer) {
                     ++i;
                     continue;
                 }
                 size_t last = runEnd(i, false, [](const DrawItem&) { return true; });
-                const Program& p = d.ProgramFor(it.surface, SkinningOf(it), false, it.glossy);
+                const Program& p = d.ProgramFor(it.surface, SkinningOf(it), false, it.glossy,
+                                                it.gpu->facetVao != 0);
                 use(p);
                 lookUniforms(p, it.look);
                 draw(i, last, p);
                 i = last;
             }
         };
-        pass(false);
-
-        // Outlines: the back faces, pushed out along the normals, in the outline colour.
-        glCullFace(GL_FRONT);
-        auto outlined = [](const DrawItem& it) {
-            return it.material && !it.transparent && it.look.outlineWidth > 0.0f;
+        auto outlined = [&](const DrawItem& it) {
+            return it.material && !it.transparent && it.look.outlineWidth > 0.0f &&
+                   it.still == stillLayer;
         };
-        for (size_t i = 0; i < d.items.size();) {
-            const DrawItem& it = d.items[i];
-            if (!outlined(it)) {
-                ++i;
-                continue;
+        auto solid = [&] {
+            pass(false);
+            // The software renderer fills pixels only once its queue is flushed: handed the
+            // solid world now, its threads fill it while this one goes on with the outlines and
+            // the interface. To a graphics card it is a hint at most.
+            glFlush();
+            // Outlines: the back faces, pushed out along the normals, in the outline colour.
+            glCullFace(GL_FRONT);
+            for (size_t i = 0; i < d.items.size();) {
+                const DrawItem& it = d.items[i];
+                if (!outlined(it)) {
+                    ++i;
+                    continue;
+                }
+                size_t last = runEnd(i, true, outlined);
+                const Program& p = d.ProgramFor(Surface::Flat, SkinningOf(it), true);
+                use(p);
+                glUniform4fv(p.color, 1, glm::value_ptr(it.look.outlineColor));
+                glUniform1f(p.outlineWidth, it.look.outlineWidth);
+                draw(i, last, p);
+                i = last;
             }
-            size_t last = runEnd(i, true, outlined);
-            const Program& p = d.ProgramFor(Surface::Flat, SkinningOf(it), true);
-            use(p);
-            glUniform4fv(p.color, 1, glm::value_ptr(it.look.outlineColor));
-            glUniform1f(p.outlineWidth, it.look.outlineWidth);
-            draw(i, last, p);
-            i = last;
+            glCullFace(GL_BACK);
+        };
+        if (layer == StillLayer::Use::Rebuild) {
+            d.still.BeginRebuild(clearTo);
+            stillLayer = true;
+            solid();
+            stillLayer = false;
         }
-        glCullFace(GL_BACK);
+        if (layer == StillLayer::Use::None) {
+            clear();
+        } else {
+            d.still.CopyInto(d.fbo);
+            glViewport(0, 0, d.size.x, d.size.y);
+        }
+        solid();
 
         // See-through surfaces and particles blend over the solid world.
         glEnable(GL_BLEND);
@@ -731,6 +903,8 @@ void SceneRenderer::Render(Scene& scene) {
         glDepthMask(GL_TRUE);
         glBindVertexArray(0);
     }
+
+    glFlush();  // the world, as above, before the interface is laid out and drawn
 
     // The interface on top.
     d.ui->Begin(glm::vec2(d.size));

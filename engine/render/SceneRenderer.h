@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <memory>
@@ -49,6 +50,9 @@ class SceneRenderer {
     void Finish() const;
 
     const FrameStats& stats() const;
+    // Meshes with buffers on the GPU; those of meshes that are gone are freed as a frame
+    // begins.
+    size_t meshesOnGpu() const;
     // The 2D drawer, for the overlay and the interface; draws into the picture.
     UiPass& ui();
 

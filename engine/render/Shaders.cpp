@@ -5,20 +5,25 @@ namespace {
 
 const char* kHeader = "#version 300 es\nprecision highp float;\n";
 
-// Distance haze towards the sky colour, so the far sea and island edges melt into it.
+// Distance haze towards the sky colour, so the far sea and island edges melt into it. Its
+// share is worked out per vertex (vHaze): across a triangle it barely bends.
 const char* kFog = R"(
 uniform vec4 uFogColor;
-uniform vec2 uFogRange;
-vec3 applyFog(vec3 c, float dist) {
-    float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    return mix(c, uFogColor.rgb, f * uFogColor.a);
+vec3 applyFog(vec3 c) {
+    return mix(c, uFogColor.rgb, vHaze * uFogColor.a);
 }
 )";
 
+// A faceted mesh's face values (normal, colour, light) come flat from each triangle's last
+// corner; see FacetWeld.
+std::string Face(bool faceted) {
+    return faceted ? "#define FACE flat\n" : "#define FACE\n";
+}
+
 }  // namespace
 
-std::string WorldVertex(Skinning skinning, bool outline) {
-    std::string s = kHeader;
+std::string WorldVertex(Skinning skinning, bool outline, bool faceted) {
+    std::string s = kHeader + Face(faceted);
     if (skinning != Skinning::None) s += "#define SKINNED\n";
     if (skinning == Skinning::OneBone) s += "#define ONE_BONE\n";
     if (outline) s += "#define OUTLINE\n";
@@ -31,6 +36,9 @@ layout(location = 4) in vec4 aJoints;
 layout(location = 5) in vec4 aWeights;
 uniform mat4 uViewProj;
 uniform float uOutlineWidth;
+uniform vec3 uLightDir;
+uniform vec3 uEye;
+uniform vec2 uFogRange;
 #ifdef SKINNED
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
@@ -42,10 +50,14 @@ layout(location = 10) in vec3 aNormal0;
 layout(location = 11) in vec3 aNormal1;
 layout(location = 12) in vec3 aNormal2;
 #endif
-out vec3 vNormal;
+FACE out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
-out vec4 vColor;
+FACE out vec4 vColor;
+// What the fragments need of the light per vertex: the sun's angle and the sky's share
+// from above, and the haze.
+FACE out vec2 vShading;
+out float vHaze;
 void main() {
     vec4 p = vec4(aPosition, 1.0);
     vec3 n = aNormal;
@@ -77,21 +89,28 @@ void main() {
     vWorld = world.xyz;
     vUv = aUv;
     vColor = aColor;
+    vShading = vec2(dot(wn, uLightDir), max(wn.y, 0.0));
+    vHaze = clamp((distance(uEye, world.xyz) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001),
+                  0.0, 1.0);
     gl_Position = uViewProj * world;
 }
 )";
     return s;
 }
 
-std::string WorldFragment(Surface surface, bool glossy) {
-    std::string s = kHeader;
+std::string WorldFragment(Surface surface, bool glossy, bool faceted) {
+    std::string s = kHeader + Face(faceted);
     if (glossy && surface == Surface::Toon) s += "#define GLOSSY\n";
-    s += kFog;
     s += R"(
-in vec3 vNormal;
+FACE in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
-in vec4 vColor;
+FACE in vec4 vColor;
+FACE in vec2 vShading;
+in float vHaze;
+)";
+    s += kFog;
+    s += R"(
 uniform vec4 uColor;
 uniform vec4 uShade;
 uniform vec3 uLightDir;
@@ -107,16 +126,15 @@ out vec4 fragColor;
         case Surface::Toon:
             s += R"(
 void main() {
-    vec3 n = normalize(vNormal);
-    float ndl = dot(n, uLightDir);
     // Two bands with a soft edge: the toon look.
-    float lit = smoothstep(-0.02, 0.08, ndl);
+    float lit = smoothstep(-0.02, 0.08, vShading.x);
     vec3 base = uColor.rgb * vColor.rgb;
     vec3 shade = uShade.rgb * vColor.rgb;
     vec3 c = mix(shade, base * uLightColor, lit);
     // A little light from the sky on top of everything keeps dark sides readable.
-    c += base * uAmbient * 0.25 * max(n.y, 0.0);
+    c += base * uAmbient * 0.25 * vShading.y;
 #ifdef GLOSSY
+    vec3 n = normalize(vNormal);
     vec3 toEye = normalize(uEye - vWorld);
     vec3 h = normalize(uLightDir + toEye);
     float shine = smoothstep(0.90, 0.94, pow(max(dot(n, h), 0.0), 8.0 * (1.0 + uGloss)));
@@ -124,7 +142,7 @@ void main() {
     float rim = smoothstep(0.55, 0.75, 1.0 - max(dot(n, toEye), 0.0));
     c += base * rim * 0.35 * uGloss;
 #endif
-    fragColor = vec4(applyFog(c, distance(uEye, vWorld)), uColor.a * vColor.a);
+    fragColor = vec4(applyFog(c), uColor.a * vColor.a);
 }
 )";
             break;
@@ -132,7 +150,7 @@ void main() {
             s += R"(
 void main() {
     vec4 c = uColor * vColor;
-    fragColor = vec4(applyFog(c.rgb, distance(uEye, vWorld)), c.a);
+    fragColor = vec4(applyFog(c.rgb), c.a);
 }
 )";
             break;
@@ -154,7 +172,7 @@ void main() {
         case Surface::Flat:
             s += R"(
 void main() {
-    fragColor = vec4(applyFog(uColor.rgb, distance(uEye, vWorld)), uColor.a);
+    fragColor = vec4(applyFog(uColor.rgb), uColor.a);
 }
 )";
             break;

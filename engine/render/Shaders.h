@@ -16,8 +16,10 @@ enum class Skinning { None, OneBone, FourBones };
 // World meshes: model, view-projection and normal matrices; skinned adds bone matrices;
 // an outline pushes the surface out along its normals. A glossy toon surface adds a
 // highlight and a rim by uGloss (above 0); the others leave uGloss unread.
-std::string WorldVertex(Skinning skinning, bool outline);
-std::string WorldFragment(Surface surface, bool glossy = false);
+// A faceted mesh, welded by WeldFacets, takes its face values from each triangle's last
+// corner.
+std::string WorldVertex(Skinning skinning, bool outline, bool faceted = false);
+std::string WorldFragment(Surface surface, bool glossy = false, bool faceted = false);
 // Particles: world-space quads with their own colours.
 std::string ParticleVertex();
 std::string ParticleFragment();

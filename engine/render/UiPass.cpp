@@ -79,13 +79,17 @@ UiPass::~UiPass() {
     for (auto& [key, entry] : _sprites)
         glDeleteTextures(1, &entry.second);
     for (auto& [key, entry] : _fonts)
-        glDeleteTextures(1, &entry.second);
+        glDeleteTextures(1, &entry.texture);
 }
 
 void UiPass::Begin(glm::vec2 screenSize) {
     _screen = glm::max(screenSize, glm::vec2(1.0f));
     _vertices.clear();
     _batches.clear();
+    for (FontEntry* e : _pending)
+        e->pending = false;
+    _pending.clear();
+    _calls = 0;
 }
 
 void UiPass::Use(unsigned texture, bool glyphs) {
@@ -116,19 +120,36 @@ unsigned UiPass::TextureFor(const std::shared_ptr<const Sprite>& sprite) {
     return t;
 }
 
-unsigned UiPass::FontTexture(Font& font) {
-    auto& entry = _fonts[&font];
-    if (entry.second == 0) {
-        entry.second = MakeTexture(Font::kAtlasSize, Font::kAtlasSize, GL_RED, font.atlas().data());
-        entry.first = font.atlasVersion();
-    } else if (entry.first != font.atlasVersion()) {
-        glBindTexture(GL_TEXTURE_2D, entry.second);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Font::kAtlasSize, Font::kAtlasSize, GL_RED,
-                        GL_UNSIGNED_BYTE, font.atlas().data());
-        entry.first = font.atlasVersion();
+UiPass::FontEntry& UiPass::FontTexture(Font& font) {
+    FontEntry& e = _fonts[&font];
+    if (e.texture == 0) {
+        e.texture = MakeTexture(Font::kAtlasSize, Font::kAtlasSize, GL_RED, font.atlas().data());
+        e.id = font.id();
+        e.uploaded = font.atlasMark();
+    } else if (e.id != font.id()) {
+        e.id = font.id();
+        e.whole = true;
     }
-    return entry.second;
+    e.font = &font;
+    if (!e.pending) {
+        e.pending = true;
+        _pending.push_back(&e);
+    }
+    return e;
+}
+
+void UiPass::UploadAtlas(FontEntry& e) {
+    Font::AtlasRect r = e.whole ? Font::AtlasRect{0, 0, Font::kAtlasSize, Font::kAtlasSize}
+                                : e.font->ChangedSince(e.uploaded);
+    e.whole = false;
+    e.uploaded = e.font->atlasMark();
+    if (r.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, e.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, Font::kAtlasSize);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RED, GL_UNSIGNED_BYTE,
+                    e.font->atlas().data() + size_t(r.y) * Font::kAtlasSize + size_t(r.x));
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 
 void UiPass::DrawRect(glm::vec2 min, glm::vec2 max, Color color,
@@ -171,52 +192,78 @@ void UiPass::DrawRect(glm::vec2 min, glm::vec2 max, Color color,
     }
 }
 
+float UiPass::PushGlyph(Font& font, unsigned texture, uint32_t codepoint, int pixelSize, float x,
+                        float baselineY, const glm::vec4& c) {
+    Font::Glyph g = font.GetGlyph(codepoint, pixelSize);
+    if (!g.inAtlas) {
+        // The atlas is full: draw what points into it now, then make room.
+        Flush();
+        font.ClearAtlas();
+        FontTexture(font);
+        Use(texture, true);
+        g = font.GetGlyph(codepoint, pixelSize);
+    }
+    if (g.width > 0 && g.inAtlas) {
+        float left = std::round(x) + float(g.left), top = std::round(baselineY) + float(g.top);
+        float u0 = float(g.x) / Font::kAtlasSize, v0 = float(g.y) / Font::kAtlasSize;
+        float u1 = float(g.x + g.width) / Font::kAtlasSize,
+              v1 = float(g.y + g.height) / Font::kAtlasSize;
+        glm::vec2 p0(left, top - float(g.height)), p1(left + float(g.width), top);
+        Push(p0, {u0, v1}, c);
+        Push({p1.x, p0.y}, {u1, v1}, c);
+        Push(p1, {u1, v0}, c);
+        Push(p0, {u0, v1}, c);
+        Push(p1, {u1, v0}, c);
+        Push({p0.x, p1.y}, {u0, v0}, c);
+    }
+    return g.advance;
+}
+
+namespace {
+
+int PixelSize(float size) {
+    return std::clamp(int(std::lround(size)), 1, Font::kMaxPixelSize);
+}
+
+}  // namespace
+
 void UiPass::DrawText(Font& font, std::string_view text, glm::vec2 pen, float pixelSize,
                       Color color) {
     if (color.a <= 0.0f || text.empty()) return;
-    int px = std::clamp(int(std::lround(pixelSize)), 1, Font::kMaxPixelSize);
-    // Glyphs first, so that the atlas is complete before its texture is chosen.
+    const int px = PixelSize(pixelSize);
+    const unsigned texture = FontTexture(font).texture;
+    const glm::vec4 c = Linear(color);
     uint32_t previous = 0;
-    glm::vec4 c = Linear(color);
     float x = pen.x;
-    size_t start = _vertices.size();
-    struct Placed {
-        Font::Glyph g;
-        float x;
-    };
+    Use(texture, true);
     for (size_t i = 0; i < text.size();) {
         uint32_t cp = Font::NextCodepoint(text, i);
         if (previous) x += font.Kerning(previous, cp, px);
-        const Font::Glyph& g = font.GetGlyph(cp, px);
+        x += PushGlyph(font, texture, cp, px, x, pen.y, c);
         previous = cp;
-        if (g.width > 0) {
-            // Vertices go in now and take the atlas texture below.
-            float left = std::round(x) + float(g.left), top = std::round(pen.y) + float(g.top);
-            float u0 = float(g.x) / Font::kAtlasSize, v0 = float(g.y) / Font::kAtlasSize;
-            float u1 = float(g.x + g.width) / Font::kAtlasSize,
-                  v1 = float(g.y + g.height) / Font::kAtlasSize;
-            glm::vec2 p0(left, top - float(g.height)), p1(left + float(g.width), top);
-            _vertices.push_back({p0, {u0, v1}, c});
-            _vertices.push_back({{p1.x, p0.y}, {u1, v1}, c});
-            _vertices.push_back({p1, {u1, v0}, c});
-            _vertices.push_back({p0, {u0, v1}, c});
-            _vertices.push_back({p1, {u1, v0}, c});
-            _vertices.push_back({{p0.x, p1.y}, {u0, v0}, c});
-        }
-        x += g.advance;
     }
-    size_t added = _vertices.size() - start;
-    if (added == 0) return;
-    unsigned texture = FontTexture(font);
-    if (!_batches.empty() && _batches.back().texture == texture && _batches.back().glyphs &&
-        _batches.back().first + _batches.back().count == int(start))
-        _batches.back().count += int(added);
-    else
-        _batches.push_back({texture, true, int(start), int(added)});
+    if (_batches.back().count == 0) _batches.pop_back();  // nothing to show (spaces)
 }
 
-int UiPass::End() {
-    if (_vertices.empty()) return 0;
+void UiPass::DrawGlyphs(Font& font, std::span<const LaidOutChar> characters, glm::vec2 offset,
+                        Color color) {
+    if (color.a <= 0.0f || characters.empty()) return;
+    const unsigned texture = FontTexture(font).texture;
+    const glm::vec4 c = Linear(color);
+    Use(texture, true);
+    for (const LaidOutChar& ch : characters)
+        PushGlyph(font, texture, ch.codepoint, PixelSize(ch.size), ch.baseline.x + offset.x,
+                  ch.baseline.y + offset.y, c);
+    if (_batches.back().count == 0) _batches.pop_back();
+}
+
+void UiPass::Flush() {
+    for (FontEntry* e : _pending) {
+        UploadAtlas(*e);
+        e->pending = false;
+    }
+    _pending.clear();
+    if (_vertices.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -233,17 +280,22 @@ int UiPass::End() {
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_gl->capacity), nullptr, GL_DYNAMIC_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), _vertices.data());
-    int calls = 0;
     for (const Batch& b : _batches) {
         if (b.count == 0) continue;
         glBindTexture(GL_TEXTURE_2D, b.texture);
         glUniform1i(_gl->glyphs, b.glyphs ? 1 : 0);
         glDrawArrays(GL_TRIANGLES, b.first, b.count);
-        ++calls;
+        ++_calls;
     }
     glBindVertexArray(0);
     _vertices.clear();
     _batches.clear();
+}
+
+int UiPass::End() {
+    Flush();
+    int calls = _calls;
+    _calls = 0;
     return calls;
 }
 

@@ -4,6 +4,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -11,14 +12,17 @@
 #include "engine/assets/Sprite.h"
 #include "engine/core/Color.h"
 #include "engine/ui/FillMethod.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/TextLayout.h"
 
 namespace engine {
 
-class Font;
-
 // Draws the interface: coloured rectangles with or without a picture, and text, in pixels
 // with the origin at the bottom left, in call order. Consecutive pieces with the same
-// texture go out as one draw call. Needs a current GLES 3 context.
+// texture go out as one draw call. Glyphs new to a font's atlas reach its texture as one
+// upload of the changed rows before drawing; when the atlas is full, what was queued is
+// drawn first and the atlas cleared after, so no text points at cleared glyphs. Needs a
+// current GLES 3 context, with the target framebuffer bound from Begin to End.
 class UiPass {
   public:
     UiPass();
@@ -34,7 +38,11 @@ class UiPass {
                   FillMethod fill = FillMethod::None, float amount = 1.0f);
     // One line of text whose baseline starts at pen.
     void DrawText(Font& font, std::string_view text, glm::vec2 pen, float pixelSize, Color color);
-    // Draws everything given since Begin. Returns the draw calls made.
+    // Text as TextLayout placed it: each character at its own baseline and size, moved by
+    // offset; nothing is measured again.
+    void DrawGlyphs(Font& font, std::span<const LaidOutChar> characters, glm::vec2 offset,
+                    Color color);
+    // Draws everything given since Begin. Returns the draw calls made since Begin.
     int End();
 
   private:
@@ -47,10 +55,23 @@ class UiPass {
         bool glyphs;
         int first, count;
     };
+    struct FontEntry {
+        uint64_t id = 0;  // of the font the texture holds
+        unsigned texture = 0;
+        Font* font = nullptr;
+        Font::AtlasMark uploaded;  // the atlas as the texture has it
+        bool whole = false;        // the texture holds another font's atlas
+        bool pending = false;
+    };
     void Use(unsigned texture, bool glyphs);
+    void Flush();
+    // Queues a glyph's quad with its pen at (x, baselineY); returns the pen's advance.
+    float PushGlyph(Font& font, unsigned texture, uint32_t codepoint, int pixelSize, float x,
+                    float baselineY, const glm::vec4& color);
+    void UploadAtlas(FontEntry& entry);
     void Push(glm::vec2 p, glm::vec2 uv, const glm::vec4& c);
     unsigned TextureFor(const std::shared_ptr<const Sprite>& sprite);
-    unsigned FontTexture(Font& font);
+    FontEntry& FontTexture(Font& font);
 
     struct Gl;
     std::unique_ptr<Gl> _gl;
@@ -58,7 +79,9 @@ class UiPass {
     std::vector<Vertex> _vertices;
     std::vector<Batch> _batches;
     std::unordered_map<const Sprite*, std::pair<std::shared_ptr<const Sprite>, unsigned>> _sprites;
-    std::unordered_map<const Font*, std::pair<uint64_t, unsigned>> _fonts;
+    std::unordered_map<const Font*, FontEntry> _fonts;
+    std::vector<FontEntry*> _pending;  // fonts drawn with since the last upload
+    int _calls = 0;
 };
 
 }  // namespace engine

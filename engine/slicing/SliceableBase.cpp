@@ -9,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/slicing/MeshConversion.h"
 #include "engine/slicing/MeshCutter.h"
@@ -43,11 +42,9 @@ void DropRenderer(MeshRenderer& r) {
 
 void GivePieceMesh(MeshRenderer& r, const SliceMesh& half, const Mesh& like,
                    const Asset<Material>& capMaterial) {
-    static int serial = 0;
-    std::string model = "Sliced/" + std::to_string(++serial);
+    // Held by the piece's renderer (and the renderers of its copies) only, so the mesh goes
+    // when the pieces do.
     auto mesh = std::make_shared<const Mesh>(MeshConversion::ToRenderMesh(half, like, "piece"));
-    // Kept by the library: the drawing side caches uploads by mesh address.
-    MeshLibrary::AddModel(model, {mesh});
     size_t parts = like.parts.empty() ? 1 : like.parts.size();
     Asset<Material> cap = capMaterial.get()
                               ? capMaterial
@@ -55,9 +52,8 @@ void GivePieceMesh(MeshRenderer& r, const SliceMesh& half, const Mesh& like,
     r.materials.resize(parts);
     r.materials.push_back(cap);
     MeshSource source;
-    source.model = model;
-    source.mesh = "piece";
-    r.mesh = source;
+    source.built = std::move(mesh);
+    r.mesh = std::move(source);
 }
 
 }  // namespace

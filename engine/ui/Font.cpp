@@ -55,6 +55,8 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
         return nullptr;
     }
     f->_atlas.assign(size_t(kAtlasSize) * kAtlasSize, 0);
+    static uint64_t loaded = 0;
+    f->_id = ++loaded;
     return f;
 }
 
@@ -164,6 +166,24 @@ bool Font::Place(int width, int height, int& x, int& y) {
     return true;
 }
 
+void Font::ClearAtlas() {
+    std::fill(_atlas.begin(), _atlas.end(), 0);
+    _glyphs.clear();
+    _shelfX = _shelfY = _shelfHeight = 0;
+    ++_clears;
+}
+
+Font::AtlasRect Font::ChangedSince(const AtlasMark& mark) const {
+    if (mark.clears != _clears) return {0, 0, kAtlasSize, kAtlasSize};
+    int top = std::clamp(mark.y, 0, kAtlasSize);
+    int bottom = std::clamp(_shelfY + _shelfHeight, top, kAtlasSize);
+    if (mark.y != _shelfY) return {0, top, kAtlasSize, bottom - top};
+    // Still on the mark's shelf: only the glyphs to the right of it are new.
+    int left = std::clamp(mark.x, 0, kAtlasSize);
+    int right = std::clamp(_shelfX, left, kAtlasSize);
+    return {left, top, right - left, bottom - top};
+}
+
 const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
     int px = std::clamp(pixelSize, 1, kMaxPixelSize);
     uint64_t key = (uint64_t(codepoint) << 16) | uint64_t(px);
@@ -182,17 +202,14 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
         g.top = face->glyph->bitmap_top;
         g.advance = float(face->glyph->advance.x) / 64.0f;
         if (g.width > 0 && g.height > 0) {
-            if (!Place(g.width, g.height, g.x, g.y)) {
-                // Full: start again; glyphs drawn before are drawn again when next asked.
-                std::fill(_atlas.begin(), _atlas.end(), 0);
-                _glyphs.clear();
-                _shelfX = _shelfY = _shelfHeight = 0;
-                if (!Place(g.width, g.height, g.x, g.y)) g.width = g.height = 0;
+            if (Place(g.width, g.height, g.x, g.y)) {
+                for (int row = 0; row < g.height; ++row)
+                    std::copy_n(bm.buffer + row * bm.pitch, g.width,
+                                _atlas.begin() + (g.y + row) * kAtlasSize + g.x);
+            } else {
+                g.x = g.y = 0;
+                g.inAtlas = false;
             }
-            for (int row = 0; row < g.height; ++row)
-                std::copy_n(bm.buffer + row * bm.pitch, g.width,
-                            _atlas.begin() + (g.y + row) * kAtlasSize + g.x);
-            ++_atlasVersion;
         }
     }
     return _glyphs.emplace(key, g).first->second;

@@ -20,6 +20,20 @@ class Font {
         int width = 0, height = 0;  // of the drawn glyph
         int left = 0, top = 0;      // from the pen to the glyph's left edge and top (up)
         float advance = 0.0f;       // pen movement
+        // False when the glyph has pixels but the atlas had no room for them: its metrics
+        // hold, and a drawer clears the atlas (after drawing what it queued) and asks again.
+        bool inAtlas = true;
+    };
+
+    // How far the atlas has been filled. Glyphs are packed on shelves, left to right and
+    // top to bottom, so everything drawn in after a mark lies in ChangedSince(mark).
+    struct AtlasMark {
+        uint64_t clears = 0;
+        int x = 0, y = 0;
+    };
+    struct AtlasRect {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool empty() const { return width <= 0 || height <= 0; }
     };
 
     static constexpr int kAtlasSize = 1024;
@@ -47,13 +61,22 @@ class Font {
     float Kerning(uint32_t left, uint32_t right, int pixelSize);
 
     // The glyph of a code point at a size (clamped to 1..kMaxPixelSize), drawn into the
-    // atlas when new. A glyph the font lacks is its missing-glyph box.
+    // atlas when new. A glyph the font lacks is its missing-glyph box. The reference holds
+    // until the next ClearAtlas.
     const Glyph& GetGlyph(uint32_t codepoint, int pixelSize);
 
-    // kAtlasSize squared bytes of coverage; `atlasVersion` changes whenever they do. When
-    // the atlas is full it is cleared, so hold glyphs for one drawing pass only.
+    // kAtlasSize squared bytes of coverage. A full atlas is never cleared by the font itself:
+    // glyphs already handed out keep their place until a drawer calls ClearAtlas, between
+    // drawing what points at them and asking for more.
     const std::vector<uint8_t>& atlas() const { return _atlas; }
-    uint64_t atlasVersion() const { return _atlasVersion; }
+    void ClearAtlas();
+    AtlasMark atlasMark() const { return {_clears, _shelfX, _shelfY}; }
+    // The part of the atlas that may differ from what it was at `mark`: empty when nothing
+    // was drawn in since, all of it when it was cleared since.
+    AtlasRect ChangedSince(const AtlasMark& mark) const;
+    // Distinct for every font loaded in a run, so drawers never take a new font at a freed
+    // one's address for the old one.
+    uint64_t id() const { return _id; }
 
     // Decodes the next code point of UTF-8 text at i and moves i past it.
     static uint32_t NextCodepoint(std::string_view text, size_t& i);
@@ -65,7 +88,8 @@ class Font {
     std::unique_ptr<Impl> _impl;
     std::unordered_map<uint64_t, Glyph> _glyphs;
     std::vector<uint8_t> _atlas;
-    uint64_t _atlasVersion = 1;
+    uint64_t _clears = 0;
+    uint64_t _id = 0;
     int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;
     int _currentSize = 0;
 };

@@ -160,7 +160,7 @@ TEST_F(AnimationScreenshot, APersonDancesOnTheSafeWagonItReached) {
         << "no dancer on the wagon";
     EXPECT_GE(
         Share(p, Around(wagon->transform().position() + glm::vec3(0, 0.0f, 1.0f), 25), IsSafeGreen),
-        0.3)
+        0.25)  // the deck's planks with the dark lines of their outlines between them
         << "no safe wagon under the dancer";
 }
 

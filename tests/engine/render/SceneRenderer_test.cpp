@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GpuProgram.h"
@@ -12,6 +14,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/StillLayer.h"
 #include "engine/render/UiPass.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
@@ -257,10 +260,86 @@ TEST_F(SceneRendererTest, WhatLiesWhollyOutsideTheViewIsLeftOut) {
                       "Test/Carried");
     body->transform().localPosition = {30, 0, 0};
     body->materials = {engine::Asset<engine::Material>("", Unlit({1, 1, 0, 1}))};
+    // One standing in the middle at rest whose bone has carried it far off.
+    auto* gone = Body(scene, engine::Primitives::Build(engine::PrimitiveType::Quad, {1, 1, 1}, 0),
+                      "Test/CarriedOff");
+    gone->bones[0]->localPosition = {0, 40, 0};
     auto pixels = Frame();
     EXPECT_EQ(renderer->stats().objects, 2);
     EXPECT_EQ(At(pixels, camera->WorldToScreenPoint({2.5f, 0, -0.5f})), glm::ivec4(0, 255, 0, 255));
     EXPECT_EQ(At(pixels, camera->WorldToScreenPoint({0, 0, 0})), glm::ivec4(255, 255, 0, 255));
+    // Brought back, it is drawn again.
+    gone->bones[0]->localPosition = {0, 0, 0};
+    Frame();
+    EXPECT_EQ(renderer->stats().objects, 3);
+    engine::MeshLibrary::Clear();
+}
+
+TEST_F(SceneRendererTest, WhatStaysStillIsDrawnFromItsPictureExactlyAsDrawnAnew) {
+    // Still: a toon box with an outline and a plain one; moving: a box; see-through: one more.
+    auto* outlined = Box({-1.5f, 2, 0}, {1, 0.5f, 0, 1}, "Toon");
+    outlined->material()->SetFloat("_OutlineWidth", 0.2f);
+    auto* plain = Box({1.5f, 2, 0}, {0, 1, 0, 1});
+    auto* moving = Box({0, -2, 0}, {1, 0, 1, 1});
+    Box({0, 0, -1}, {1, 1, 1, 0.5f});
+    auto fresh = [&] {  // the same scene drawn by a renderer with no past
+        engine::SceneRenderer other;
+        other.SetPictureSize(renderer->pictureSize());
+        other.Render(scene);
+        return other.ReadPixels();
+    };
+    int firstCalls = 0;
+    for (int frame = 0; frame < 2 * int(engine::StillLayer::kSettleFrames); ++frame) {
+        moving->transform().localPosition.x = std::sin(float(frame) * 0.3f);
+        Frame();
+        if (frame == 0) firstCalls = renderer->stats().drawCalls;
+    }
+    EXPECT_LT(renderer->stats().drawCalls, firstCalls);  // the still boxes come from the picture
+    EXPECT_EQ(Frame(), fresh());
+    // A still box that moves, changes colour or goes is drawn as it is now at once.
+    plain->transform().localPosition = {2, 3, 0};
+    EXPECT_EQ(Frame(), fresh());
+    outlined->material()->SetColor("_Color", {0, 0, 1, 1});
+    EXPECT_EQ(Frame(), fresh());
+    plain->gameObject().SetActive(false);
+    EXPECT_EQ(Frame(), fresh());
+    // And so is everything when the camera moves.
+    camera->transform().localPosition = {0.5f, 0, -10};
+    EXPECT_EQ(Frame(), fresh());
+}
+
+TEST_F(SceneRendererTest, ALongMeshSendsOnlyItsPiecesInView) {
+    // A row of 2,000 thin boxes along x, 400 units long, of which the view holds a few.
+    auto strip = std::make_shared<engine::Mesh>();
+    strip->name = "Strip";
+    const engine::Mesh box = engine::Primitives::Build(engine::PrimitiveType::Box, {0.2f, 1, 1}, 0);
+    for (int i = 0; i < 2000; ++i) {
+        const auto base = uint32_t(strip->vertices.size());
+        for (engine::Vertex v : box.vertices) {
+            v.position.x += -200.0f + 0.2f * float(i);
+            strip->vertices.push_back(v);
+        }
+        for (uint32_t index : box.indices)
+            strip->indices.push_back(base + index);
+    }
+    strip->parts = {{0, uint32_t(strip->indices.size()), Color::White()}};
+    strip->ComputeBounds();
+    engine::MeshLibrary::AddModel("Test/Strip", {strip});
+    auto* r = scene.CreateGameObject("Strip")->AddComponent<engine::MeshRenderer>();
+    r->mesh.model = "Test/Strip";
+    r->mesh.mesh = "Strip";
+    r->materials = {engine::Asset<engine::Material>("", Unlit({1, 0, 0, 1}))};
+    const int all = 2000 * 12;
+    auto pixels = Frame();
+    EXPECT_GT(renderer->stats().triangles, 0);
+    EXPECT_LT(renderer->stats().triangles, all / 10);
+    for (float x : {-3.0f, 0.0f, 3.0f})  // the whole width of the view is drawn
+        EXPECT_EQ(At(pixels, camera->WorldToScreenPoint({x, 0, -0.5f})), glm::ivec4(255, 0, 0, 255))
+            << x;
+    // Seen from far enough to hold it all, all of it goes out.
+    camera->transform().localPosition = {0, 0, -800};
+    Frame();
+    EXPECT_EQ(renderer->stats().triangles, all);
     engine::MeshLibrary::Clear();
 }
 
@@ -396,6 +475,59 @@ TEST_F(SceneRendererTest, InterfaceTextAndFillsDrawOnTop) {
     EXPECT_EQ(At(pixels, {85, 155}), glm::ivec4(0, 255, 0, 255));  // top right quarter
     EXPECT_EQ(At(pixels, {55, 155}), glm::ivec4(0, 0, 255, 255));
     EXPECT_EQ(At(pixels, {85, 125}), glm::ivec4(0, 0, 255, 255));
+}
+
+// Meshes made while the game runs (sliced pieces) come and go level after level: the GPU
+// copies of those that are gone are freed, so their number stays that of one level's.
+TEST_F(SceneRendererTest, GpuCopiesOfMeshesThatAreGoneAreFreed) {
+    Frame();
+    const size_t start = renderer->meshesOnGpu();
+    std::weak_ptr<const engine::Mesh> earlier;
+    for (int level = 0; level < 40; ++level) {
+        std::vector<engine::GameObject*> pieces;
+        for (int i = 0; i < 6; ++i) {
+            auto* r = Box({float(i) - 2.5f, float(level % 3) - 1.0f, 0}, {1, 1, 1, 1});
+            r->mesh = {};
+            r->mesh.built = std::make_shared<const engine::Mesh>(
+                engine::Primitives::Build(engine::PrimitiveType::Box, {0.8f, 0.8f, 0.8f}, 0));
+            if (i == 0 && level == 0) earlier = r->mesh.built;
+            pieces.push_back(&r->gameObject());
+        }
+        Frame();
+        EXPECT_EQ(renderer->stats().objects, 6);
+        EXPECT_EQ(renderer->meshesOnGpu(), start + 6);
+        for (engine::GameObject* piece : pieces)
+            scene.Destroy(piece);
+        scene.Tick(1.0 / 60.0);
+    }
+    EXPECT_TRUE(earlier.expired());
+    Frame();
+    EXPECT_EQ(renderer->meshesOnGpu(), start);
+}
+
+// A mesh made where a freed one lay is uploaded anew, not drawn with the freed one's buffers.
+TEST_F(SceneRendererTest, ANewMeshAtAFreedOnesAddressIsUploadedAnew) {
+    alignas(engine::Mesh) static unsigned char place[sizeof(engine::Mesh)];
+    auto quad = [](glm::vec4 colour) {
+        auto* mesh = new (place)
+            engine::Mesh(engine::Primitives::Build(engine::PrimitiveType::Quad, {2, 2, 1}, 0));
+        for (auto& v : mesh->vertices)
+            v.color = colour;
+        return std::shared_ptr<const engine::Mesh>(mesh, [](const engine::Mesh* m) { m->~Mesh(); });
+    };
+    auto* r = Box({0, 0, 0}, {1, 1, 1, 1});
+    r->mesh = {};
+    r->mesh.built = quad({1, 0, 0, 1});
+    auto pixels = Frame();
+    const glm::vec3 centre = camera->WorldToScreenPoint({0, 0, 0});
+    EXPECT_EQ(At(pixels, centre), glm::ivec4(255, 0, 0, 255));
+    r->mesh = {};
+    Frame();  // the renderer lets go of the red quad, which is freed
+    r->mesh.built = quad({0, 1, 0, 1});
+    EXPECT_EQ(r->ResolveMesh(), reinterpret_cast<const engine::Mesh*>(place));
+    EXPECT_EQ(At(Frame(), centre), glm::ivec4(0, 255, 0, 255));
+    r->mesh = {};
+    Frame();
 }
 
 }  // namespace

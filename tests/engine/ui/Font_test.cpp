@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -24,17 +25,61 @@ TEST(FontTest, MeasuresAsFreeTypeLaysOut) {
     EXPECT_GT(font->Ascender(40), 0);
     EXPECT_LT(font->Descender(40), 0);
     EXPECT_EQ(font->MeasureWidth("", 40), 0);
-    // A glyph is drawn into the atlas once, and the atlas says it changed.
-    uint64_t version = font->atlasVersion();
-    const Font::Glyph& a = font->GetGlyph('Q', 40);
-    EXPECT_GT(a.width, 10);
-    EXPECT_GT(font->atlasVersion(), version);
-    version = font->atlasVersion();
-    font->GetGlyph('Q', 40);
-    EXPECT_EQ(font->atlasVersion(), version);
     // Sizes out of range are clamped rather than asked of FreeType.
     EXPECT_EQ(font->MeasureWidth("x", -5), font->MeasureWidth("x", 1));
     EXPECT_EQ(font->MeasureWidth("x", 1e9f), font->MeasureWidth("x", Font::kMaxPixelSize));
+}
+
+// What changed in the atlas since a mark is the new glyphs' region, not the whole atlas; a
+// full atlas keeps every glyph already given out until it is cleared on purpose.
+TEST(FontTest, TheAtlasTellsWhatChangedAndIsClearedOnlyWhenAsked) {
+    std::string error;
+    auto font = Font::Load(kRegular, error);
+    ASSERT_TRUE(font) << error;
+    auto holds = [](const Font::AtlasRect& r, const Font::Glyph& g) {
+        return g.x >= r.x && g.y >= r.y && g.x + g.width <= r.x + r.width &&
+               g.y + g.height <= r.y + r.height;
+    };
+    Font::AtlasMark mark = font->atlasMark();
+    EXPECT_TRUE(font->ChangedSince(mark).empty());
+    Font::Glyph q = font->GetGlyph('Q', 40);
+    ASSERT_GT(q.width, 10);
+    Font::AtlasRect changed = font->ChangedSince(mark);
+    EXPECT_TRUE(holds(changed, q));
+    EXPECT_LE(changed.width * changed.height, (q.width + 1) * q.height);
+    // Asked again, nothing new is drawn.
+    mark = font->atlasMark();
+    font->GetGlyph('Q', 40);
+    EXPECT_TRUE(font->ChangedSince(mark).empty());
+    // The next glyph on the shelf: only it is new. One on a later shelf: the rows from the
+    // mark down.
+    Font::Glyph w = font->GetGlyph('W', 40);
+    changed = font->ChangedSince(mark);
+    EXPECT_TRUE(holds(changed, w));
+    EXPECT_FALSE(holds(changed, q));
+
+    // Fill the atlas with big glyphs until one does not fit: nothing is wiped.
+    mark = font->atlasMark();
+    std::vector<uint8_t> before;
+    Font::Glyph missing;
+    uint32_t cp = 'A';
+    for (; cp <= 'z'; ++cp) {
+        before = font->atlas();
+        missing = font->GetGlyph(cp, Font::kMaxPixelSize);
+        if (!missing.inAtlas) break;
+    }
+    ASSERT_FALSE(missing.inAtlas) << "the atlas never filled";
+    EXPECT_GT(missing.advance, 0.0f) << "its metrics still hold";
+    EXPECT_EQ(font->atlas(), before);
+    const Font::Glyph& kept = font->GetGlyph('Q', 40);
+    EXPECT_EQ(kept.x, q.x);
+    EXPECT_EQ(kept.y, q.y);
+    EXPECT_TRUE(kept.inAtlas);
+    // Cleared: everything counts as changed, and the glyph that did not fit now does.
+    font->ClearAtlas();
+    changed = font->ChangedSince(mark);
+    EXPECT_EQ(changed.width * changed.height, Font::kAtlasSize * Font::kAtlasSize);
+    EXPECT_TRUE(font->GetGlyph(cp, Font::kMaxPixelSize).inAtlas);
 }
 
 TEST(FontTest, Utf8DecodingReplacesWhatIsNotText) {

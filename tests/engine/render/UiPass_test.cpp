@@ -1,0 +1,113 @@
+#include "engine/render/UiPass.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Window.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/TextMetrics.h"
+
+namespace {
+
+using engine::Font;
+using engine::UiPass;
+
+class UiPassTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::WindowSettings settings;
+        settings.hidden = true;
+        std::string error;
+        window = engine::Window::Open(settings, error);
+        ASSERT_TRUE(window) << error;
+        renderer = std::make_unique<engine::SceneRenderer>();
+        renderer->SetPictureSize({256, 256});
+        font = Font::Load(Font::DefaultPath(), error);
+        ASSERT_TRUE(font) << error;
+    }
+
+    // One frame: the empty scene, then the interface drawn by `draw` in one pass.
+    std::vector<uint8_t> Frame(const std::function<void(UiPass&)>& draw) {
+        renderer->Render(scene);
+        UiPass& ui = renderer->ui();
+        ui.Begin({256, 256});
+        draw(ui);
+        ui.End();
+        return renderer->ReadPixels();
+    }
+
+    engine::Scene scene;
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::SceneRenderer> renderer;
+    std::unique_ptr<Font> font;
+};
+
+size_t Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    size_t n = 0;
+    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
+        n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+    return n;
+}
+
+// Glyphs come to the GPU as they are added, frame after frame; a frame that asks for more
+// glyphs than the atlas holds still shows every one of them as it is: the labels drawn
+// before and after the atlas filled look as they do in a frame of their own.
+TEST_F(UiPassTest, EveryGlyphOfAFrameReadsRightWhenTheAtlasFillsWithinIt) {
+    const engine::Color white{1, 1, 1, 1};
+    auto labels = [&](UiPass& ui) {
+        ui.DrawText(*font, "Rail", {10, 170}, 60, white);
+        ui.DrawText(*font, "Leap", {10, 60}, 60, white);
+    };
+    // "il" and "Leap" reach the texture in the second frame, added to what it has.
+    Frame([&](UiPass& ui) { ui.DrawText(*font, "Ra", {10, 170}, 60, white); });
+    const std::vector<uint8_t> alone = Frame(labels);
+    ASSERT_GT(Differing(alone, Frame([](UiPass&) {})), 500u) << "the labels show";
+
+    const uint64_t clears = font->atlasMark().clears;
+    auto crowded = Frame([&](UiPass& ui) {
+        ui.DrawText(*font, "Rail", {10, 170}, 60, white);
+        // Big letters out of sight, more than the atlas holds.
+        for (int size : {256, 240, 224})
+            for (char c = 'A'; c <= 'z'; ++c)
+                ui.DrawText(*font, std::string(1, c), {-2000, -2000}, float(size), white);
+        ui.DrawText(*font, "Leap", {10, 60}, 60, white);
+    });
+    EXPECT_GT(font->atlasMark().clears, clears) << "the atlas filled within the frame";
+    EXPECT_EQ(Differing(crowded, alone), 0u);
+    // And the next frame, from the cleared atlas, is right too.
+    EXPECT_EQ(Differing(Frame(labels), alone), 0u);
+}
+
+// Laid-out text is drawn at the places its layout gave each letter: the same picture as
+// drawing each run of one size on one line from its first letter's baseline, with no tag or
+// line break shown.
+TEST_F(UiPassTest, LaidOutTextDrawsWhereItsLayoutPlacedEachLetter) {
+    Font* shared = Font::Default();
+    ASSERT_NE(shared, nullptr);
+    engine::TextLayout layout;
+    layout.Build("<size=40>Ra</size>il\nLeap", engine::Rect{20, 20, 200, 200}, 60, 1,
+                 engine::TextAlignment::UpperLeft, true, engine::TextMetrics::Current());
+    ASSERT_EQ(layout.characters.size(), 8u);
+    const engine::Color white{1, 1, 1, 1};
+    const glm::vec2 offset{3.5f, -2.0f};
+    auto laidOut =
+        Frame([&](UiPass& ui) { ui.DrawGlyphs(*shared, layout.characters, offset, white); });
+    auto runs = Frame([&](UiPass& ui) {
+        const auto& c = layout.characters;
+        ui.DrawText(*shared, "Ra", c[0].baseline + offset, 40, white);
+        ui.DrawText(*shared, "il", c[2].baseline + offset, 60, white);
+        ui.DrawText(*shared, "Leap", c[4].baseline + offset, 60, white);
+    });
+    EXPECT_GT(Differing(laidOut, Frame([](UiPass&) {})), 500u);
+    EXPECT_EQ(Differing(laidOut, runs), 0u);
+}
+
+}  // namespace

@@ -7,7 +7,8 @@
 // The frames are the game's own, and the game moves between them as it plays (untimed):
 // - a level in play: the bot plays the third level (ten people, two rivals, the
 //   fastest train), so people leap, land, fall and cheer with confetti while it is drawn.
-//   Only the frames of play are timed; when the level ends the game starts afresh;
+//   Only the frames of play are timed; the game goes on through the end screen into the
+//   next level, which is the third again, as a player goes from level to level;
 // - the end screen of that level over the world, its arrow swinging and coins flying;
 // - the main menu over the first level, its train running.
 // Quarter-size pictures tell the cost of filling pixels from the cost of each draw.
@@ -61,6 +62,8 @@ class Game {
         engine::Random::Seed(1);
         auto store = std::make_shared<engine::MemoryStore>();
         store->SetInt("level", level);
+        _store = store;
+        _level = level;
         game::PlayerPreferences::DropInstance();
         game::PlayerPreferences::UseStore(store);
         engine::Analytics::SetSink(nullptr);
@@ -84,13 +87,13 @@ class Game {
     void Step() {
         _host->RunFrames(1);
         const bool ended = Ended();
-        if (_endedFrames > 0 && !ended) _leftEnd = true;
+        // The level that follows is this one again.
+        if (ended) _store->SetInt("level", _level);
         _endedFrames = ended ? _endedFrames + 1 : 0;
         ++_frames;
     }
     long long frames() const { return _frames; }
     long long endedFrames() const { return _endedFrames; }
-    bool leftEnd() const { return _leftEnd; }  // the level ended and the game went on
     bool InPlay() const {
         game::GameplayManager* g = game::RootManager::gameplayManager.get();
         return g && g->gameState == game::GameState::InGame;
@@ -105,29 +108,25 @@ class Game {
     std::unique_ptr<app::Bot> _bot;  // outlives the scene, whose deferred calls it makes
     std::unique_ptr<engine::Scene> _scene;
     std::unique_ptr<engine::HeadlessHost> _host;
+    std::shared_ptr<engine::MemoryStore> _store;
+    int _level = 1;
     long long _frames = 0, _endedFrames = 0;
-    bool _leftEnd = false;
 };
 
 // What is drawn: the level and whether the bot plays it, and which of the game's frames are
-// timed. Between timed frames the game goes on untimed; once it has left the timed frames
-// for good (the level over, the end screen left) it starts afresh.
+// timed. Between timed frames the game goes on untimed.
 struct Phase {
     int level;
     bool play;
     bool (*timed)(const Game&);
-    bool (*over)(const Game&);
 };
 
 constexpr long long kEndScreenFrames = 80;  // the end screen opens 1 s after the outcome
 
-const Phase kInPlay{kPlayedLevel, true, [](const Game& g) { return g.InPlay(); },
-                    [](const Game& g) { return g.Ended(); }};
+const Phase kInPlay{kPlayedLevel, true, [](const Game& g) { return g.InPlay(); }};
 const Phase kEndScreen{kPlayedLevel, true,
-                       [](const Game& g) { return g.endedFrames() > kEndScreenFrames; },
-                       [](const Game& g) { return g.leftEnd(); }};
-const Phase kMainMenu{1, false, [](const Game& g) { return g.frames() > 120; },
-                      [](const Game&) { return false; }};
+                       [](const Game& g) { return g.endedFrames() > kEndScreenFrames; }};
+const Phase kMainMenu{1, false, [](const Game& g) { return g.frames() > 120; }};
 
 // Draws the chosen frames of the game at the size of the arguments.
 void RenderGame(benchmark::State& state, const Phase& phase) {
@@ -141,27 +140,21 @@ void RenderGame(benchmark::State& state, const Phase& phase) {
         return;
     }
     std::unique_ptr<Game> game;
-    auto start = [&]() -> bool {
-        game.reset();
-        try {
-            game = std::make_unique<Game>(phase.level, phase.play);
-        } catch (const std::exception& e) {
-            state.SkipWithError((std::string("cannot load the game: ") + e.what()).c_str());
-            return false;
-        }
-        return true;
-    };
-    // The next frame to time: the game steps until it shows one, afresh when it is past them.
+    try {
+        game = std::make_unique<Game>(phase.level, phase.play);
+    } catch (const std::exception& e) {
+        state.SkipWithError((std::string("cannot load the game: ") + e.what()).c_str());
+        return;
+    }
+    // The next frame to time: the game steps until it shows one.
     auto next = [&]() -> bool {
         for (long long guard = 0; guard < 20 * 60; ++guard) {
             game->Step();
             if (phase.timed(*game)) return true;
-            if (phase.over(*game) && !start()) return false;
         }
         state.SkipWithError("the game never reached the frames to time");
         return false;
     };
-    if (!start()) return;
     engine::SceneRenderer renderer;
     renderer.SetPictureSize({int(state.range(0)), int(state.range(1))});
     for (int i = 0; i < 10; ++i) {  // warm: uploads, programs, glyphs

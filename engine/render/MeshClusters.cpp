@@ -15,7 +15,7 @@ struct Triangle {
 // centroids' box until each half fits in a cluster; the halves come out in order, so
 // neighbouring clusters lie near each other and visible ones tend to form one run.
 void Split(const Mesh& mesh, std::vector<Triangle>& tris, size_t begin, size_t end,
-           uint32_t perCluster, ClusteredIndices& out, std::vector<MeshCluster>& clusters) {
+           uint32_t perCluster, std::vector<uint32_t>& out, std::vector<MeshCluster>& clusters) {
     if (end - begin > perCluster) {
         glm::vec3 lo(tris[begin].centroid), hi(lo);
         for (size_t k = begin; k < end; ++k) {
@@ -39,16 +39,16 @@ void Split(const Mesh& mesh, std::vector<Triangle>& tris, size_t begin, size_t e
         }
     }
     MeshCluster c;
-    c.firstIndex = uint32_t(out.indices.size());
+    c.firstIndex = uint32_t(out.size());
     glm::vec3 lo(mesh.vertices[mesh.indices[tris[begin].first]].position), hi(lo);
     for (size_t k = begin; k < end; ++k)
         for (uint32_t v = 0; v < 3; ++v) {
             const uint32_t index = mesh.indices[tris[k].first + v];
-            out.indices.push_back(index);
+            out.push_back(index);
             lo = glm::min(lo, mesh.vertices[index].position);
             hi = glm::max(hi, mesh.vertices[index].position);
         }
-    c.indexCount = uint32_t(out.indices.size()) - c.firstIndex;
+    c.indexCount = uint32_t(out.size()) - c.firstIndex;
     c.centre = (lo + hi) * 0.5f;
     c.radius = glm::length(hi - lo) * 0.5f;
     clusters.push_back(c);
@@ -81,12 +81,11 @@ ClusteredIndices ClusterMesh(const Mesh& mesh, uint32_t minTriangles, uint32_t p
             tris.push_back({i, sum / 3.0f});
         }
         // The clusters are written over the part's own range.
-        ClusteredIndices regrouped;
-        regrouped.indices.reserve(part.indexCount);
+        std::vector<uint32_t> regrouped;
+        regrouped.reserve(part.indexCount);
         std::vector<MeshCluster> clusters;
         Split(mesh, tris, 0, tris.size(), perCluster, regrouped, clusters);
-        std::copy(regrouped.indices.begin(), regrouped.indices.end(),
-                  out.indices.begin() + long(part.firstIndex));
+        std::copy(regrouped.begin(), regrouped.end(), out.indices.begin() + long(part.firstIndex));
         for (MeshCluster& c : clusters)
             c.firstIndex += part.firstIndex;
         out.clusters[p] = std::move(clusters);

@@ -1,8 +1,5 @@
 #include "engine/render/OutlineHull.h"
 
-#include <algorithm>
-#include <array>
-#include <cstring>
 #include <glm/geometric.hpp>
 
 #include "engine/render/VertexGroups.h"

@@ -23,6 +23,7 @@
 #include "game/characters/PersonFixture.h"
 #include "game/characters/ScreenProjection.h"
 #include "support/PictureProbe.h"
+#include "support/ScreenshotRig.h"
 
 // The game's characters in motion, drawn offscreen at the phone's 720 x 1280 through the
 // game camera: a person in the air, a person dancing on the safe wagon it reached, a rival
@@ -61,20 +62,9 @@ class AnimationScreenshot : public testing::PersonWorld {
   protected:
     void SetUp() override {
         PersonWorld::SetUp();
-        engine::WindowSettings settings;
-        settings.size = {kWidth, kHeight};
-        settings.hidden = true;
         std::string error;
-        {
-#if defined(__SANITIZE_ADDRESS__)
-            // The GL driver, loaded at run time, keeps a few blocks for the process's life.
-            __lsan::ScopedDisabler driverAllocations;
-#endif
-            window = engine::Window::Open(settings, error);
-            if (window) renderer = std::make_unique<engine::SceneRenderer>();
-        }
-        ASSERT_TRUE(window) << "no GLES 3 context: " << error;
-        renderer->SetPictureSize({kWidth, kHeight});
+        ASSERT_TRUE(testing_support::OpenDrawing({kWidth, kHeight}, window, renderer, error))
+            << "no GLES 3 context: " << error;
         engine::Camera::SetScreenSize({kWidth, kHeight});
         engine::Screen::SetSize(kWidth, kHeight);
     }

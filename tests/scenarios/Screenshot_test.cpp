@@ -24,6 +24,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Window.h"
 #include "support/PictureProbe.h"
+#include "support/ScreenshotRig.h"
 
 // Renders the game's scenes offscreen at the phone's 720 x 1280 and reads colours at pixels
 // where the camera should put the island, the queue, the train and the sea. Ranges are
@@ -64,21 +65,9 @@ class Screenshot : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(engine::Resources::SetRoot(fs::path(RAILLEAP_SOURCE_DIR) / "resources"));
-        engine::WindowSettings settings;
-        settings.size = {kWidth, kHeight};
-        settings.hidden = true;
         std::string error;
-        {
-#if defined(__SANITIZE_ADDRESS__)
-            // The GL driver, loaded at run time, keeps a few blocks for the process's life
-            // from its first context and first shaders.
-            __lsan::ScopedDisabler driverAllocations;
-#endif
-            window = engine::Window::Open(settings, error);
-            if (window) renderer = std::make_unique<engine::SceneRenderer>();
-        }
-        ASSERT_TRUE(window) << "no GLES 3 context: " << error;
-        renderer->SetPictureSize({kWidth, kHeight});
+        ASSERT_TRUE(testing_support::OpenDrawing({kWidth, kHeight}, window, renderer, error))
+            << "no GLES 3 context: " << error;
         engine::Camera::SetScreenSize({kWidth, kHeight});
     }
     void TearDown() override {

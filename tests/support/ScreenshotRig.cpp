@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <glm/common.hpp>
 
 #include "engine/render/PngWriter.h"
@@ -9,15 +13,26 @@
 
 namespace testing_support {
 
+bool OpenDrawing(glm::ivec2 picture, std::unique_ptr<engine::Window>& window,
+                 std::unique_ptr<engine::SceneRenderer>& renderer, std::string& error) {
+    engine::WindowSettings settings;
+    settings.size = picture;
+    settings.hidden = true;
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan::ScopedDisabler driverAllocations;
+#endif
+        window = engine::Window::Open(settings, error);
+        if (!window) return false;
+        renderer = std::make_unique<engine::SceneRenderer>();
+    }
+    renderer->SetPictureSize(picture);
+    return true;
+}
+
 bool ScreenshotRig::Open(std::string& error) {
     engine::Screen::Reset();
-    engine::WindowSettings settings;
-    settings.hidden = true;
-    _window = engine::Window::Open(settings, error);
-    if (!_window) return false;
-    _renderer = std::make_unique<engine::SceneRenderer>();
-    _renderer->SetPictureSize({kWidth, kHeight});
-    return true;
+    return OpenDrawing({kWidth, kHeight}, _window, _renderer, error);
 }
 
 void ScreenshotRig::Close() {

@@ -17,6 +17,12 @@ class Scene;
 
 namespace testing_support {
 
+// A hidden window (SDL's offscreen driver where there is no display) and a renderer drawing
+// pictures of `picture` pixels; false with the reason in `error`. The GL driver's own
+// blocks, kept for the process's life, are left out of the leak check.
+bool OpenDrawing(glm::ivec2 picture, std::unique_ptr<engine::Window>& window,
+                 std::unique_ptr<engine::SceneRenderer>& renderer, std::string& error);
+
 // A hidden window and a renderer that draw 720 x 1280 pictures of a scene for colour probes.
 class ScreenshotRig {
   public:

@@ -22,6 +22,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "support/ScreenshotRig.h"
 
 namespace {
 
@@ -31,13 +32,8 @@ using engine::Color;
 class SceneRendererTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::WindowSettings settings;
-        settings.hidden = true;
         std::string error;
-        window = engine::Window::Open(settings, error);
-        ASSERT_TRUE(window) << error;
-        renderer = std::make_unique<engine::SceneRenderer>();
-        renderer->SetPictureSize({90, 160});
+        ASSERT_TRUE(testing_support::OpenDrawing({90, 160}, window, renderer, error)) << error;
         engine::GameObject* cam = scene.CreateGameObject("Main Camera");
         cam->tag = "MainCamera";
         cam->transform().localPosition = {0, 0, -10};

@@ -14,6 +14,7 @@
 #include "engine/ui/Rect.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/TextMetrics.h"
+#include "support/ScreenshotRig.h"
 
 namespace {
 
@@ -23,13 +24,8 @@ using engine::UiPass;
 class UiPassTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::WindowSettings settings;
-        settings.hidden = true;
         std::string error;
-        window = engine::Window::Open(settings, error);
-        ASSERT_TRUE(window) << error;
-        renderer = std::make_unique<engine::SceneRenderer>();
-        renderer->SetPictureSize({256, 256});
+        ASSERT_TRUE(testing_support::OpenDrawing({256, 256}, window, renderer, error)) << error;
         font = Font::Load(Font::DefaultPath(), error);
         ASSERT_TRUE(font) << error;
     }

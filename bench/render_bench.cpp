@@ -165,7 +165,8 @@ void RenderGame(benchmark::State& state, const Phase& phase) {
     }
     std::vector<double> times;
     times.reserve(1 << 16);
-    long long allocations = 0, frames = 0, drawCalls = 0, particles = 0, objects = 0, triangles = 0;
+    long long allocations = 0, frames = 0, drawCalls = 0, particles = 0, objects = 0, triangles = 0,
+              redrawn = 0, unused = 0;
     double cpu = 0.0, submit = 0.0, submitCpu = 0.0;
     for (auto _ : state) {
         if (!next()) return;
@@ -190,6 +191,8 @@ void RenderGame(benchmark::State& state, const Phase& phase) {
         particles += renderer.stats().particles;
         objects += renderer.stats().objects;
         triangles += renderer.stats().triangles;
+        redrawn += renderer.stats().stillRedrawn;
+        unused += renderer.stats().stillUnused;
     }
     std::sort(times.begin(), times.end());
     auto at = [&](double q) {
@@ -208,6 +211,9 @@ void RenderGame(benchmark::State& state, const Phase& phase) {
     state.counters["particles"] = double(particles) * perFrame;
     state.counters["objects"] = double(objects) * perFrame;
     state.counters["triangles"] = double(triangles) * perFrame;
+    // The share of frames that drew the still world's picture again, or drew without it.
+    state.counters["still_redrawn_share"] = double(redrawn) * perFrame;
+    state.counters["still_unused_share"] = double(unused) * perFrame;
     state.counters["allocs_per_frame"] = double(allocations) * perFrame;
     state.SetLabel(window->rendererName());
 }

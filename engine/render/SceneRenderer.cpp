@@ -638,6 +638,8 @@ void SceneRenderer::Render(Scene& scene) {
             it.still = d.still.Settled(it.renderer->id(), it.part, it.model, look);
         }
         const StillLayer::Use layer = d.still.Decide();
+        d.stats.stillRedrawn = layer == StillLayer::Use::Rebuild;
+        d.stats.stillUnused = layer == StillLayer::Use::None;
 
         // Matrices of the rigid meshes, in draw order, so that a run of equal draws is a run
         // of instances.

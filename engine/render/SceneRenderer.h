@@ -17,6 +17,8 @@ struct FrameStats {
     int objects = 0;  // renderers drawn
     int triangles = 0;
     int particles = 0;
+    bool stillRedrawn = false;  // the picture of the still world was drawn again
+    bool stillUnused = false;   // the whole world was drawn, with no still picture
 };
 
 // Draws a scene with OpenGL ES 3.0 into a picture of its own size (the render resolution),

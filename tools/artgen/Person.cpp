@@ -59,7 +59,8 @@ void Head(Mesh& m) {
     m.UseMaterial(kDetail);
     const glm::vec3 neck = kHipsAt + kSpineAt + kHeadAt;
     auto at = [&](float x, float y, float z) { return At(neck + glm::vec3(x, y, z)); };
-    ChamferBox(m, at(0.0f, 0.06f, 0.0f), {0.16f, 0.12f, 0.16f}, 0.03f, pal::kSkin);
+    // The neck shows only in the gap under the head, whose inside hides its top.
+    Box(m, at(0.0f, 0.06f, 0.0f), {0.16f, 0.12f, 0.16f}, pal::kSkin, kAllFaces & ~kTop);
     ChamferBox(m, at(0.0f, 0.27f, 0.0f), {0.52f, 0.46f, 0.46f}, 0.12f, pal::kSkin);
     for (float side : {-1.0f, 1.0f}) {
         m.UseJoint(side > 0 ? kEyeL : kEyeR);
@@ -68,10 +69,11 @@ void Head(Mesh& m) {
         m.UseJoint(kHead);
         Box(m, at(side * 0.18f, 0.19f, 0.222f), {0.08f, 0.04f, 0.02f}, pal::kCheek);
     }
-    // A smile: a short bar with its corners turned up.
-    Box(m, at(0.0f, 0.16f, 0.226f), {0.08f, 0.03f, 0.02f}, pal::kEye);
+    // A smile: a short bar with its corners turned up, its back in the face.
+    const unsigned onFace = kAllFaces & ~kBack;
+    Box(m, at(0.0f, 0.16f, 0.226f), {0.08f, 0.03f, 0.02f}, pal::kEye, onFace);
     for (float side : {-1.0f, 1.0f})
-        Box(m, at(side * 0.05f, 0.18f, 0.226f), {0.03f, 0.04f, 0.02f}, pal::kEye);
+        Box(m, at(side * 0.05f, 0.18f, 0.226f), {0.03f, 0.04f, 0.02f}, pal::kEye, onFace);
     // Hair: a cap, the back of the head and a fringe.
     ChamferBox(m, at(0.0f, 0.47f, -0.01f), {0.56f, 0.14f, 0.50f}, 0.06f, pal::kHair);
     ChamferBox(m, at(0.0f, 0.33f, -0.20f), {0.56f, 0.30f, 0.12f}, 0.05f, pal::kHair);

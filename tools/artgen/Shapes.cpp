@@ -104,16 +104,19 @@ glm::vec4 Shade(glm::vec4 c, float k) {
     return glm::vec4(glm::min(glm::vec3(c) * k, glm::vec3(1.0f)), c.a);
 }
 
-void Box(Mesh& m, const glm::mat4& at, glm::vec3 size, glm::vec4 color) {
+void Box(Mesh& m, const glm::mat4& at, glm::vec3 size, glm::vec4 color, unsigned faces) {
     const glm::vec3 h = size * 0.5f;
     const glm::vec3 o(0.0f);
     auto p = [&](float x, float y, float z) { return glm::vec3(x * h.x, y * h.y, z * h.z); };
-    Quad(m, at, p(-1, -1, 1), p(1, -1, 1), p(1, 1, 1), p(-1, 1, 1), o, color);
-    Quad(m, at, p(-1, -1, -1), p(1, -1, -1), p(1, 1, -1), p(-1, 1, -1), o, color);
-    Quad(m, at, p(1, -1, -1), p(1, 1, -1), p(1, 1, 1), p(1, -1, 1), o, color);
-    Quad(m, at, p(-1, -1, -1), p(-1, 1, -1), p(-1, 1, 1), p(-1, -1, 1), o, color);
-    Quad(m, at, p(-1, 1, -1), p(1, 1, -1), p(1, 1, 1), p(-1, 1, 1), o, color);
-    Quad(m, at, p(-1, -1, -1), p(1, -1, -1), p(1, -1, 1), p(-1, -1, 1), o, color);
+    if (faces & kFront) Quad(m, at, p(-1, -1, 1), p(1, -1, 1), p(1, 1, 1), p(-1, 1, 1), o, color);
+    if (faces & kBack)
+        Quad(m, at, p(-1, -1, -1), p(1, -1, -1), p(1, 1, -1), p(-1, 1, -1), o, color);
+    if (faces & kRight) Quad(m, at, p(1, -1, -1), p(1, 1, -1), p(1, 1, 1), p(1, -1, 1), o, color);
+    if (faces & kLeft)
+        Quad(m, at, p(-1, -1, -1), p(-1, 1, -1), p(-1, 1, 1), p(-1, -1, 1), o, color);
+    if (faces & kTop) Quad(m, at, p(-1, 1, -1), p(1, 1, -1), p(1, 1, 1), p(-1, 1, 1), o, color);
+    if (faces & kBottom)
+        Quad(m, at, p(-1, -1, -1), p(1, -1, -1), p(1, -1, 1), p(-1, -1, 1), o, color);
 }
 
 void ChamferBox(Mesh& m, const glm::mat4& at, glm::vec3 size, float bevel, glm::vec4 color) {
@@ -180,7 +183,7 @@ void Frustum(Mesh& m, const glm::mat4& at, float bottomRadius, float topRadius, 
 }
 
 void BevelDisc(Mesh& m, const glm::mat4& at, float radius, float thickness, float bevel, int sides,
-               glm::vec4 rimColor, glm::vec4 faceColor) {
+               glm::vec4 rimColor, glm::vec4 faceColor, bool withBack) {
     const float z[4] = {-thickness * 0.5f, -thickness * 0.5f + bevel, thickness * 0.5f - bevel,
                         thickness * 0.5f};
     const float r[4] = {radius - bevel, radius, radius, radius - bevel};
@@ -197,12 +200,12 @@ void BevelDisc(Mesh& m, const glm::mat4& at, float radius, float thickness, floa
         for (int k = 0; k < 3; ++k)
             Quad(m, at, ring[i][k], ring[j][k], ring[j][k + 1], ring[i][k + 1], o, rimColor);
     }
-    std::vector<glm::vec3> back, front;
+    std::vector<glm::vec3> backFace, front;
     for (int i = 0; i < sides; ++i) {
-        back.push_back(Apply(at, ring[i][0]));
+        backFace.push_back(Apply(at, ring[i][0]));
         front.push_back(Apply(at, ring[i][3]));
     }
-    m.Face(back, Apply(at, o), faceColor);
+    if (withBack) m.Face(backFace, Apply(at, o), faceColor);
     m.Face(front, Apply(at, o), faceColor);
 }
 

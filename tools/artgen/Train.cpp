@@ -14,24 +14,27 @@ constexpr float kWheelRadius = 0.28f;
 constexpr float kDeckTop = 0.74f;
 constexpr float kWidth = 1.9f;
 
-// Bogies with two axles each at z = ±bogieZ, buffers on both ends.
+// Bogies with two axles each at z = ±bogieZ, buffers on both ends. Wheels and buffers face
+// outwards; their inner faces lie against the bogie and the chassis and are left out.
 void RunningGear(Mesh& m, float length, float bogieZ) {
     for (float bz : {-bogieZ, bogieZ}) {
         Box(m, At({0.0f, 0.36f, bz}), {1.08f, 0.16f, 1.0f}, pal::kIron);
         for (float dz : {-0.34f, 0.34f})
             for (float x : {-0.6f, 0.6f})
-                BevelDisc(m, At({x, kWheelRadius, bz + dz}) * RotY(90.0f), kWheelRadius, 0.12f,
-                          0.04f, 10, pal::kIron, pal::kHub);
+                BevelDisc(m, At({x, kWheelRadius, bz + dz}) * RotY(x > 0.0f ? 90.0f : -90.0f),
+                          kWheelRadius, 0.12f, 0.04f, 8, pal::kIron, pal::kHub, false);
     }
     for (float end : {-1.0f, 1.0f})
         for (float x : {-0.55f, 0.55f})
-            BevelDisc(m, At({x, 0.56f, end * (length * 0.5f + 0.06f)}), 0.09f, 0.12f, 0.025f, 8,
-                      pal::kIron, pal::kIron);
+            BevelDisc(
+                m, At({x, 0.56f, end * (length * 0.5f + 0.06f)}) * RotY(end > 0.0f ? 0.0f : 180.0f),
+                0.09f, 0.12f, 0.025f, 8, pal::kIron, pal::kIron, false);
 }
 
 // The chassis under every deck; returns the height of its top.
 float Chassis(Mesh& m, float length, glm::vec4 color) {
-    Box(m, At({0.0f, 0.52f, 0.0f}), {kWidth - 0.1f, 0.14f, length - 0.1f}, pal::kIron);
+    Box(m, At({0.0f, 0.52f, 0.0f}), {kWidth - 0.1f, 0.14f, length - 0.1f}, pal::kIron,
+        kAllFaces & ~kTop);
     ChamferBox(m, At({0.0f, 0.65f, 0.0f}), {kWidth, 0.18f, length}, 0.04f, color);
     return kDeckTop;
 }
@@ -44,17 +47,24 @@ Node WagonBase(const char* name, float length, glm::vec4 color) {
     return wagon;
 }
 
-// Alternating dark and bright bars along a straight edge: the warning stripe.
+// Alternating dark and bright bars along a straight edge: the warning stripe. The faces
+// between bars, and those in `hidden` (what the stripe lies on or against), are left out.
 void HazardStripe(Mesh& m, glm::vec3 from, glm::vec3 to, float width, float height, int count,
-                  glm::vec4 a, glm::vec4 b) {
+                  glm::vec4 a, glm::vec4 b, unsigned hidden) {
     const glm::vec3 step = (to - from) / static_cast<float>(count);
     const bool alongX = glm::abs(step.x) > glm::abs(step.z);
     const float len = glm::length(step);
+    const bool forward = alongX ? step.x > 0.0f : step.z > 0.0f;
+    const unsigned plus = alongX ? kRight : kFront, minus = alongX ? kLeft : kBack;
+    const unsigned towardsTo = forward ? plus : minus, towardsFrom = forward ? minus : plus;
     for (int i = 0; i < count; ++i) {
         const glm::vec3 c = from + step * (static_cast<float>(i) + 0.5f);
         const glm::vec3 size =
             alongX ? glm::vec3(len, height, width) : glm::vec3(width, height, len);
-        Box(m, At(c), size, i % 2 == 0 ? a : b);
+        unsigned faces = kAllFaces & ~hidden;
+        if (i > 0) faces &= ~towardsFrom;
+        if (i < count - 1) faces &= ~towardsTo;
+        Box(m, At(c), size, i % 2 == 0 ? a : b, faces);
     }
 }
 
@@ -70,7 +80,7 @@ Model SafeWagon() {
         const float z = -length * 0.5f + 0.1f + (length - 0.2f) * (i + 0.5f) / planks;
         Box(m, At({0.0f, kDeckTop + 0.03f, z}),
             {kWidth - 0.16f, 0.06f, (length - 0.2f) / planks - 0.03f},
-            i % 2 == 0 ? pal::kSafe : Shade(pal::kSafe, 1.12f));
+            i % 2 == 0 ? pal::kSafe : Shade(pal::kSafe, 1.12f), kAllFaces & ~kBottom);
     }
     // A low rail along both sides on short posts: open enough to land on, clearly a wagon.
     for (float side : {-1.0f, 1.0f}) {
@@ -79,7 +89,8 @@ Model SafeWagon() {
                    pal::kWhite);
         for (int i = 0; i < 5; ++i) {
             const float z = -length * 0.5f + 0.1f + (length - 0.2f) * i / 4.0f;
-            Box(m, At({x, kDeckTop + 0.12f, z}), {0.07f, 0.24f, 0.07f}, pal::kWhite);
+            Box(m, At({x, kDeckTop + 0.12f, z}), {0.07f, 0.24f, 0.07f}, pal::kWhite,
+                kAllFaces & ~(kTop | kBottom));
         }
     }
     return OneNodeModel(std::move(wagon), {{kTrain, pal::kWhite}});
@@ -91,24 +102,27 @@ Model TrapWagon() {
     Mesh& m = wagon.mesh;
     const float hx = 0.55f, hz = 0.9f;  // half sizes of the pit
     const float rim = 0.14f, y = kDeckTop + rim * 0.5f;
-    // A raised deck round the pit, and the dark floor of the pit on the chassis.
+    // A raised deck round the pit, and the dark floor of the pit on the chassis. The sides
+    // of the deck end against its ends.
+    const unsigned onChassis = kAllFaces & ~kBottom;
     Box(m, At({0.0f, y, (hz + length * 0.5f) * 0.5f}), {kWidth, rim, length * 0.5f - hz},
-        pal::kTrapYellow);
+        pal::kTrapYellow, onChassis);
     Box(m, At({0.0f, y, -(hz + length * 0.5f) * 0.5f}), {kWidth, rim, length * 0.5f - hz},
-        pal::kTrapYellow);
+        pal::kTrapYellow, onChassis);
     for (float side : {-1.0f, 1.0f})
         Box(m, At({side * (hx + kWidth * 0.5f) * 0.5f, y, 0.0f}),
-            {kWidth * 0.5f - hx, rim, 2.0f * hz}, pal::kTrapYellow);
-    Box(m, At({0.0f, kDeckTop + 0.01f, 0.0f}), {2.0f * hx, 0.02f, 2.0f * hz}, pal::kHole);
+            {kWidth * 0.5f - hx, rim, 2.0f * hz}, pal::kTrapYellow, onChassis & ~(kFront | kBack));
+    Box(m, At({0.0f, kDeckTop + 0.01f, 0.0f}), {2.0f * hx, 0.02f, 2.0f * hz}, pal::kHole,
+        onChassis);
     // Warning stripes round the rim of the pit.
     const float ry = kDeckTop + rim + 0.01f;
     HazardStripe(m, {-hx - 0.06f, ry, -hz - 0.06f}, {hx + 0.06f, ry, -hz - 0.06f}, 0.12f, 0.03f, 6,
-                 pal::kHole, pal::kTrapYellow);
+                 pal::kHole, pal::kTrapYellow, kBottom);
     HazardStripe(m, {-hx - 0.06f, ry, hz + 0.06f}, {hx + 0.06f, ry, hz + 0.06f}, 0.12f, 0.03f, 6,
-                 pal::kHole, pal::kTrapYellow);
+                 pal::kHole, pal::kTrapYellow, kBottom);
     for (float side : {-1.0f, 1.0f})
         HazardStripe(m, {side * (hx + 0.06f), ry, -hz}, {side * (hx + 0.06f), ry, hz}, 0.12f, 0.03f,
-                     9, pal::kTrapYellow, pal::kHole);
+                     9, pal::kTrapYellow, pal::kHole, kBottom);
     // Orange corner posts carrying a striped barrier across each end, and a striped band
     // along both sides: the colours of a road works pit, readable from afar.
     for (float sx : {-1.0f, 1.0f})
@@ -118,12 +132,12 @@ Model TrapWagon() {
     for (float sz : {-1.0f, 1.0f}) {
         const float z = sz * (length * 0.5f - 0.12f);
         HazardStripe(m, {-0.75f, kDeckTop + 0.42f, z}, {0.75f, kDeckTop + 0.42f, z}, 0.08f, 0.12f,
-                     7, pal::kTrapYellow, pal::kHole);
+                     7, pal::kTrapYellow, pal::kHole, kLeft | kRight);  // ends in the posts
     }
     for (float sx : {-1.0f, 1.0f}) {
         const float x = sx * (kWidth * 0.5f + 0.005f);
         HazardStripe(m, {x, 0.65f, -length * 0.5f + 0.15f}, {x, 0.65f, length * 0.5f - 0.15f},
-                     0.02f, 0.1f, 11, pal::kTrapYellow, pal::kHole);
+                     0.02f, 0.1f, 11, pal::kTrapYellow, pal::kHole, sx > 0.0f ? kLeft : kRight);
     }
     return OneNodeModel(std::move(wagon), {{kTrain, pal::kWhite}});
 }
@@ -132,7 +146,8 @@ Model KillWagon() {
     const float length = 3.0f;
     Node wagon = WagonBase("KillWagon", length, pal::kKillDark);
     Mesh& m = wagon.mesh;
-    Box(m, At({0.0f, kDeckTop + 0.03f, 0.0f}), {kWidth - 0.1f, 0.06f, length - 0.1f}, pal::kKill);
+    Box(m, At({0.0f, kDeckTop + 0.03f, 0.0f}), {kWidth - 0.1f, 0.06f, length - 0.1f}, pal::kKill,
+        kAllFaces & ~kBottom);
     // Rows of steel spikes over the whole deck.
     const int rows = 5, cols = 3;
     for (int r = 0; r < rows; ++r)

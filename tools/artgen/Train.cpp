@@ -13,6 +13,8 @@ constexpr const char* kTrain = "Train";
 constexpr float kWheelRadius = 0.28f;
 constexpr float kDeckTop = 0.74f;
 constexpr float kWidth = 1.9f;
+// A part standing on the chassis: its underside is hidden on the chassis's top.
+constexpr unsigned kOnChassis = kAllFaces & ~kBottom;
 
 // Bogies with two axles each at z = ±bogieZ, buffers on both ends. Wheels and buffers face
 // outwards; their inner faces lie against the bogie and the chassis and are left out.
@@ -80,7 +82,7 @@ Model SafeWagon() {
         const float z = -length * 0.5f + 0.1f + (length - 0.2f) * (i + 0.5f) / planks;
         Box(m, At({0.0f, kDeckTop + 0.03f, z}),
             {kWidth - 0.16f, 0.06f, (length - 0.2f) / planks - 0.03f},
-            i % 2 == 0 ? pal::kSafe : Shade(pal::kSafe, 1.12f), kAllFaces & ~kBottom);
+            i % 2 == 0 ? pal::kSafe : Shade(pal::kSafe, 1.12f), kOnChassis);
     }
     // A low rail along both sides on short posts: open enough to land on, clearly a wagon.
     for (float side : {-1.0f, 1.0f}) {
@@ -104,16 +106,15 @@ Model TrapWagon() {
     const float rim = 0.14f, y = kDeckTop + rim * 0.5f;
     // A raised deck round the pit, and the dark floor of the pit on the chassis. The sides
     // of the deck end against its ends.
-    const unsigned onChassis = kAllFaces & ~kBottom;
     Box(m, At({0.0f, y, (hz + length * 0.5f) * 0.5f}), {kWidth, rim, length * 0.5f - hz},
-        pal::kTrapYellow, onChassis);
+        pal::kTrapYellow, kOnChassis);
     Box(m, At({0.0f, y, -(hz + length * 0.5f) * 0.5f}), {kWidth, rim, length * 0.5f - hz},
-        pal::kTrapYellow, onChassis);
+        pal::kTrapYellow, kOnChassis);
     for (float side : {-1.0f, 1.0f})
         Box(m, At({side * (hx + kWidth * 0.5f) * 0.5f, y, 0.0f}),
-            {kWidth * 0.5f - hx, rim, 2.0f * hz}, pal::kTrapYellow, onChassis & ~(kFront | kBack));
+            {kWidth * 0.5f - hx, rim, 2.0f * hz}, pal::kTrapYellow, kOnChassis & ~(kFront | kBack));
     Box(m, At({0.0f, kDeckTop + 0.01f, 0.0f}), {2.0f * hx, 0.02f, 2.0f * hz}, pal::kHole,
-        onChassis);
+        kOnChassis);
     // Warning stripes round the rim of the pit.
     const float ry = kDeckTop + rim + 0.01f;
     HazardStripe(m, {-hx - 0.06f, ry, -hz - 0.06f}, {hx + 0.06f, ry, -hz - 0.06f}, 0.12f, 0.03f, 6,
@@ -147,7 +148,7 @@ Model KillWagon() {
     Node wagon = WagonBase("KillWagon", length, pal::kKillDark);
     Mesh& m = wagon.mesh;
     Box(m, At({0.0f, kDeckTop + 0.03f, 0.0f}), {kWidth - 0.1f, 0.06f, length - 0.1f}, pal::kKill,
-        kAllFaces & ~kBottom);
+        kOnChassis);
     // Rows of steel spikes over the whole deck.
     const int rows = 5, cols = 3;
     for (int r = 0; r < rows; ++r)

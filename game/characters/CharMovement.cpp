@@ -1,5 +1,7 @@
 #include "game/characters/CharMovement.h"
 
+#include <vector>
+
 #include "engine/assets/Material.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -8,6 +10,7 @@
 #include "engine/motion/Tween.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/services/EventTrace.h"
 #include "game/audio/AudioManager.h"
 #include "game/characters/CharAnimator.h"
@@ -15,6 +18,7 @@
 #include "game/characters/ScreenProjection.h"
 #include "game/core/AnimationManager.h"
 #include "game/core/GameplayManager.h"
+#include "game/data/TransformExtensions.h"
 
 namespace game {
 namespace {
@@ -164,11 +168,21 @@ void CharMovement::Die(bool force, float forceP, bool justdie) {
 }
 
 void CharMovement::GreyOut() {
-    auto* renderer = gameObject().GetComponentInChildren<engine::Renderer>(true);
-    if (!renderer || !renderer->material()) return;
-    FadeColor<kMainColor>(*renderer, kGrey);
-    FadeColor<kDimCurve>(*renderer, kGrey);
-    FadeColor<kOutline>(*renderer, kBlack);
+    // The body is the skinned mesh that carries the character's material; the hat on the
+    // head greys with it. The first renderer in the tree would be the hat alone.
+    std::vector<engine::Renderer*> parts;
+    engine::GameObject& go = gameObject();
+    if (auto* body = go.GetComponentInChildren<engine::SkinnedMeshRenderer>(true))
+        parts.push_back(body);
+    if (engine::GameObject* hat = TransformExtensions::FindObjectWithName(transform(), "HatPlace"))
+        for (engine::Renderer* r : hat->GetComponentsInChildren<engine::Renderer>(true))
+            parts.push_back(r);
+    for (engine::Renderer* r : parts) {
+        if (!r->material()) continue;
+        FadeColor<kMainColor>(*r, kGrey);
+        FadeColor<kDimCurve>(*r, kGrey);
+        FadeColor<kOutline>(*r, kBlack);
+    }
 }
 
 void CharMovement::Push(float forceP) {

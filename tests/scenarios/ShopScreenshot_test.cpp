@@ -1,5 +1,5 @@
 // The shop as the window draws it, probed by colour: each tab, and the queue in the items
-// bought there.
+// bought there, as soon as they are bought.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,35 +8,18 @@
 #include "engine/ui/RectTransform.h"
 #include "game/shop/ShopWorld.h"
 #include "game/ui/UiFind.h"
-#include "support/ScreenshotRig.h"
+#include "support/ScreenshotWorld.h"
 
 namespace game {
 namespace {
 
-class ShopScreenshot : public testing::ShopWorld {
+class ShopScreenshot : public testing_support::ScreenshotWorld<testing::ShopWorld> {
   protected:
-    void SetUp() override {
-        ShopWorld::SetUp();
-        std::string error;
-        ASSERT_TRUE(rig.Open(error)) << error;
-    }
-    void TearDown() override {
-        rig.Close();
-        ShopWorld::TearDown();
-    }
-    void Shoot(const char* name) { rig.Shoot(*scene, name); }
-    glm::ivec3 At(glm::vec2 p) const { return rig.At(p); }
-    static bool Near(glm::ivec3 c, glm::vec3 want, int slack = 24) {
-        return testing_support::ScreenshotRig::Near(c, want, slack);
-    }
-    static std::string Str(glm::ivec3 c) { return testing_support::ScreenshotRig::Str(c); }
     // The centre of a cell's picture, moved by a fraction of its size.
     glm::vec2 IconAt(int uid, glm::vec2 fraction) const {
         const engine::Rect r = engine::PixelRectOf(Cell(uid)->itemIcon->gameObject());
         return r.center() + fraction * glm::vec2(r.width, r.height) * 0.5f;
     }
-
-    testing_support::ScreenshotRig rig;
 };
 
 TEST_F(ShopScreenshot, EachTabShowsItsItemsAndTheirStates) {
@@ -76,7 +59,7 @@ TEST_F(ShopScreenshot, EachTabShowsItsItemsAndTheirStates) {
     EXPECT_FALSE(Near(tab(ui.hatsTab()), {1, 1, 1}, 8));
 }
 
-TEST_F(ShopScreenshot, TheQueueWearsTheHatAndSkinBoughtInTheShop) {
+TEST_F(ShopScreenshot, TheQueueOnScreenWearsTheHatAndSkinBoughtInTheShop) {
     store->SetInt("coin", 20000);
     Load();
     UntilMainMenu();
@@ -87,14 +70,8 @@ TEST_F(ShopScreenshot, TheQueueWearsTheHatAndSkinBoughtInTheShop) {
     Click(6);  // the gold skin
     ASSERT_EQ(prefs().coins(), 20000 - 6000 - 10000);
     screen().CloseShop();
-    Frames(1);
 
-    // The next launch dresses the queue.
-    scene.reset();
-    RootManager::Clear();
-    PlayerPreferences::DropInstance();
-    Load();
-    UntilMainMenu();
+    // The queue waiting behind the shop wears them at once.
     Frames(30);
     Shoot("ShopQueue");
     const engine::Camera* camera = engine::Camera::main();

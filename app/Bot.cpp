@@ -25,8 +25,8 @@ namespace {
 
 constexpr glm::vec2 kScreenCentre{360.0f, 640.0f};
 // The end screen's buttons have settled this long after the screen appears: the darkening
-// (0.5 s), then the footer's pop-in (after 1.25 s, for 1 s) and the other button's (after
-// 3 s, for 1 s).
+// (0.5 s), then the footer's pop-in (after 1.25 s, for 1 s) and, beside a won item, the other
+// button's.
 constexpr double kRewardedSettled = 3.0;
 constexpr double kOtherSettled = 4.75;
 // One swing of the multiplier's arrow.
@@ -133,6 +133,8 @@ void Bot::OnEndScreen(engine::Scene& scene, double frameTime) {
     if (_pressedAt >= 0.0 && frameTime - _pressedAt < kPressAgain) return;
     std::optional<glm::vec2> at =
         _locate ? _locate(rewarded ? RewardedButtonPath : OtherButtonPath) : std::nullopt;
+    // The other button shows only beside a won item; elsewhere the rewarded one leads on.
+    if (!at && !rewarded && _locate) at = _locate(RewardedButtonPath);
     if (!at) return;
     scene.input().FeedPointerDown(*at);
     scene.input().FeedPointerUp(*at);

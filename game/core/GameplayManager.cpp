@@ -228,6 +228,12 @@ void GameplayManager::Update() {
     CheckNobodyLeft();
 }
 
+void GameplayManager::DressQueue(const ShopItem& item) {
+    for (const auto& person : playerChars)
+        if (person)
+            if (auto* equipment = person->GetComponent<CharEquipment>()) equipment->PutOn(item);
+}
+
 bool GameplayManager::QueueIsEmpty() const {
     for (const auto& p : playerChars)
         if (p) return false;

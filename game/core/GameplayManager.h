@@ -29,6 +29,7 @@ class CharAnimator;
 class CharInteractor;
 class CharEquipment;
 class NameController;
+class ShopItem;
 
 // Runs a level: places the level template, turns a held screen into a stream of jumps,
 // counts deaths against the level's allowance and shows them as marks, decides the win and
@@ -89,6 +90,8 @@ class GameplayManager : public DuoBehaviour {
 
     // Whether every person of the queue has jumped (or gone).
     bool QueueIsEmpty() const;
+    // The people still waiting put the item on at once, to match what the shop dressed.
+    void DressQueue(const ShopItem& item);
     // A person of this level was saved; counted for the level's summary.
     void NoteSaved() { ++_savedCount; }
 

@@ -181,25 +181,16 @@ void EndLevelUIController::RaiseFooter() {
         Tween::LocalMoveY(*footer, footer->localPosition.y + 100.0f, 0.0f);
 }
 
-// The other button is hidden when the screen is made and shown as its pop-in begins, so
-// the player first sees the rewarded choice alone.
+// The other button stays hidden on both screens: the rewarded one always completes, so it
+// alone leads on, and the fail screen shows one "RETRY", not two. Its pop-in runs all the
+// same; only a won item's choice shows it (InitFillingReward).
 void EndLevelUIController::BuildSuccessScreen(const Arguments& a) {
     levelCollectedAmount = static_cast<float>(a.collected);
     levelMultiplierAmount = a.multiplier;
     SetText(titleText, SUCCESS_TITLE);
 
     if (engine::Transform* footer = footerParent.get()) PopIn(*footer, 1.25f);
-    if (engine::Button* other = interstitialButton.get()) {
-        engine::Ref<engine::GameObject> ref(&other->gameObject());
-        const bool wonItem = a.usingFillObject && a.fillPercentEnd == 1.0f;
-        PopIn(other->transform(), 3.0f);
-        if (!wonItem)
-            After(
-                [ref] {
-                    if (engine::GameObject* o = ref.get()) o->SetActive(true);
-                },
-                3.0f);
-    }
+    if (engine::Button* other = interstitialButton.get()) PopIn(other->transform(), 3.0f);
     if (engine::Text* title = titleText.get()) UiTween::Fade(*title, 1.0f, 1.0f).From(0.0f);
 
     SetText(winRewardedButtonText, NumberText::N0(levelCollectedAmount));
@@ -240,15 +231,7 @@ void EndLevelUIController::BuildFailScreen(const Arguments& a) {
     SetText(titleText, FAIL_TITLE);
 
     if (engine::Transform* footer = footerParent.get()) PopIn(*footer, 0.25f);
-    if (engine::Button* other = interstitialButton.get()) {
-        engine::Ref<engine::GameObject> ref(&other->gameObject());
-        PopIn(other->transform(), 3.0f);
-        After(
-            [ref] {
-                if (engine::GameObject* o = ref.get()) o->SetActive(true);
-            },
-            3.0f);
-    }
+    if (engine::Button* other = interstitialButton.get()) PopIn(other->transform(), 3.0f);
     if (engine::Text* title = titleText.get()) UiTween::Fade(*title, 1.0f, 1.0f).From(0.0f);
     RaiseFooter();
 

@@ -254,6 +254,8 @@ void ShopManager::Wear(const ShopItem& item) {
         replaced = equipment->GetEquippedItemFor(item.itemType);
         equipment->EquipItem(item);
     }
+    // The queue on screen wears the choice now, not from the next level on.
+    if (gameplayManager) gameplayManager->DressQueue(item);
     if (!uiManager) return;
     uiManager->UpdateSingleShopCell(item);
     if (replaced) uiManager->UpdateSingleShopCell(*replaced);

@@ -113,13 +113,14 @@ void GUIManager::RewardedAdCompleted(RewardedContext context, bool isWin) {
     auto finish = [self, context, isWin] {
         GUIManager* ui = self.get();
         if (!ui) return;
-        if (EndLevelUIController* end = ui->endLevelUi.get()) end->EndCurrentLevel();
+        // The level count is raised before the main menu's map reads it.
         if (LevelManager* levels = ui->levelManager.get()) {
             if (isWin)
                 levels->OnLevelSuccess(context != RewardedContext::ClaimItem);
             else
                 levels->OnLevelFail();
         }
+        if (EndLevelUIController* end = ui->endLevelUi.get()) end->EndCurrentLevel();
     };
     After(finish, delay);
 }
@@ -129,13 +130,13 @@ void GUIManager::InterstitialAdCompleted(bool isWin) {
     auto finish = [self, isWin] {
         GUIManager* ui = self.get();
         if (!ui) return;
-        if (EndLevelUIController* end = ui->endLevelUi.get()) end->EndCurrentLevel();
         if (LevelManager* levels = ui->levelManager.get()) {
             if (isWin)
                 levels->OnLevelSuccess(true);
             else
                 levels->OnLevelFail();
         }
+        if (EndLevelUIController* end = ui->endLevelUi.get()) end->EndCurrentLevel();
     };
     After(finish, 0.2f);
 }

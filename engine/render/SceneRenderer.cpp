@@ -24,6 +24,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshClusters.h"
 #include "engine/render/OutlineHull.h"
+#include "engine/render/OverInterface.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleWorld.h"
 #include "engine/render/RenderWorld.h"
@@ -114,6 +115,7 @@ struct DrawItem {
     int instance;  // rigid meshes: the slot of its matrices in the instance buffer
     int bones;     // skinned meshes: the first of its matrices in the frame's bone store
     Look look;
+    bool over;  // drawn after the interface, over it
 };
 
 // What each instance of a rigid mesh brings: its model matrix and normal matrix.
@@ -126,6 +128,15 @@ struct ParticleVertex {
     glm::vec3 position;
     glm::vec4 color;
 };
+
+// Whether a renderer stands under an object drawn over the interface.
+bool DrawnOverInterface(const RenderWorld& world, const Renderer& r) {
+    if (world.overInterface().empty()) return false;
+    for (const Transform* t = &r.transform(); t; t = t->parent())
+        for (const OverInterface* o : world.overInterface())
+            if (&o->transform() == t) return true;
+    return false;
+}
 
 // The six planes of a view-projection's frustum, pointing inwards, normalised.
 void FrustumPlanes(const glm::mat4& m, glm::vec4 (&planes)[6]) {
@@ -514,6 +525,15 @@ void SceneRenderer::Render(Scene& scene) {
     };
     if (!camera || !world) clear();
 
+    // The interface on top, after the world has been handed over.
+    auto drawInterface = [&] {
+        glFlush();
+        d.ui->Begin(glm::vec2(d.size));
+        if (camera) d.interface->DrawWorldLabels(scene, *camera, *d.ui);
+        d.interface->Draw(scene, *d.ui);
+        d.stats.drawCalls += d.ui->End();
+    };
+
     if (camera && world) {
         const glm::mat4 view = camera->viewMatrix();
         const glm::mat4 viewProj = camera->projectionMatrix() * view;
@@ -536,6 +556,7 @@ void SceneRenderer::Render(Scene& scene) {
         FrustumPlanes(viewProj, frustum);
         d.items.clear();
         d.boneStore.clear();
+        bool anyOver = false;
         for (Renderer* r : world->renderers()) {
             const Mesh* mesh = r->ResolveMesh();
             if (!mesh || mesh->parts.empty()) continue;
@@ -579,6 +600,8 @@ void SceneRenderer::Render(Scene& scene) {
                 }
             }
             float depth = glm::dot(centre - eye, forward);
+            const bool over = DrawnOverInterface(*world, *r);
+            anyOver |= over;
             ++d.stats.objects;
             for (uint32_t part = 0; part < mesh->parts.size(); ++part) {
                 const Material* m = r->MaterialFor(part);
@@ -598,7 +621,7 @@ void SceneRenderer::Render(Scene& scene) {
                 Surface surface = SurfaceOf(m);
                 d.items.push_back({r, mesh, m, &gpu, part, surface, look.gloss > 0.0f, isSkinned,
                                    look.color.w < 0.999f || surface == Surface::Ring, depth,
-                                   depth + radius, model, scale, false, -1, bones, look});
+                                   depth + radius, model, scale, false, -1, bones, look, over});
             }
         }
         // Solid first, grouped by program, material and mesh; see-through after, far to near.
@@ -632,7 +655,7 @@ void SceneRenderer::Render(Scene& scene) {
                                      fogRange.y, clearTo[0], clearTo[1], clearTo[2]});
         d.still.BeginFrame(d.size, d.view);
         for (DrawItem& it : d.items) {
-            if (it.skinned || it.transparent) continue;
+            if (it.skinned || it.transparent || it.over) continue;
             std::array<float, 16> look;
             std::memcpy(look.data(), &it.look, sizeof look);
             it.still = d.still.Settled(it.renderer->id(), it.part, it.model, look);
@@ -658,13 +681,16 @@ void SceneRenderer::Render(Scene& scene) {
         if (instanceBytes)
             glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(instanceBytes), d.instances.data());
 
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        // The view mirrors z, so outward faces wind clockwise on screen.
-        glFrontFace(GL_CW);
-        glDisable(GL_BLEND);
+        auto solidState = [] {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            // The view mirrors z, so outward faces wind clockwise on screen.
+            glFrontFace(GL_CW);
+            glDisable(GL_BLEND);
+        };
+        solidState();
 
         const Program* current = nullptr;
         const Look* currentLook = nullptr;
@@ -787,8 +813,8 @@ void SceneRenderer::Render(Scene& scene) {
             }
             while (last < d.items.size()) {
                 const DrawItem& b = d.items[last];
-                if (b.skinned || b.still != a.still || b.gpu != a.gpu || b.part != a.part ||
-                    b.surface != a.surface || b.glossy != a.glossy ||
+                if (b.skinned || b.still != a.still || b.over != a.over || b.gpu != a.gpu ||
+                    b.part != a.part || b.surface != a.surface || b.glossy != a.glossy ||
                     b.transparent != a.transparent || !takes(b) || !(b.look == a.look))
                     break;
                 ++last;
@@ -796,10 +822,12 @@ void SceneRenderer::Render(Scene& scene) {
             return last;
         };
         bool stillLayer = false;  // drawing the still layer's parts, or the others
+        bool overPass = false;    // drawing what goes over the interface
         auto pass = [&](bool transparent) {
             for (size_t i = 0; i < d.items.size();) {
                 const DrawItem& it = d.items[i];
-                if (it.transparent != transparent || it.still != stillLayer) {
+                if (it.transparent != transparent || it.still != stillLayer ||
+                    it.over != overPass) {
                     ++i;
                     continue;
                 }
@@ -814,7 +842,7 @@ void SceneRenderer::Render(Scene& scene) {
         };
         auto outlined = [&](const DrawItem& it) {
             return it.material && !it.transparent && it.look.outlineWidth > 0.0f &&
-                   it.still == stillLayer;
+                   it.still == stillLayer && it.over == overPass;
         };
         auto solid = [&] {
             pass(false);
@@ -904,15 +932,22 @@ void SceneRenderer::Render(Scene& scene) {
         }
         glDepthMask(GL_TRUE);
         glBindVertexArray(0);
+
+        drawInterface();
+        if (anyOver) {
+            // Over the interface, with a depth of its own: its state is set again, as the
+            // interface left it otherwise.
+            glClear(GL_DEPTH_BUFFER_BIT);
+            solidState();
+            current = nullptr;
+            currentVao = 0;
+            overPass = true;
+            solid();
+            glBindVertexArray(0);
+        }
+        return;
     }
-
-    glFlush();  // the world, as above, before the interface is laid out and drawn
-
-    // The interface on top.
-    d.ui->Begin(glm::vec2(d.size));
-    if (camera) d.interface->DrawWorldLabels(scene, *camera, *d.ui);
-    d.interface->Draw(scene, *d.ui);
-    d.stats.drawCalls += d.ui->End();
+    drawInterface();
 }
 
 void SceneRenderer::Present(glm::ivec2 windowSize) {

@@ -59,6 +59,54 @@ TEST_F(ShopScreenshot, EachTabShowsItsItemsAndTheirStates) {
     EXPECT_FALSE(Near(tab(ui.hatsTab()), {1, 1, 1}, 8));
 }
 
+// The shop's own character stands in its frame beside the cells, dressed in what is worn,
+// and changes as soon as something is bought or picked; it leaves with the shop.
+TEST_F(ShopScreenshot, TheShopsCharacterShowsWhatIsWornInItsFrame) {
+    store->SetInt("coin", 20000);
+    Load();
+    UntilMainMenu();
+    OpenShop();
+    Frames(2);
+    engine::GameObject* frame = FindUiObject(screen().gameObject(), "Preview");
+    ASSERT_NE(frame, nullptr);
+    const engine::Rect r = engine::PixelRectOf(*frame);
+    // Pixels of a colour within the frame's upper (hat) or lower (outfit) part.
+    auto count = [&](bool upper, auto&& is) {
+        int n = 0;
+        for (float y = r.y; y < r.y + r.height; y += 2)
+            for (float x = r.x; x < r.x + r.width; x += 2)
+                if ((y > r.y + r.height * 0.6f) == upper) n += is(At({x, y}));
+        return n;
+    };
+    auto violet = [](glm::ivec3 c) { return c.x > c.y + 40 && c.z > c.x + 20; };
+    auto capRed = [](glm::ivec3 c) { return c.x > 180 && c.y < 90 && c.z < 90; };
+    auto black = [](glm::ivec3 c) { return c.x + c.y + c.z < 160 && std::abs(c.x - c.z) < 30; };
+    auto gold = [](glm::ivec3 c) { return c.x > 170 && c.y > 110 && c.z < 90; };
+    Shoot("ShopPreview");
+    EXPECT_GT(count(false, violet), 150) << "the violet outfit";
+    const int cap = count(true, capRed);
+    EXPECT_GT(cap, 60) << "the red cap";
+    EXPECT_LT(count(true, black), 20);
+
+    Click(5);  // the top hat
+    Frames(1);
+    Shoot("ShopPreviewTopHat");
+    EXPECT_GT(count(true, black), 60) << "the black top hat";
+    EXPECT_LT(count(true, capRed), cap / 2) << "only its band is red";
+    screen().skinsTab()->Click();
+    Frames(1);
+    Click(6);  // the gold skin
+    Frames(1);
+    Shoot("ShopPreviewGold");
+    EXPECT_GT(count(false, gold), 150) << "the gold outfit";
+    EXPECT_LT(count(false, violet), 10);
+
+    screen().CloseShop();
+    Frames(2);
+    for (const auto& part : wardrobe().gameObject().children())
+        EXPECT_FALSE(part->activeSelf()) << "the character left with the shop";
+}
+
 TEST_F(ShopScreenshot, TheQueueOnScreenWearsTheHatAndSkinBoughtInTheShop) {
     store->SetInt("coin", 20000);
     Load();

@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/OverInterface.h"
 #include "engine/ui/RectTransform.h"
 #include "game/characters/CharEquipment.h"
 #include "game/core/GameplayManager.h"
@@ -60,9 +61,11 @@ void ShopPreview::ShowFigure(bool shown) {
     if (!figure) return;
     for (const auto& part : figure->children())
         if (part->activeSelf() != shown) part->SetActive(shown);
-    // Hidden, its idle costs nothing.
+    // Hidden, its idle and its place over the interface cost nothing.
     if (auto* animator = figure->GetComponent<engine::Animator>())
         if (animator->enabled() != shown) animator->SetEnabled(shown);
+    if (auto* over = figure->GetComponent<engine::OverInterface>())
+        if (over->enabled() != shown) over->SetEnabled(shown);
 }
 
 RAILLEAP_COMPONENT(ShopPreview);

@@ -90,9 +90,14 @@ TEST_F(UiMainMenuScenario, KeyGShowsTheTapTapHintOnce) {
 
 // Won or lost, the map shown on the way back marks the level to be played next, at once.
 TEST_F(UiMainMenuScenario, TheLevelMapIsCurrentRightAfterAnEndScreen) {
+    // The level the map last marked as current; 0 before any.
+    auto marked = [&] {
+        const auto shown = Events("level_map");
+        return shown.empty() ? 0 : shown.back()["current"].get<int>();
+    };
     Load();
     UntilMainMenu();
-    ASSERT_EQ(Events("level_map").back()["current"], 1);
+    EXPECT_EQ(marked(), 1);
     struct Case {
         bool win;
         int current;
@@ -108,7 +113,7 @@ TEST_F(UiMainMenuScenario, TheLevelMapIsCurrentRightAfterAnEndScreen) {
         ui().endLevelUi->rewardedButton->Click();
         Frames(150);
         UntilMainMenu();
-        ASSERT_EQ(Events("level_map").back()["current"], c.current) << "won " << c.win;
+        EXPECT_EQ(marked(), c.current) << "won " << c.win;
         EXPECT_EQ(prefs().GetLevel(), c.current);
         engine::GameObject* box =
             FindUiObject(ui().gameObject(), "LevelBox" + std::to_string(c.current));

@@ -1,10 +1,10 @@
-#include "app/Printable.h"
+#include "engine/core/Printable.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace app {
+namespace engine {
 namespace {
 
 TEST(PrintableTest, KeepsTextAndLettersAndEscapesEverythingElse) {
@@ -39,4 +39,4 @@ TEST(PrintableTest, KeepsTextAndLettersAndEscapesEverythingElse) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace engine

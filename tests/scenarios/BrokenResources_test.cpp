@@ -19,6 +19,7 @@ class BrokenResources : public testing_support::ProgramTest {
     BrokenResources() : ProgramTest("broken") {}
 
     void Fresh() {
+        res = dir / "res";
         fs::remove_all(res);
         fs::copy(fs::path(RAILLEAP_SOURCE_DIR) / "resources", res, fs::copy_options::recursive);
         fs::remove_all(dir / "data");
@@ -45,7 +46,7 @@ class BrokenResources : public testing_support::ProgramTest {
                 (dir / "data").string() + " --trace " + (dir / "trace.jsonl").string());
     }
 
-    fs::path res = dir / "res";
+    fs::path res;  // the broken copy, in the test's folder
 };
 
 // A PNG whose header promises 16,000 x 16,000 pixels: the decoder must refuse it before it

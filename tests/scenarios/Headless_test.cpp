@@ -167,6 +167,8 @@ TEST_F(HeadlessScenario, ATraceNeverReplacesThePlayersDataOrTheRunsInputs) {
         {dir / "script-link.jsonl", "it is the script being played"},
         {resource, "it is inside the game's resources", "--resources " + (dir / "res").string()},
         {program, "it is the game's program"},
+        {"/proc/self/mem", "it is in /proc, the kernel's view of the running system, not a file"},
+        {"/sys/kernel/railleap.jsonl", "it is in /sys"},
     };
     const std::string store = Read(data / "prefs.sqlite");
     for (const Case& c : cases) {

@@ -27,7 +27,10 @@ bool IsWagonKind(const std::string& kind) {
 // The template at Train::TemplateFolder + name, or an empty one with the reason in error.
 engine::Asset<engine::GameObject> TryLoad(const std::string& name, std::string& error) {
     try {
-        return ResourceLoader::LoadPrefab(Train::TemplateFolder + name);
+        auto loaded = ResourceLoader::LoadPrefab(Train::TemplateFolder + name);
+        // Each wagon would run a train of its own, whose wagons run trains, without end.
+        if (!loaded->GetComponentInChildren<Train>(true)) return loaded;
+        error = loaded.path() + " holds a Train of its own";
     } catch (const engine::FileNotFoundError& e) {
         error = engine::Log::Describe(e);
     } catch (const engine::LoadError& e) {

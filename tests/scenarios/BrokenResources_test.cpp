@@ -83,6 +83,13 @@ TEST_F(BrokenResources, EachIsAClearErrorOrItsFallback) {
          false},
         {"wagon material missing", [&] { Remove("Materials/SafeWagon.json"); }, 0,
          "no material at resource path \"Materials/SafeWagon\"", false},
+        {"wagon holding a train",
+         [&] {
+             Replace("Prefabs/Train/SafeWagon.json", "\"children\": [",
+                     R"("children": [{"name": "Inner", "components": [{"type": "Train",
+                         "startWithPlay": false, "cars": [{"kind": "SafeWagon"}]}]}, )");
+         },
+         0, notSetUp + "Train: Prefabs/Train/SafeWagon holds a Train of its own", false},
         {"deaths without bound",
          [&] { Replace(level, "\"deathCount\": 3", "\"deathCount\": 2147483647"); }, 0,
          "Prefabs/Levels/Level1: LevelSettings.deathCount must be at most 100, not 2147483647; "

@@ -8,6 +8,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/motion/Tween.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/services/EventTrace.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -51,6 +52,13 @@ std::string CatalogueFault(const ShopManager::GameAvailableItem& record, ItemTyp
     // A hat holding a character would dress it, and its hat a character again, without end.
     if (type == ItemType::Hat && record.itemPrefab->GetComponentInChildren<CharEquipment>(true))
         return "holds a character (" + record.itemPrefab.path() + ")";
+    if (type == ItemType::Skin) {
+        // What a character takes from a skin: the first material of its first skinned mesh.
+        const auto* skin =
+            record.itemPrefab->GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
+        if (!skin || skin->materials.empty() || !skin->materials.front())
+            return "has no skinned mesh with a material in " + record.itemPrefab.path();
+    }
     return "";
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/Material.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/motion/Tween.h"
@@ -25,6 +26,10 @@ TEST_F(ShopManagerTest, PricesAndTypesComeFromTheCatalogueWhateverTheSceneSays) 
     auto* configured = original.AddComponent<ShopManager>();
     const engine::Asset<engine::GameObject> look("Look",
                                                  std::make_shared<engine::GameObject>("Look"));
+    auto skinned = std::make_shared<engine::GameObject>("Skin");
+    skinned->AddComponent<engine::SkinnedMeshRenderer>()->materials = {
+        engine::Asset<engine::Material>("Materials/Skin", std::make_shared<engine::Material>())};
+    const engine::Asset<engine::GameObject> skin("Skin", skinned);
     const std::pair<ItemQuality, int> prices[] = {{ItemQuality::Legendary, 10000},
                                                   {ItemQuality::Epic, 6000},
                                                   {ItemQuality::Rare, 4000},
@@ -37,6 +42,7 @@ TEST_F(ShopManagerTest, PricesAndTypesComeFromTheCatalogueWhateverTheSceneSays) 
         r.itemPrefab = look;
         r.itemType = ItemType::Skin;
         configured->availableHatItems.push_back(r);
+        r.itemPrefab = skin;
         r.itemType = ItemType::Hat;
         configured->availableSkinItems.push_back(r);
     }
@@ -52,9 +58,10 @@ TEST_F(ShopManagerTest, PricesAndTypesComeFromTheCatalogueWhateverTheSceneSays) 
     };
     auto& skins = configured->availableSkinItems;
     auto& hats = configured->availableHatItems;
-    skins.insert(skins.begin(), faulty(-1, look));
-    skins.push_back(faulty(0, look));
+    skins.insert(skins.begin(), faulty(-1, skin));
+    skins.push_back(faulty(0, skin));
     skins.push_back(faulty(9, {}));
+    skins.push_back(faulty(11, look));
     hats.push_back(faulty(10, engine::Asset<engine::GameObject>("Hats/Crowd", hatOfPeople)));
     Load();
     std::vector<std::string> logged;
@@ -62,7 +69,8 @@ TEST_F(ShopManagerTest, PricesAndTypesComeFromTheCatalogueWhateverTheSceneSays) 
     auto* woken = engine::Instantiate(original)->GetComponent<ShopManager>();
     engine::Log::SetSink(sink);
     const char* reasons[] = {"Hat \"\" holds a character (Hats/Crowd)", "negative uid -1",
-                             "has the uid 0 of an item before it", "has no itemPrefab"};
+                             "has the uid 0 of an item before it", "has no itemPrefab",
+                             "has no skinned mesh with a material in Look"};
     ASSERT_EQ(logged.size(), std::size(reasons));
     for (size_t i = 0; i < std::size(reasons); ++i) {
         EXPECT_NE(logged[i].find(reasons[i]), std::string::npos) << logged[i];

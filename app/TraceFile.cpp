@@ -1,10 +1,13 @@
 #include "app/TraceFile.h"
 
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
+
+#if __has_include(<linux/magic.h>)
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -28,12 +31,17 @@ mode_t CreationMode() {
 // The kernel's views of processes and devices look like files but are not ones: writing
 // there could change the running system (/proc/self/mem is this process's memory).
 const char* KernelFileSystem(const std::string& path) {
+#if !defined(PROC_SUPER_MAGIC)
+    (void)path;  // the browser's files have no kernel behind them
+    return nullptr;
+#else
     struct statfs info {};
     const fs::path where = fs::absolute(path).parent_path();
     if (::statfs(path.c_str(), &info) != 0 && ::statfs(where.c_str(), &info) != 0) return nullptr;
     if (info.f_type == PROC_SUPER_MAGIC) return "/proc";
     if (info.f_type == SYSFS_MAGIC) return "/sys";
     return nullptr;
+#endif
 }
 
 }  // namespace

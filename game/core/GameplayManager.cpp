@@ -70,18 +70,23 @@ void GameplayManager::Awake() {
 }
 
 void GameplayManager::LoadResources() {
-    // Each one on its own: a missing template leaves only its own key empty.
+    // Each one on its own: a missing or broken template leaves only its own key empty.
     const std::pair<const char*, std::string_view> shared[] = {
         {"X", ResourceLoader::DeathMarkPath},
         {"Confetti", ResourceLoader::ConfettiPath},
         {"Player", ResourceLoader::PlayerPath},
         {"fPrefab", ResourceLoader::FootstepPath}};
     for (const auto& [key, path] : shared) {
+        auto leaveOut = [&](const std::exception& e) {
+            prefabs.erase(key);
+            engine::Log::Error("GameplayManager: " + engine::Log::Describe(e));
+        };
         try {
             prefabs[key] = ResourceLoader::LoadPrefab(std::string(path));
         } catch (const engine::FileNotFoundError& e) {
-            prefabs.erase(key);
-            engine::Log::Error("GameplayManager: " + engine::Log::Describe(e));
+            leaveOut(e);
+        } catch (const engine::LoadError& e) {
+            leaveOut(e);
         }
     }
 }

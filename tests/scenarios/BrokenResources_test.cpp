@@ -90,6 +90,8 @@ TEST_F(BrokenResources, EachIsAClearErrorOrItsFallback) {
                          "startWithPlay": false, "cars": [{"kind": "SafeWagon"}]}]}, )");
          },
          0, notSetUp + "Train: Prefabs/Train/SafeWagon holds a Train of its own", false},
+        {"person template broken", [&] { Overwrite("Prefabs/Player/Player.json", "{"); }, 0,
+         "railleap: error: GameplayManager: Prefabs/Player/Player.json: not valid JSON", true},
         {"deaths without bound",
          [&] { Replace(level, "\"deathCount\": 3", "\"deathCount\": 2147483647"); }, 0,
          "Prefabs/Levels/Level1: LevelSettings.deathCount must be at most 100, not 2147483647; "

@@ -76,7 +76,9 @@ void GameplayManager::LoadResources() {
         {"Confetti", ResourceLoader::ConfettiPath},
         {"Player", ResourceLoader::PlayerPath},
         {"fPrefab", ResourceLoader::FootstepPath}};
-    for (const auto& [key, path] : shared) {
+    for (const auto& entry : shared) {
+        const char* key = entry.first;
+        const std::string_view path = entry.second;
         auto leaveOut = [&](const std::exception& e) {
             prefabs.erase(key);
             engine::Log::Error("GameplayManager: " + engine::Log::Describe(e));

@@ -163,7 +163,8 @@ void GameplayManager::SetupGame(int levelNumber) {
                            std::to_string(_loseCondition) + "; allowing one death");
         _loseCondition = 1;
     }
-    // Each allowed death gets a mark on the screen; past the bound it would be memory only.
+    // Each allowed death gets a mark on the screen: a count past the bound would build
+    // millions of them.
     if (_loseCondition > LevelSettings::MaxDeaths) {
         engine::Log::Error(path + ": LevelSettings.deathCount must be at most " +
                            std::to_string(LevelSettings::MaxDeaths) + ", not " +

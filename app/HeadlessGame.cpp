@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "app/Bot.h"
-#include "app/Printable.h"
 #include "app/Product.h"
 #include "app/ProtectedFiles.h"
 #include "app/RunControl.h"
@@ -20,6 +19,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/HeadlessHost.h"
+#include "engine/core/Printable.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Analytics.h"
@@ -84,6 +84,8 @@ const char* SignalName(int signal) {
             return "SIGINT";
         case SIGTERM:
             return "SIGTERM";
+        case SIGHUP:
+            return "SIGHUP";
         default:
             return "";
     }
@@ -97,7 +99,7 @@ int RunHeadless(const Options& options, FrameDriver* driver) {
         return 2;
     };
     if (!options.resources.empty() && !engine::Resources::SetRoot(options.resources))
-        return fail("--resources " + Printable(options.resources) + " is not a folder");
+        return fail("--resources " + engine::Printable(options.resources) + " is not a folder");
     std::string error;
     if (!ApplyScreenOptions(options, error)) return fail(error);
     Script script;
@@ -137,8 +139,8 @@ int RunHeadless(const Options& options, FrameDriver* driver) {
             }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "railleap: cannot load the %s scene: %s\n",
-                         options.scene.empty() ? "game" : Printable(options.scene).c_str(),
-                         Printable(e.what()).c_str());
+                         options.scene.empty() ? "game" : engine::Printable(options.scene).c_str(),
+                         engine::Printable(e.what()).c_str());
             status = 1;
         }
         if (status == 0) {

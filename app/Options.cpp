@@ -3,7 +3,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/Printable.h"
+#include "engine/core/HeadlessHost.h"
+#include "engine/core/Printable.h"
 
 namespace app {
 namespace {
@@ -105,14 +106,15 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
                 error =
                     "--safe-area needs X,Y,W,H: four pixel numbers, X and Y not negative, W and "
                     "H above 0, not '" +
-                    Printable(v) + "'";
+                    engine::Printable(v) + "'";
                 return std::nullopt;
             }
             o.safeArea = *area;
         } else if (a == "--orientation") {
             if (!value(v)) return std::nullopt;
             if (v != "portrait" && v != "landscape") {
-                error = "--orientation is portrait or landscape, not '" + Printable(v) + "'";
+                error =
+                    "--orientation is portrait or landscape, not '" + engine::Printable(v) + "'";
                 return std::nullopt;
             }
             o.orientation = v;
@@ -120,7 +122,8 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             long long n;
             if (!value(v)) return std::nullopt;
             if (!ParseCount(v, n)) {
-                error = "--frames needs a whole number of frames, not '" + Printable(v) + "'";
+                error =
+                    "--frames needs a whole number of frames, not '" + engine::Printable(v) + "'";
                 return std::nullopt;
             }
             o.frames = n;
@@ -128,7 +131,7 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             double s;
             if (!value(v)) return std::nullopt;
             if (!ParseSeconds(v, s)) {
-                error = "--seconds needs a number of seconds, not '" + Printable(v) + "'";
+                error = "--seconds needs a number of seconds, not '" + engine::Printable(v) + "'";
                 return std::nullopt;
             }
             o.seconds = s;
@@ -136,7 +139,7 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             long long n;
             if (!value(v)) return std::nullopt;
             if (!ParseCount(v, n)) {
-                error = "--seed needs a whole number, not '" + Printable(v) + "'";
+                error = "--seed needs a whole number, not '" + engine::Printable(v) + "'";
                 return std::nullopt;
             }
             o.seed = static_cast<unsigned long long>(n);
@@ -144,7 +147,14 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             double s;
             if (!value(v)) return std::nullopt;
             if (!ParseSeconds(v, s)) {
-                error = "--at needs a number of seconds, not '" + v + "'";
+                error = "--at needs a number of seconds, not '" + engine::Printable(v) + "'";
+                return std::nullopt;
+            }
+            // The screenshot's frame is counted in a long long; a time past that has no frame.
+            if (std::floor(s * 60.0 + 1e-6) >= engine::HeadlessHost::kMaxFrames) {
+                error = "--at " + engine::Printable(v) + " is past the last frame a run reaches (" +
+                        std::to_string(static_cast<long long>(engine::HeadlessHost::kMaxFrames)) +
+                        " frames of 1/60 s)";
                 return std::nullopt;
             }
             o.at = s;
@@ -176,7 +186,7 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
                                                      : o.dump;
             field = v;
         } else {
-            error = "unknown option '" + Printable(a) + "'";
+            error = "unknown option '" + engine::Printable(a) + "'";
             return std::nullopt;
         }
     }

@@ -17,6 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessHost.h"
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -82,7 +83,7 @@ std::unique_ptr<engine::SceneRenderer> MakeRenderer(const char* failure) {
     try {
         return std::make_unique<engine::SceneRenderer>();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "railleap: %s: %s\n", failure, e.what());
+        std::fprintf(stderr, "railleap: %s: %s\n", failure, engine::Printable(e.what()).c_str());
         return nullptr;
     }
 }

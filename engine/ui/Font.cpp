@@ -13,6 +13,7 @@ namespace {
 
 struct DefaultFont {
     std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    const std::string gameFont = path;  // the game's own, for when a chosen one fails
     std::unique_ptr<Font> font;
     bool tried = false;
 };
@@ -66,6 +67,11 @@ Font* Font::Default() {
         d.tried = true;
         std::string error;
         d.font = Load(d.path, error);
+        if (!d.font && d.path != d.gameFont) {
+            // A font chosen by hand that cannot be used must not leave the screen without text.
+            Log::Error("interface font: " + error + "; using the game's font " + d.gameFont);
+            d.font = Load(d.gameFont, error);
+        }
         if (!d.font) Log::Error("interface font: " + error);
     }
     return d.font.get();

@@ -46,8 +46,9 @@ class Font {
     // nullptr with a reason when the file is missing or not a font.
     static std::unique_ptr<Font> Load(const std::string& path, std::string& error);
 
-    // The interface's font, loaded from DefaultPath() on first use; nullptr (with one error
-    // logged) when it cannot be read.
+    // The interface's font, loaded from DefaultPath() on first use; when a path set by
+    // SetDefaultPath cannot be used, the error is logged and the game's own font is loaded
+    // instead; nullptr (with one error logged) when that cannot be read either.
     static Font* Default();
     static const std::string& DefaultPath();
     // Takes effect at the next Default(); the font loaded before is dropped.

@@ -119,6 +119,8 @@ class GameplayManager : public DuoBehaviour {
     engine::Routine InitialSetup();
     void LoadResources();
     void PreloadVfxs();
+    // Logs why the level cannot be placed; the scene stays as it was, with nothing to play.
+    void RefuseLevel(int levelNumber, const std::string& reason);
     void SwitchCameraTo(CameraState camState);
     void BindCameraTo(engine::Transform* cameraOwner);
     float GetCurProgress() const { return 50.0f; }

@@ -12,7 +12,9 @@ namespace game {
 // counter's holder).
 class LevelSettings : public engine::Behaviour {
   public:
-    int deathCount = 1;
+    static constexpr int MaxDeaths = 100;
+
+    int deathCount = 1;  // 1 to MaxDeaths
     engine::Ref<engine::Text> howManyText;
 
     static void Describe(engine::SchemaBuilder<LevelSettings>& s);

@@ -81,6 +81,19 @@ TEST(OptionsTest, FramesAndSecondsTogetherAreRefused) {
         std::string::npos);
 }
 
+TEST(OptionsTest, AScreenshotTimePastTheLastFrameARunReachesIsRefused) {
+    auto o = Parse({"--screenshot", "a.png", "--at", "1e16"});
+    ASSERT_TRUE(o && o->at);
+    EXPECT_EQ(*o->at, 1e16);
+    for (const char* past : {"1.5e17", "1e308"}) {
+        std::string error;
+        EXPECT_FALSE(Parse({"--screenshot", "a.png", "--at", past}, &error)) << past;
+        EXPECT_EQ(error, std::string("--at ") + past +
+                             " is past the last frame a run reaches (9000000000000000000 frames "
+                             "of 1/60 s)");
+    }
+}
+
 TEST(OptionsTest, MessagesEscapeWhatIsNotPrintable) {
     std::string error;
     EXPECT_FALSE(Parse({"--be\x1b]0;owned\x07"
@@ -89,6 +102,8 @@ TEST(OptionsTest, MessagesEscapeWhatIsNotPrintable) {
     EXPECT_EQ(error, "unknown option '--be\\x1b]0;owned\\x07ep'");
     EXPECT_FALSE(Parse({"--frames", "1\xff"}, &error));
     EXPECT_EQ(error, "--frames needs a whole number of frames, not '1\\xff'");
+    EXPECT_FALSE(Parse({"--at", "1\n"}, &error));
+    EXPECT_EQ(error, "--at needs a number of seconds, not '1\\x0a'");
 }
 
 int RunGame(const std::string& args, std::string* out = nullptr) {

@@ -167,6 +167,8 @@ TEST_F(HeadlessScenario, ATraceNeverReplacesThePlayersDataOrTheRunsInputs) {
         {dir / "script-link.jsonl", "it is the script being played"},
         {resource, "it is inside the game's resources", "--resources " + (dir / "res").string()},
         {program, "it is the game's program"},
+        {"/proc/self/mem", "it is in /proc, the kernel's view of the running system, not a file"},
+        {"/sys/kernel/railleap.jsonl", "it is in /sys"},
     };
     const std::string store = Read(data / "prefs.sqlite");
     for (const Case& c : cases) {
@@ -229,9 +231,12 @@ TEST_F(HeadlessScenario, WithoutADataFolderOptionTheGameKeepsItsFolderName) {
 }
 
 // A stop asked by a signal ends the run after its frame, with every output whole and closed.
-TEST_F(HeadlessScenario, SigintAndSigtermEndTheRunCleanlyWithTheirStatus) {
-    const std::pair<int, int> cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
-    for (const auto& [signal, expected] : cases) {
+TEST_F(HeadlessScenario, SigintSigtermAndSighupEndTheRunCleanlyWithTheirStatus) {
+    const struct {
+        int signal, expected;
+        const char* name;
+    } cases[] = {{SIGINT, 130, "SIGINT"}, {SIGTERM, 143, "SIGTERM"}, {SIGHUP, 129, "SIGHUP"}};
+    for (const auto& [signal, expected, name] : cases) {
         SCOPED_TRACE(signal);
         fs::path data = dir / ("data" + std::to_string(signal));
         fs::path trace = dir / ("trace" + std::to_string(signal) + ".jsonl");
@@ -266,7 +271,11 @@ TEST_F(HeadlessScenario, SigintAndSigtermEndTheRunCleanlyWithTheirStatus) {
         auto lines = Lines(trace);  // every line whole JSON
         ASSERT_GE(lines.size(), 2u);
         EXPECT_EQ(lines.back()["event"], "stopped");
-        EXPECT_EQ(lines.back()["signal"], signal == SIGINT ? "SIGINT" : "SIGTERM");
+        EXPECT_EQ(lines.back()["signal"], name);
+        for (const auto& entry : fs::directory_iterator(dir))
+            EXPECT_NE(entry.path().filename().string().rfind("." + trace.filename().string(), 0),
+                      0u)
+                << "temporary file left: " << entry.path();
         EXPECT_FALSE(fs::exists(data / "prefs.sqlite-wal")) << "the store was closed";
         EXPECT_GE(engine::OpenPlayerStore(data.string())->GetInt("launch_count"), 1);
     }

@@ -1,10 +1,13 @@
-#include "app/Printable.h"
+#include "engine/core/Printable.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-namespace app {
+#include "engine/core/Log.h"
+
+namespace engine {
 namespace {
 
 TEST(PrintableTest, KeepsTextAndLettersAndEscapesEverythingElse) {
@@ -38,5 +41,18 @@ TEST(PrintableTest, KeepsTextAndLettersAndEscapesEverythingElse) {
         EXPECT_EQ(Printable(c.text), c.shown);
 }
 
+// Log lines quote keys and names from data files; they reach the terminal (or a sink) made
+// printable, a line break within one included.
+TEST(LogTest, MessagesAreMadePrintableBeforeTheyAreWritten) {
+    std::vector<std::string> said;
+    auto previous = Log::SetSink([&](std::string_view m) { said.emplace_back(m); });
+    Log::Error("K.json: unknown field \"sp\x1b[2Jeed\xc3\"");
+    Log::Warning("mesh \"a\nb\": NORMAL has another count than POSITION");
+    Log::SetSink(previous);
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[0], "K.json: unknown field \"sp\\x1b[2Jeed\\xc3\"");
+    EXPECT_EQ(said[1], "mesh \"a\\x0ab\": NORMAL has another count than POSITION");
+}
+
 }  // namespace
-}  // namespace app
+}  // namespace engine

@@ -1,10 +1,10 @@
-#include "app/Printable.h"
+#include "engine/core/Printable.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
-namespace app {
+namespace engine {
 namespace {
 
 // The length of the well-formed UTF-8 sequence at text[i] and its code point; 0 when the
@@ -76,4 +76,4 @@ std::string Printable(std::string_view text) {
     return out;
 }
 
-}  // namespace app
+}  // namespace engine

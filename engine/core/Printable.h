@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace engine {
 
 // Text from outside (arguments, file names, script lines) as it may be shown in a message:
 // printable ASCII and well-formed UTF-8 letters stay as they are; control bytes, bytes
@@ -12,4 +12,4 @@ namespace app {
 // NUL and never carries raw bytes to a terminal.
 std::string Printable(std::string_view text);
 
-}  // namespace app
+}  // namespace engine

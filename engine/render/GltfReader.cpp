@@ -252,6 +252,30 @@ UvPlacing Placing(const tinygltf::TextureInfo& info) {
     return p;
 }
 
+// A part without normals is shaded flat, as glTF asks: each triangle gets corners of its
+// own with its face's normal. `idx` (relative to `base`, in the file's winding) then counts
+// through them.
+void FlatNormals(Mesh& mesh, uint32_t base, std::vector<uint32_t>& idx) {
+    std::vector<Vertex> corners;
+    corners.reserve(idx.size());
+    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+        const Vertex* v[3] = {&mesh.vertices[base + idx[i]], &mesh.vertices[base + idx[i + 1]],
+                              &mesh.vertices[base + idx[i + 2]]};
+        // Positions are already mirrored, which turns the cross product round.
+        glm::vec3 face =
+            -glm::cross(v[1]->position - v[0]->position, v[2]->position - v[0]->position);
+        const float length = glm::length(face);
+        for (const Vertex* corner : v) {
+            corners.push_back(*corner);
+            if (length > 0.0f) corners.back().normal = face / length;
+        }
+    }
+    mesh.vertices.resize(base);
+    mesh.vertices.insert(mesh.vertices.end(), corners.begin(), corners.end());
+    for (uint32_t i = 0; i < idx.size(); ++i)
+        idx[i] = i;
+}
+
 // A node's matrix as position, rotation and scale. A matrix that mirrors (its determinant
 // is negative) keeps the mirror as a negative x scale.
 void Decompose(const glm::mat4& mat, GltfModel::Node& node) {
@@ -321,6 +345,7 @@ GltfModel GltfReader::Read(const std::string& bytes, const std::string& file) {
             std::shared_ptr<const Sprite> picture;
             UvPlacing placing;
             TextureWrap wrapU = TextureWrap::Repeat, wrapV = TextureWrap::Repeat;
+            bool blocky = false;
             if (mat && mat->pbrMetallicRoughness.baseColorTexture.index >= 0) {
                 const auto& info = mat->pbrMetallicRoughness.baseColorTexture;
                 if (size_t(info.index) >= m.textures.size())
@@ -329,8 +354,10 @@ GltfModel GltfReader::Read(const std::string& bytes, const std::string& file) {
                 picture = input.Picture(t.source);
                 placing = Placing(info);
                 if (t.sampler >= 0 && size_t(t.sampler) < m.samplers.size()) {
-                    wrapU = Wrap(m.samplers[size_t(t.sampler)].wrapS);
-                    wrapV = Wrap(m.samplers[size_t(t.sampler)].wrapT);
+                    const tinygltf::Sampler& sampler = m.samplers[size_t(t.sampler)];
+                    wrapU = Wrap(sampler.wrapS);
+                    wrapV = Wrap(sampler.wrapT);
+                    blocky = sampler.magFilter == TINYGLTF_TEXTURE_FILTER_NEAREST;
                 }
             }
             const std::string uvName =
@@ -378,6 +405,7 @@ GltfModel GltfReader::Read(const std::string& bytes, const std::string& file) {
             if (prim.mode == TINYGLTF_MODE_TRIANGLES && idx.size() % 3 != 0)
                 r.Fail("mesh \"" + mesh->name + "\" has a broken triangle list");
             idx = Triangles(prim.mode, idx);
+            if (n.empty()) FlatNormals(*mesh, base, idx);
             SubMesh part;
             part.firstIndex = uint32_t(mesh->indices.size());
             part.indexCount = uint32_t(idx.size());
@@ -396,6 +424,7 @@ GltfModel GltfReader::Read(const std::string& bytes, const std::string& file) {
             part.texture = std::move(picture);
             part.wrapU = wrapU;
             part.wrapV = wrapV;
+            part.blocky = blocky;
             mesh->parts.push_back(part);
             materials.push_back(materialName);
         }

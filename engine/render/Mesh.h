@@ -34,6 +34,7 @@ struct SubMesh {
     // left); none on most parts.
     std::shared_ptr<const Sprite> texture{};
     TextureWrap wrapU = TextureWrap::Repeat, wrapV = TextureWrap::Repeat;
+    bool blocky = false;  // enlarged pixel by pixel rather than smoothed
 };
 
 // Meshes that are drawn are held by shared pointers: the renderer's GPU copy of a mesh

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -286,7 +288,7 @@ struct SceneRenderer::Impl {
     // The parts' pictures, each uploaded once per mesh with its mipmaps.
     static void Textures(const Mesh& mesh, GpuMesh& g) {
         g.textures.assign(mesh.parts.size(), 0);
-        std::unordered_map<const Sprite*, GLuint> made;
+        std::map<std::tuple<const Sprite*, TextureWrap, TextureWrap, bool>, GLuint> made;
         auto wrap = [](TextureWrap w) {
             return GLint(w == TextureWrap::Clamp    ? GL_CLAMP_TO_EDGE
                          : w == TextureWrap::Mirror ? GL_MIRRORED_REPEAT
@@ -298,7 +300,7 @@ struct SceneRenderer::Impl {
             if (!picture || picture->width <= 0 || picture->height <= 0 ||
                 picture->pixels.size() != size_t(picture->width) * size_t(picture->height) * 4)
                 continue;
-            GLuint& texture = made[picture];
+            GLuint& texture = made[{picture, part.wrapU, part.wrapV, part.blocky}];
             if (!texture) {
                 glGenTextures(1, &texture);
                 glBindTexture(GL_TEXTURE_2D, texture);
@@ -307,7 +309,8 @@ struct SceneRenderer::Impl {
                              GL_RGBA, GL_UNSIGNED_BYTE, picture->pixels.data());
                 glGenerateMipmap(GL_TEXTURE_2D);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                                part.blocky ? GL_NEAREST : GL_LINEAR);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap(part.wrapU));
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap(part.wrapV));
             }

@@ -111,7 +111,10 @@ TEST_F(GltfFormatTest, ATexturedBoxLoadsTheSameFromEveryWayOfStoringIt) {
         SCOPED_TRACE(path);
         const engine::Mesh* mesh = MeshOf(path);
         ASSERT_NE(mesh, nullptr);
-        EXPECT_EQ(mesh->vertices.size(), 24u);
+        // Without normals in the file each triangle is shaded flat, on corners of its own.
+        EXPECT_EQ(mesh->vertices.size(), 36u);
+        EXPECT_EQ(mesh->vertices[0].normal, glm::vec3(0, 0, 1));
+        EXPECT_EQ(mesh->vertices[35].normal, glm::vec3(0, -1, 0));
         EXPECT_EQ(mesh->indices.size(), 36u);
         ASSERT_EQ(mesh->parts.size(), 1u);
         const engine::SubMesh& part = mesh->parts[0];

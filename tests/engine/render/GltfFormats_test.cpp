@@ -130,6 +130,12 @@ TEST_F(GltfFormatTest, ATexturedBoxLoadsTheSameFromEveryWayOfStoringIt) {
         // The first face's corners keep their uv.
         EXPECT_EQ(mesh->vertices[0].uv, glm::vec2(0, 1));
         EXPECT_EQ(mesh->vertices[2].uv, glm::vec2(1, 0));
+        // A renderer naming the model's mesh finds it without the template.
+        engine::MeshLibrary::Clear();
+        engine::MeshSource source;
+        source.model = path;
+        source.mesh = "Shape";
+        EXPECT_NE(engine::MeshLibrary::Find(source), nullptr);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/assets/LoadError.h"
 #include "engine/core/Log.h"
 #include "engine/render/GltfInput.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 namespace engine {
 namespace {
@@ -306,6 +307,10 @@ GltfModel GltfReader::Read(const std::string& bytes, const std::string& file) {
     for (auto& skin : m.skins) {
         for (int j : skin.joints)
             if (j < 0 || size_t(j) >= m.nodes.size()) r.Fail("a skin joint is not a node");
+        if (skin.joints.size() > size_t(SkinnedMeshRenderer::kMaxBones))
+            r.Fail("skin \"" + skin.name + "\" has " + std::to_string(skin.joints.size()) +
+                   " joints; a body bends by at most " +
+                   std::to_string(SkinnedMeshRenderer::kMaxBones));
         out.skins.push_back(skin.joints);
     }
     std::vector<int> skinOfMesh(m.meshes.size(), -1);
@@ -370,6 +375,12 @@ GltfModel GltfReader::Read(const std::string& bytes, const std::string& file) {
                 if (!std::isfinite(f))
                     r.Fail("mesh \"" + mesh->name +
                            "\" has a position that is not a finite number");
+            const size_t jointCount =
+                skinOfMesh[mi] >= 0 ? m.skins[size_t(skinOfMesh[mi])].joints.size() : 0;
+            for (float j : joints)
+                if (jointCount && (j < 0.0f || j >= float(jointCount)))
+                    r.Fail("mesh \"" + mesh->name + "\" names joint " + std::to_string(int64_t(j)) +
+                           " of a skin of " + std::to_string(jointCount));
             if (prim.attributes.count("JOINTS_1") && !warnedJoints) {
                 warnedJoints = true;
                 Log::Warning(file + ": mesh \"" + mesh->name +

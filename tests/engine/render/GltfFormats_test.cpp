@@ -290,6 +290,16 @@ TEST_F(GltfFormatTest, WhatCannotBeReadIsRefusedSayingWhatToDo) {
          "mesh \"Shape\" has a position that is not a finite number"},
         {"Infinite", [&](GltfFixture& f) { f.positions[0] = -inf; }, nullptr, Store::Files,
          "not a finite number"},
+        {"ManyJoints", nullptr,
+         [](Json& d) {
+             d["skins"] = {{{"name", "Crowd"}, {"joints", Json::array()}}};
+             for (int i = 1; i <= 33; ++i) {
+                 d["nodes"].push_back(Json::object());
+                 d["skins"][0]["joints"].push_back(i);
+             }
+             d["nodes"][0]["skin"] = 0;
+         },
+         Store::DataUris, "skin \"Crowd\" has 33 joints; a body bends by at most 32"},
         {"Lines", [](GltfFixture& f) { f.mode = 1; }, nullptr, Store::DataUris,
          "has a part of lines, which this game does not draw: export triangles"},
         {"Outside", nullptr, uri("../../elsewhere/secret.bin"), Store::Files,

@@ -27,7 +27,7 @@ class GltfFixture {
     int mode = 4;                   // triangles
     std::string picture;            // PNG bytes of the base colour; empty: none
     Json material = Json::object();
-    Json nodes = Json::array({{{"mesh", 0}}});
+    Json nodes = Json::array({Json::object({{"mesh", 0}})});
 
     // A w x h PNG whose pixel (x, y) from the top left is colour(x, y) as RGBA bytes.
     template <class F>
@@ -77,13 +77,13 @@ class GltfFixture {
 
     // The model's JSON, with its buffer and picture not yet placed.
     Json Document() const {
-        Json doc = {{"asset", {{"version", "2.0"}}},
+        Json doc = {{"asset", Json::object({{"version", "2.0"}})},
                     {"scene", 0},
-                    {"scenes", {{{"nodes", Json::array()}}}},
+                    {"scenes", Json::array({Json::object({{"nodes", Json::array()}})})},
                     {"nodes", nodes}};
         for (size_t i = 0; i < nodes.size(); ++i)
             if (!IsChild(int(i))) doc["scenes"][0]["nodes"].push_back(i);
-        Json prim = {{"attributes", {{"POSITION", 0}}}, {"mode", mode}};
+        Json prim = {{"attributes", Json::object({{"POSITION", 0}})}, {"mode", mode}};
         doc["bufferViews"] = Json::array();
         doc["accessors"] = Json::array();
         glm::vec3 lo(1e30f), hi(-1e30f);
@@ -112,16 +112,16 @@ class GltfFixture {
             prim["indices"] = view(indices.size() * 2, indices.size(), 5123, "SCALAR");
         Json mat = material;
         if (!picture.empty()) {
-            doc["images"] = {{{"name", "paint"}, {"mimeType", "image/png"}}};
-            doc["textures"] = {{{"source", 0}}};
+            doc["images"] = Json::array({Json{{"name", "paint"}, {"mimeType", "image/png"}}});
+            doc["textures"] = Json::array({Json::object({{"source", 0}})});
             mat["pbrMetallicRoughness"]["baseColorTexture"]["index"] = 0;
         }
         if (!mat.empty()) {
-            doc["materials"] = {mat};
+            doc["materials"] = Json::array({mat});
             prim["material"] = 0;
         }
-        doc["meshes"] = {{{"name", "Shape"}, {"primitives", {prim}}}};
-        doc["buffers"] = {{{"byteLength", Bin().size()}}};
+        doc["meshes"] = Json::array({Json{{"name", "Shape"}, {"primitives", Json::array({prim})}}});
+        doc["buffers"] = Json::array({Json::object({{"byteLength", Bin().size()}})});
         return doc;
     }
 

@@ -91,7 +91,7 @@ TEST_F(GltfFormatTest, ATexturedBoxLoadsTheSameFromEveryWayOfStoringIt) {
     GltfFixture box = GltfFixture::Box();
     box.picture = Quadrants();
     box.material = {{"name", "Paint"},
-                    {"pbrMetallicRoughness", {{"baseColorFactor", {1, 1, 0.5, 1}}}}};
+                    {"pbrMetallicRoughness", Json::object({{"baseColorFactor", {1, 1, 0.5, 1}}})}};
     Write("Models", box.Files("Files", Store::Files));
     Write("Models", box.Files("Embedded", Store::DataUris));
     Write("Models", box.Files("Binary", Store::Binary));
@@ -143,10 +143,10 @@ TEST_F(GltfFormatTest, TextureTransformMovesTheUvAndTheRightSetIsRead) {
     GltfFixture box = GltfFixture::Box();
     box.picture = Quadrants();
     Json doc = box.Document();
-    doc["extensionsUsed"] = {"KHR_texture_transform"};
-    doc["extensionsRequired"] = {"KHR_texture_transform"};
-    doc["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"]["extensions"] = {
-        {"KHR_texture_transform", {{"offset", {0.5, 0.25}}, {"scale", {0.5, 2}}}}};
+    doc["extensionsUsed"] = Json::array({"KHR_texture_transform"});
+    doc["extensionsRequired"] = Json::array({"KHR_texture_transform"});
+    doc["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"]["extensions"] =
+        Json::object({{"KHR_texture_transform", {{"offset", {0.5, 0.25}}, {"scale", {0.5, 2}}}}});
     Write("Models", box.Files("Moved", Store::DataUris, doc));
     const engine::Mesh* mesh = MeshOf("Models/Moved");
     ASSERT_NE(mesh, nullptr);
@@ -154,8 +154,8 @@ TEST_F(GltfFormatTest, TextureTransformMovesTheUvAndTheRightSetIsRead) {
     EXPECT_EQ(mesh->vertices[2].uv, glm::vec2(1.0f, 0.25f));  // (1, 0)
 
     // A quarter turn takes u = 1 to v = 1 (the UVs turn counter-clockwise).
-    doc["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"]["extensions"] = {
-        {"KHR_texture_transform", {{"rotation", M_PI / 2}}}};
+    doc["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"]["extensions"] =
+        Json::object({{"KHR_texture_transform", Json::object({{"rotation", M_PI / 2}})}});
     Write("Models", box.Files("Turned", Store::DataUris, doc));
     mesh = MeshOf("Models/Turned");
     ASSERT_NE(mesh, nullptr);
@@ -213,8 +213,8 @@ TEST_F(GltfFormatTest, NodeMatricesKeepTheirMirrorAndTurn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GltfFixture f = GltfFixture::Box();
-        f.nodes = {
-            {{"mesh", 0}, {"matrix", std::vector<float>(&c.matrix[0][0], &c.matrix[0][0] + 16)}}};
+        f.nodes = Json::array({Json{
+            {"mesh", 0}, {"matrix", std::vector<float>(&c.matrix[0][0], &c.matrix[0][0] + 16)}}});
         Json doc = f.Document();
         std::string glb = f.Files("M", Store::Binary, doc).at("M.glb");
         engine::GltfModel model = engine::GltfReader::Read(glb, "M.glb");
@@ -230,7 +230,8 @@ TEST_F(GltfFormatTest, NodeMatricesKeepTheirMirrorAndTurn) {
                 EXPECT_NEAR(got[i][k], want[i][k], 1e-5f) << i << "," << k;
     }
     GltfFixture f = GltfFixture::Box();
-    f.nodes = {{{"mesh", 0}, {"matrix", {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}}};
+    f.nodes = Json::array(
+        {Json{{"mesh", 0}, {"matrix", {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}}});
     engine::GltfModel model =
         engine::GltfReader::Read(f.Files("M", Store::Binary).at("M.glb"), "M.glb");
     EXPECT_EQ(model.nodes[0].scale, glm::vec3(-1, 1, 1));
@@ -261,27 +262,30 @@ TEST_F(GltfFormatTest, WhatCannotBeReadIsRefusedSayingWhatToDo) {
     } cases[] = {
         {"Draco", nullptr,
          [](Json& d) {
-             d["extensionsUsed"] = {"KHR_draco_mesh_compression"};
-             d["extensionsRequired"] = {"KHR_draco_mesh_compression"};
+             d["extensionsUsed"] = Json::array({"KHR_draco_mesh_compression"});
+             d["extensionsRequired"] = Json::array({"KHR_draco_mesh_compression"});
          },
          Store::Binary,
          "needs KHR_draco_mesh_compression, which this game does not read: export without "
          "compression"},
-        {"Meshopt", nullptr, [](Json& d) { d["extensionsRequired"] = {"EXT_meshopt_compression"}; },
+        {"Meshopt", nullptr,
+         [](Json& d) { d["extensionsRequired"] = Json::array({"EXT_meshopt_compression"}); },
          Store::DataUris,
          "needs EXT_meshopt_compression, which this game does not read: export without "
          "compression"},
-        {"Basis", nullptr, [](Json& d) { d["extensionsRequired"] = {"KHR_texture_basisu"}; },
+        {"Basis", nullptr,
+         [](Json& d) { d["extensionsRequired"] = Json::array({"KHR_texture_basisu"}); },
          Store::DataUris, "export the pictures as PNG or JPEG"},
         {"Version1", nullptr,
          [](Json& d) {
-             d = {{"asset", {{"version", "1.0"}}},
-                  {"meshes", {{"box", {{"primitives", Json::array()}}}}}};
+             d = {{"asset", Json::object({{"version", "1.0"}})},
+                  {"meshes",
+                   Json::object({{"box", Json::object({{"primitives", Json::array()}})}})}};
          },
          Store::DataUris, "is glTF 1.0, which this game does not read: export as glTF 2.0"},
         {"Version1Unmarked", nullptr,
          [](Json& d) {
-             d = {{"meshes", {{"box", Json::object()}}}};
+             d = Json::object({{"meshes", Json::object({{"box", Json::object()}})}});
          },
          Store::DataUris, "is glTF 1.0"},
         {"NoVersion", nullptr, [](Json& d) { d.erase("asset"); }, Store::DataUris,
@@ -292,7 +296,7 @@ TEST_F(GltfFormatTest, WhatCannotBeReadIsRefusedSayingWhatToDo) {
          "not a finite number"},
         {"ManyJoints", nullptr,
          [](Json& d) {
-             d["skins"] = {{{"name", "Crowd"}, {"joints", Json::array()}}};
+             d["skins"] = Json::array({Json{{"name", "Crowd"}, {"joints", Json::array()}}});
              for (int i = 1; i <= 33; ++i) {
                  d["nodes"].push_back(Json::object());
                  d["skins"][0]["joints"].push_back(i);

@@ -22,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::GltfFixture;
+using Json = GltfFixture::Json;
 using testing_support::ScreenshotRig;
 
 TEST(ModelScreenshot, ATexturedBoxAndItsMirrorImageShowTheirPicturesTheRightWayRound) {
@@ -39,11 +40,11 @@ TEST(ModelScreenshot, ATexturedBoxAndItsMirrorImageShowTheirPicturesTheRightWayR
         const uint32_t c[2][2] = {{0xff0000ff, 0x00ff00ff}, {0x0000ffff, 0xffffffff}};
         return c[y][x];
     });
-    box.material = {{"name", "Painted"}};
-    box.nodes = {{{"name", "Original"}, {"mesh", 0}},
-                 {{"name", "Twin"},
-                  {"mesh", 0},
-                  {"matrix", {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}}};
+    box.material = Json::object({{"name", "Painted"}});
+    box.nodes = Json::array({Json{{"name", "Original"}, {"mesh", 0}},
+                             {{"name", "Twin"},
+                              {"mesh", 0},
+                              {"matrix", {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}}});
     for (auto& [name, bytes] : box.Files("Pair", GltfFixture::Store::Files))
         std::ofstream(root / "Models" / name, std::ios::binary) << bytes;
     ASSERT_TRUE(engine::Resources::SetRoot(root));

@@ -53,6 +53,14 @@ class Resources {
     // The file of a resource path with this extension (".png"), when it is inside the root.
     static std::optional<std::filesystem::path> Locate(std::string_view path,
                                                        std::string_view extension);
+    // A file that a resource file names relative to its own folder (a model's buffers and
+    // pictures): `file` is the naming file's root-relative name ("Models/Crate.gltf"),
+    // `relative` a "/"-separated path that may climb with "..". nullopt when it is missing,
+    // absolute, has a backslash, a NUL or a scheme ("file:"), or lies outside the root
+    // (also through a symlink); `outside` then tells whether it left the root.
+    static std::optional<std::filesystem::path> LocateBeside(std::string_view file,
+                                                             std::string_view relative,
+                                                             bool* outside = nullptr);
     // What a JSON resource holds, without building it; nullopt when there is no JSON file.
     static std::optional<AssetKind> JsonKind(std::string_view path);
     // The bytes of a located file; throws LoadError naming name when it cannot be read or is

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -51,7 +53,7 @@ const std::string kInner = "_InnerRadius";
 
 struct Program {
     GpuProgram gl;
-    bool skinned = false, outline = false, faceted = false;
+    bool skinned = false, outline = false, faceted = false, textured = false;
     GLint model, viewProj, normalMatrix, bones, outlineWidth, color, shade, lightDir, lightColor,
         ambient, eye, gloss, arc, inner, fogColor, fogRange;
     void Locate() {
@@ -78,6 +80,7 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLuint outlineVao = 0, outlineVbo = 0, outlineIbo = 0;  // its welded outline shell
     GLuint facetVao = 0, facetVbo = 0, facetIbo = 0;        // a faceted mesh welded by its places
+    std::vector<GLuint> textures;                           // per part: its picture, or 0
     Skinning skinning = Skinning::None;                     // when drawn with bones
     std::vector<std::vector<MeshCluster>> clusters;         // per part; empty: drawn whole
     std::shared_ptr<const SkinBounds> skin;                 // skinned meshes
@@ -107,6 +110,8 @@ struct DrawItem {
     bool glossy;
     bool skinned;
     bool transparent;
+    bool textured;  // the part has a picture its surface draws
+    bool mirrored;  // the model matrix turns the mesh inside out: its winding flips
     float depth;    // of the centre from the camera, for see-through ordering
     float farEdge;  // of the bounds from the camera, for solid ordering
     glm::mat4 model;
@@ -205,22 +210,24 @@ struct SceneRenderer::Impl {
     // Shine is a program of its own: the software renderer runs both sides of a branch, so
     // a test of the gloss in the shader would not spare the matte surfaces its cost.
     Program& ProgramFor(Surface surface, Skinning skinning, bool outline, bool glossy = false,
-                        bool faceted = false) {
+                        bool faceted = false, bool textured = false) {
         glossy = glossy && surface == Surface::Toon && !outline;
         faceted = faceted && !outline && surface != Surface::Ring;  // rings read their corners
+        textured = textured && !outline && (surface == Surface::Toon || surface == Surface::Unlit);
         int key = int(surface) * 16 + int(skinning) * 4 + (outline ? 2 : 0) + (glossy ? 1 : 0) +
-                  (faceted ? 64 : 0);
+                  (faceted ? 64 : 0) + (textured ? 128 : 0);
         auto& slot = programs[key];
         if (!slot) {
             slot = std::make_unique<Program>();
             std::string error;
             if (!slot->gl.Build(shaders::WorldVertex(skinning, outline, faceted),
-                                shaders::WorldFragment(surface, glossy, faceted), error))
+                                shaders::WorldFragment(surface, glossy, faceted, textured), error))
                 throw std::runtime_error("world shader: " + error);
             slot->Locate();
             slot->skinned = skinning != Skinning::None;
             slot->outline = outline;
             slot->faceted = faceted;
+            slot->textured = textured;
         }
         return *slot;
     }
@@ -232,6 +239,8 @@ struct SceneRenderer::Impl {
             if (vao) glDeleteVertexArrays(1, &vao);
         for (GLuint buffer : {g.vbo, g.ibo, g.outlineVbo, g.outlineIbo, g.facetVbo, g.facetIbo})
             if (buffer) glDeleteBuffers(1, &buffer);
+        for (GLuint texture : g.textures)
+            if (texture) glDeleteTextures(1, &texture);
     }
 
     // At a frame's start: the buffers of meshes that are gone are freed.
@@ -270,7 +279,12 @@ struct SceneRenderer::Impl {
         const OutlineHull hull = WeldForOutline(mesh, grouped.indices);
         VertexArray(mesh.vertices, grouped.indices, g.vao, g.vbo, g.ibo);
         VertexArray(hull.vertices, hull.indices, g.outlineVao, g.outlineVbo, g.outlineIbo);
-        const FacetWeld facets = WeldFacets(mesh, grouped.indices);
+        Textures(mesh, g);
+        // A welded corner stands for every face at its place, whatever their uv: a picture
+        // needs each face's own.
+        const bool textured =
+            std::any_of(g.textures.begin(), g.textures.end(), [](GLuint t) { return t != 0; });
+        const FacetWeld facets = textured ? FacetWeld{} : WeldFacets(mesh, grouped.indices);
         if (facets.faceted)
             VertexArray(facets.vertices, facets.indices, g.facetVao, g.facetVbo, g.facetIbo);
         g.skinning = Skinning::OneBone;
@@ -280,6 +294,40 @@ struct SceneRenderer::Impl {
                 break;
             }
         return meshes.emplace(&mesh, g).first->second;
+    }
+
+    // The parts' pictures, each uploaded once per mesh with its mipmaps.
+    static void Textures(const Mesh& mesh, GpuMesh& g) {
+        g.textures.assign(mesh.parts.size(), 0);
+        std::map<std::tuple<const Sprite*, TextureWrap, TextureWrap, bool>, GLuint> made;
+        auto wrap = [](TextureWrap w) {
+            return GLint(w == TextureWrap::Clamp    ? GL_CLAMP_TO_EDGE
+                         : w == TextureWrap::Mirror ? GL_MIRRORED_REPEAT
+                                                    : GL_REPEAT);
+        };
+        for (size_t i = 0; i < mesh.parts.size(); ++i) {
+            const SubMesh& part = mesh.parts[i];
+            const Sprite* picture = part.texture.get();
+            if (!picture || picture->width <= 0 || picture->height <= 0 ||
+                picture->pixels.size() != size_t(picture->width) * size_t(picture->height) * 4)
+                continue;
+            GLuint& texture = made[{picture, part.wrapU, part.wrapV, part.blocky}];
+            if (!texture) {
+                glGenTextures(1, &texture);
+                glBindTexture(GL_TEXTURE_2D, texture);
+                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width, picture->height, 0,
+                             GL_RGBA, GL_UNSIGNED_BYTE, picture->pixels.data());
+                glGenerateMipmap(GL_TEXTURE_2D);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                                part.blocky ? GL_NEAREST : GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap(part.wrapU));
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap(part.wrapV));
+            }
+            g.textures[i] = texture;
+        }
+        glBindTexture(GL_TEXTURE_2D, 0);
     }
 
     void VertexArray(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices,
@@ -602,6 +650,7 @@ void SceneRenderer::Render(Scene& scene) {
             float depth = glm::dot(centre - eye, forward);
             const bool over = DrawnOverInterface(*world, *r);
             anyOver |= over;
+            const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
             ++d.stats.objects;
             for (uint32_t part = 0; part < mesh->parts.size(); ++part) {
                 const Material* m = r->MaterialFor(part);
@@ -620,8 +669,9 @@ void SceneRenderer::Render(Scene& scene) {
                 look.outlineColor = {outline.r, outline.g, outline.b, 1.0f};
                 Surface surface = SurfaceOf(m);
                 d.items.push_back({r, mesh, m, &gpu, part, surface, look.gloss > 0.0f, isSkinned,
-                                   look.color.w < 0.999f || surface == Surface::Ring, depth,
-                                   depth + radius, model, scale, false, -1, bones, look, over});
+                                   look.color.w < 0.999f || surface == Surface::Ring,
+                                   gpu.textures[part] != 0, mirrored, depth, depth + radius, model,
+                                   scale, false, -1, bones, look, over});
             }
         }
         // Solid first, grouped by program, material and mesh; see-through after, far to near.
@@ -635,6 +685,8 @@ void SceneRenderer::Render(Scene& scene) {
             if (SkinningOf(a) != SkinningOf(b)) return SkinningOf(a) < SkinningOf(b);
             if (a.surface != b.surface) return a.surface < b.surface;
             if (a.glossy != b.glossy) return a.glossy < b.glossy;
+            if (a.textured != b.textured) return a.textured < b.textured;
+            if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
             if ((a.gpu->facetVao != 0) != (b.gpu->facetVao != 0)) return a.gpu->facetVao != 0;
             int da = int(a.farEdge * 0.25f), db = int(b.farEdge * 0.25f);
             if (da != db) return da < db;
@@ -694,7 +746,8 @@ void SceneRenderer::Render(Scene& scene) {
 
         const Program* current = nullptr;
         const Look* currentLook = nullptr;
-        GLuint currentVao = 0;
+        GLuint currentVao = 0, currentTexture = 0;
+        bool currentMirrored = false;
         int currentBones = -1;
         auto use = [&](const Program& p) {
             if (&p == current) return;
@@ -730,6 +783,15 @@ void SceneRenderer::Render(Scene& scene) {
             if (currentVao != vao) {
                 glBindVertexArray(vao);
                 currentVao = vao;
+            }
+            if (p.textured && currentTexture != it.gpu->textures[it.part]) {
+                currentTexture = it.gpu->textures[it.part];
+                glBindTexture(GL_TEXTURE_2D, currentTexture);
+            }
+            // A mirrored model's outward faces wind the other way on screen.
+            if (currentMirrored != it.mirrored) {
+                currentMirrored = it.mirrored;
+                glFrontFace(it.mirrored ? GL_CCW : GL_CW);
             }
             const SubMesh& part = it.mesh->parts[it.part];
             const void* indices =
@@ -815,6 +877,7 @@ void SceneRenderer::Render(Scene& scene) {
                 const DrawItem& b = d.items[last];
                 if (b.skinned || b.still != a.still || b.over != a.over || b.gpu != a.gpu ||
                     b.part != a.part || b.surface != a.surface || b.glossy != a.glossy ||
+                    b.mirrored != a.mirrored ||
                     b.transparent != a.transparent || !takes(b) || !(b.look == a.look))
                     break;
                 ++last;
@@ -833,7 +896,7 @@ void SceneRenderer::Render(Scene& scene) {
                 }
                 size_t last = runEnd(i, false, [](const DrawItem&) { return true; });
                 const Program& p = d.ProgramFor(it.surface, SkinningOf(it), false, it.glossy,
-                                                it.gpu->facetVao != 0);
+                                                it.gpu->facetVao != 0, it.textured);
                 use(p);
                 lookUniforms(p, it.look);
                 draw(i, last, p);
@@ -931,6 +994,8 @@ void SceneRenderer::Render(Scene& scene) {
             ++d.stats.drawCalls;
         }
         glDepthMask(GL_TRUE);
+        glFrontFace(GL_CW);
+        glBindTexture(GL_TEXTURE_2D, 0);
         glBindVertexArray(0);
 
         drawInterface();
@@ -941,6 +1006,8 @@ void SceneRenderer::Render(Scene& scene) {
             solidState();
             current = nullptr;
             currentVao = 0;
+            currentTexture = 0;
+            currentMirrored = false;
             overPass = true;
             solid();
             glBindVertexArray(0);

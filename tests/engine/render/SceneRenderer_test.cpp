@@ -170,6 +170,30 @@ TEST_F(SceneRendererTest, ToonLightLeavesTheSideAwayFromTheSunInShade) {
     EXPECT_LT(front.y, 30);
 }
 
+TEST_F(SceneRendererTest, APicturesColourIsMultipliedWithTheMaterialsAndTheVertices) {
+    // A box whose part has a one-pixel picture, next to the same box without one: the
+    // picture (a half-dark cyan), the vertices' yellow and the material's magenta multiply;
+    // the plain box after it samples nothing.
+    auto painted = std::make_shared<engine::Mesh>(
+        engine::Primitives::Build(engine::PrimitiveType::Box, {2, 2, 2}, 0));
+    for (auto& v : painted->vertices)
+        v.color = {1, 1, 0.5f, 1};
+    auto picture = std::make_shared<engine::Sprite>();
+    picture->width = picture->height = 1;
+    picture->pixels = {128, 255, 255, 255};
+    painted->parts[0].texture = picture;
+    auto* left = Box({-1.5f, 0, 0}, {1, 0.5f, 1, 1});
+    left->mesh.built = painted;
+    auto* right = Box({1.5f, 0, 0}, {1, 0.5f, 1, 1});
+    right->materials = left->materials;
+    auto pixels = Frame();
+    glm::ivec4 textured = At(pixels, camera->WorldToScreenPoint({-1.5f, 0, 0}));
+    EXPECT_NEAR(textured.x, 128, 2);
+    EXPECT_NEAR(textured.y, 128, 2);
+    EXPECT_NEAR(textured.z, 128, 2);
+    EXPECT_EQ(At(pixels, camera->WorldToScreenPoint({1.5f, 0, 0})), glm::ivec4(255, 128, 255, 255));
+}
+
 TEST_F(SceneRendererTest, OutlinesSeeThroughAndRingArcs) {
     auto* box = Box({0, 0, 0}, {1, 1, 1, 1});
     box->material()->SetFloat("_OutlineWidth", 0.3f);

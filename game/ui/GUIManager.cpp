@@ -1,5 +1,6 @@
 #include "game/ui/GUIManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -43,12 +44,14 @@ void GUIManager::Describe(engine::SchemaBuilder<GUIManager>& s) {
 void GUIManager::Awake() {
     RootManager::uiManager = this;
 
-    // A 720-pixel-wide picture at the screen's shape, 60 frames a second, no vertical sync.
+    // A picture at the screen's shape with 720 pixels on its short side (720 wide on a
+    // portrait phone), 60 frames a second, no vertical sync.
     const int w = engine::Screen::width, h = engine::Screen::height;
+    const double longSide = static_cast<double>(std::max(w, h)) / std::min(w, h) * 720.0;
     engine::Screen::vSyncCount = 0;
     engine::Screen::targetFrameRate = 60;
-    engine::Screen::SetResolution(720, static_cast<int>(static_cast<double>(h) / w * 720.0), true,
-                                  60);
+    const int along = static_cast<int>(longSide);
+    engine::Screen::SetResolution(w <= h ? 720 : along, w <= h ? along : 720, true, 60);
 
     const engine::GameObject& canvas = gameObject();
     _levelCompletedSprite =

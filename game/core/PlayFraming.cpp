@@ -17,10 +17,14 @@
 namespace game {
 namespace {
 
-// Points a person at `feet` fills, up to the top of its head.
+// The corners of the box a person standing at `feet` fills: its arms and shoes reach this
+// far from its middle, its head (and hat) `height` up.
+constexpr float kPersonReach = 0.4f;
 void AddPerson(std::vector<glm::vec3>& out, glm::vec3 feet, float height) {
-    out.push_back(feet);
-    out.push_back(feet + glm::vec3(0.0f, height, 0.0f));
+    for (float dx : {-kPersonReach, kPersonReach})
+        for (float dz : {-kPersonReach, kPersonReach})
+            for (float dy : {0.0f, height})
+                out.push_back(feet + glm::vec3(dx, dy, dz));
 }
 
 }  // namespace

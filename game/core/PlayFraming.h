@@ -25,7 +25,7 @@ class PlayFraming : public DuoBehaviour {
     // the play's window.
     std::vector<engine::Ref<engine::GameObject>> clearOf;
     float margin = 16.0f;       // canvas units kept free inside the window
-    float trackAhead = 7.0f;    // track in view before the landing line, where wagons come from
+    float trackAhead = 5.0f;    // track in view before the landing line, where wagons come from
     float trackBehind = 2.0f;   // and after it
     float personHeight = 1.8f;  // from a person's feet, so heads and rings stay in view
 

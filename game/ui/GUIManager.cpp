@@ -168,10 +168,16 @@ void GUIManager::GuiActiveState(bool activeState, engine::GameObject* guiName) {
     if (guiName) guiName->SetActive(activeState);
 }
 
+engine::Transform& GUIManager::SafeRoot() {
+    for (const auto& child : gameObject().children())
+        if (child->name == "SafeArea") return child->transform();
+    return transform();
+}
+
 engine::Button* GUIManager::MakeToggle(const char* module, void (GUIManager::*onClick)()) {
     auto it = UIModules.find(module);
     if (it == UIModules.end() || !it->second) return nullptr;
-    engine::GameObject* copy = engine::Instantiate(*it->second, &transform(), true);
+    engine::GameObject* copy = engine::Instantiate(*it->second, &SafeRoot(), true);
     auto* button = copy->GetComponent<engine::Button>();
     if (!button) return nullptr;
     engine::Ref<GUIManager> self(this);

@@ -14,7 +14,10 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "game/rewards/BestAdManager.h"
+#include "game/shop/ShopGrid.h"
 #include "game/shop/ShopWorld.h"
+#include "game/ui/UiFind.h"
+#include "game/ui/WideArrangement.h"
 
 namespace game {
 namespace {
@@ -203,10 +206,50 @@ TEST_F(ScreenShapes, EveryStateFitsEveryScreen) {
                         0.0f, 0.0f, RootManager::adManager->currentUnlockItem);
         Frames(5 * 60);
         ExpectLaidOut("success screen");
+        // The phone turns with the screen open.
+        engine::Screen::SetSize(shape.height, shape.width);
+        Frames(2);
+        ExpectLaidOut("success screen, turned");
 
         scene.reset();
         RootManager::Clear();
     }
+}
+
+// The shop laid out for the screen it is on, again as the phone turns with the shop open: on
+// the portrait reference exactly as authored, on a landscape screen in wide rows drawn larger.
+TEST_F(ScreenShapes, TheShopTakesItsWideArrangementWhenThePhoneTurns) {
+    Load();
+    UntilMainMenu();
+    OpenShop();
+    Frames(2);
+    const engine::GameObject* panel = FindUiObject(screen().gameObject(), "Panel");
+    ASSERT_NE(panel, nullptr);
+    auto* grid = screen().itemGridContainer->gameObject().GetComponent<ShopGrid>();
+    auto* arrangement = screen().gameObject().GetComponentInChildren<WideArrangement>();
+    ASSERT_TRUE(grid && arrangement);
+    EXPECT_FALSE(arrangement->isWide());
+    EXPECT_EQ(engine::PixelRectOf(*panel), (engine::Rect{15, 70, 690, 1120}));
+    EXPECT_EQ(grid->perRow(), 3);
+    const float portraitCell =
+        engine::PixelRectOf(*Cell(0)->bgOutline->gameObject().parent()).height;
+
+    engine::Screen::SetSize(1280, 720);
+    Frames(1);
+    EXPECT_TRUE(arrangement->isWide());
+    EXPECT_EQ(grid->perRow(), 5);
+    const engine::Rect wide = engine::PixelRectOf(*panel);
+    EXPECT_GT(wide.height, 0.8f * 720.0f) << "the shop fills the screen's height";
+    EXPECT_LE(wide.y + wide.height, 720.0f);
+    // A cell is drawn larger than it would be at the portrait layout's scale (0.5625).
+    const float cell = engine::PixelRectOf(*Cell(0)->bgOutline->gameObject().parent()).height;
+    EXPECT_GT(cell, portraitCell * 0.5625f * 1.3f);
+
+    engine::Screen::SetSize(720, 1280);
+    Frames(1);
+    EXPECT_FALSE(arrangement->isWide());
+    EXPECT_EQ(grid->perRow(), 3);
+    EXPECT_EQ(engine::PixelRectOf(*panel), (engine::Rect{15, 70, 690, 1120}));
 }
 
 }  // namespace

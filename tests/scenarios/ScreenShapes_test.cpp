@@ -241,7 +241,7 @@ TEST_F(ScreenShapes, TheShopTakesItsWideArrangementWhenThePhoneTurns) {
     const engine::Rect wide = engine::PixelRectOf(*panel);
     EXPECT_GT(wide.height, 0.8f * 720.0f) << "the shop fills the screen's height";
     EXPECT_LE(wide.y + wide.height, 720.0f);
-    // A cell is drawn larger than it would be at the portrait layout's scale (0.5625).
+    // A cell is drawn larger than the portrait layout would draw it fitted to this height.
     const float cell = engine::PixelRectOf(*Cell(0)->bgOutline->gameObject().parent()).height;
     EXPECT_GT(cell, portraitCell * 0.5625f * 1.3f);
 

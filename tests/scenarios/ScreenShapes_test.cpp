@@ -171,6 +171,12 @@ TEST_F(ScreenShapes, EveryStateFitsEveryScreen) {
         UntilMainMenu();
         Frames(60);
         ExpectLaidOut("main menu");
+        // A press in the middle of the screen, as a click at the window's centre, starts play.
+        const engine::GameObject* start = FindUiObject(ui().gameObject(), "StartButton");
+        ASSERT_NE(start, nullptr);
+        EXPECT_EQ(ui().gameObject().GetComponent<engine::Canvas>()->ButtonAt(
+                      engine::Screen::size() * 0.5f),
+                  start->GetComponent<engine::Button>());
 
         OpenShop();
         Frames(60);

@@ -10,9 +10,9 @@ enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, Land
 
 // The screen the interface is laid out on, in pixels, and the display settings the game
 // asks for. The host sets the size (the window's picture, or headless the --screen size,
-// 720 x 1280 by default), the
-// safe area and the orientation (the command line can set both, to try the fitting); the
-// game sets the resolution, vertical sync and frame rate, which the window host honours.
+// 720 x 1280 by default), the safe area and the orientation (the command line can set both,
+// to try the fitting); the game sets the resolution, vertical sync and frame rate, which the
+// window host honours.
 class Screen {
   public:
     static inline int width = 720;

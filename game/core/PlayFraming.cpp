@@ -68,11 +68,12 @@ std::vector<glm::vec3> PlayFraming::SightPoints(const GameplayManager& gm, float
         }
     }
     // The wagons run along the train's -z through the landing line: those arriving come from
-    // its +z side.
+    // its +z side. A wagon and what rides on it stand this high over the track.
+    constexpr float kWagonHeight = 2.0f;
     if (const Train* train = level->GetComponentInChildren<Train>()) {
         const engine::Transform& t = train->transform();
         for (float along : {trackAhead, -trackBehind})
-            for (float height : {0.0f, 2.0f})
+            for (float height : {0.0f, kWagonHeight})
                 points.push_back(t.TransformPoint({0.0f, height, along}));
     }
     return points;

@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Screen.h"
 #include "game/characters/CharMovement.h"
 #include "game/core/GameplayManager.h"
 #include "game/core/LevelManager.h"
@@ -23,7 +24,6 @@
 namespace app {
 namespace {
 
-constexpr glm::vec2 kScreenCentre{360.0f, 640.0f};
 // The end screen's buttons have settled this long after the screen appears: the darkening
 // (0.5 s), then the footer's pop-in (after 1.25 s, for 1 s) and, beside a won item, the other
 // button's.
@@ -35,6 +35,11 @@ constexpr float kSwing = 0.65f;
 constexpr double kPressAgain = 1.0;
 // After its arc a person meets the wagon within a physics step or two.
 constexpr double kContactSlack = 0.06;
+
+// Where a finger holds the screen: its centre, as the screen is now.
+glm::vec2 ScreenCentre() {
+    return engine::Screen::size() * 0.5f;
+}
 
 }  // namespace
 
@@ -166,7 +171,7 @@ void Bot::BeforeFrame(engine::Scene& scene, double frameTime) {
             }
             std::optional<glm::vec2> start = _locate ? _locate(StartButtonPath) : std::nullopt;
             Release(scene);
-            Press(scene, start.value_or(kScreenCentre));
+            Press(scene, start.value_or(ScreenCentre()));
             _started = true;
             _startedAt = frameTime;
             return;
@@ -174,7 +179,7 @@ void Bot::BeforeFrame(engine::Scene& scene, double frameTime) {
         case game::GameState::InGame:
             if (_mode == Mode::HoldThroughout) return;
             if (SafeToJump(scene, frameTime)) {
-                if (!_holding) Press(scene, kScreenCentre);
+                if (!_holding) Press(scene, ScreenCentre());
             } else {
                 Release(scene);
             }

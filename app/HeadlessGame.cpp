@@ -28,6 +28,7 @@
 #include "engine/store/DataDirectory.h"
 #include "engine/store/OpenPlayerStore.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "game/core/RootManager.h"
 #include "game/data/PlayerPreferences.h"
 #include "game/ui/GUIManager.h"
@@ -104,7 +105,7 @@ int RunHeadless(const Options& options, FrameDriver* driver) {
     if (!ApplyScreenOptions(options, error)) return fail(error);
     Script script;
     if (!options.script.empty()) {
-        auto loaded = Script::Load(options.script, error);
+        auto loaded = Script::Load(options.script, error, engine::Screen::size());
         if (!loaded) return fail(error);
         script = std::move(*loaded);
     }

@@ -38,6 +38,20 @@ std::optional<Options::SafeArea> ParseSafeArea(const std::string& text) {
                              static_cast<float>(v[2]), static_cast<float>(v[3])};
 }
 
+// "WxH": two whole numbers of pixels joined by an x, each within the sides a picture may have.
+std::optional<Options::ScreenSize> ParseScreen(const std::string& text) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    long long w = 0, h = 0;
+    if (!ParseCount(text.substr(0, x), w) || !ParseCount(text.substr(x + 1), h))
+        return std::nullopt;
+    auto fits = [](long long side) {
+        return side >= Options::kMinScreenSide && side <= Options::kMaxScreenSide;
+    };
+    if (!fits(w) || !fits(h)) return std::nullopt;
+    return Options::ScreenSize{static_cast<int>(w), static_cast<int>(h)};
+}
+
 }  // namespace
 
 std::string Options::Usage() {
@@ -60,6 +74,8 @@ std::string Options::Usage() {
            "  --levels N        headless, with --bot: stop after N levels, one line each\n"
            "  --check-levels    headless: the bot must win every level template and a held\n"
            "                    screen lose all but the first; exit 1 naming one that fails\n"
+           "  --screen WxH      the headless screen's size in pixels (default 720x1280); the\n"
+           "                    window's first size\n"
            "  --safe-area X,Y,W,H  the screen's safe area in pixels from the bottom left\n"
            "  --orientation portrait|landscape  the orientation the screen reports\n"
            "  --screenshot FILE write a PNG of the frame at --at seconds (headless timing), "
@@ -110,6 +126,16 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
                 return std::nullopt;
             }
             o.safeArea = *area;
+        } else if (a == "--screen") {
+            if (!value(v)) return std::nullopt;
+            auto screen = ParseScreen(v);
+            if (!screen) {
+                error = "--screen needs WxH: two whole numbers of pixels from " +
+                        std::to_string(kMinScreenSide) + " to " + std::to_string(kMaxScreenSide) +
+                        ", such as 1280x720, not '" + engine::Printable(v) + "'";
+                return std::nullopt;
+            }
+            o.screen = *screen;
         } else if (a == "--orientation") {
             if (!value(v)) return std::nullopt;
             if (v != "portrait" && v != "landscape") {

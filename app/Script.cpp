@@ -38,8 +38,8 @@ std::string Quoted(std::string_view text) {
 // Cuts a byte stream into lines within the limits and parses each as it completes.
 class ScriptReader {
   public:
-    ScriptReader(const std::string& fileName, std::string& error)
-        : _fileName(fileName), _error(error) {}
+    ScriptReader(const std::string& fileName, std::string& error, glm::vec2 screen)
+        : _fileName(fileName), _error(error), _screen(screen) {}
 
     // False once an error is in `error`; later bytes are not looked at.
     bool Feed(std::string_view bytes) {
@@ -107,12 +107,12 @@ class ScriptReader {
             c.kind = ScriptCommand::Kind::Tap;
             c.pixel = {static_cast<float>(x), static_cast<float>(y)};
             // Checked as the float it is fed as: 719.9999999 rounds to 720.
-            if (!(c.pixel.x >= 0 && c.pixel.x < kHeadlessScreen.x && c.pixel.y >= 0 &&
-                  c.pixel.y < kHeadlessScreen.y))
+            if (!(c.pixel.x >= 0 && c.pixel.x < _screen.x && c.pixel.y >= 0 &&
+                  c.pixel.y < _screen.y))
                 return fail("tap " + engine::Printable(words[2]) + " " +
                             engine::Printable(words[3]) + " is off the screen: 0 <= x < " +
-                            std::to_string(static_cast<int>(kHeadlessScreen.x)) + ", 0 <= y < " +
-                            std::to_string(static_cast<int>(kHeadlessScreen.y)));
+                            std::to_string(static_cast<int>(_screen.x)) + ", 0 <= y < " +
+                            std::to_string(static_cast<int>(_screen.y)));
         } else if (cmd == "click") {
             if (args != 1) return fail("click needs one object path: click <path>");
             c.kind = ScriptCommand::Kind::Click;
@@ -130,6 +130,7 @@ class ScriptReader {
 
     const std::string& _fileName;
     std::string& _error;
+    glm::vec2 _screen;
     Script _script;
     std::string _line;
     size_t _bytes = 0;
@@ -140,13 +141,13 @@ class ScriptReader {
 }  // namespace
 
 std::optional<Script> Script::Parse(std::string_view text, const std::string& fileName,
-                                    std::string& error) {
-    ScriptReader reader(fileName, error);
+                                    std::string& error, glm::vec2 screen) {
+    ScriptReader reader(fileName, error, screen);
     if (!reader.Feed(text)) return std::nullopt;
     return reader.Finish();
 }
 
-std::optional<Script> Script::Load(const std::string& path, std::string& error) {
+std::optional<Script> Script::Load(const std::string& path, std::string& error, glm::vec2 screen) {
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored)) {
         error = engine::Printable(path) + ": cannot read the script (it is a folder)";
@@ -158,7 +159,7 @@ std::optional<Script> Script::Load(const std::string& path, std::string& error) 
         error = engine::Printable(path) + ": cannot read the script (" + std::strerror(errno) + ")";
         return std::nullopt;
     }
-    ScriptReader reader(path, error);
+    ScriptReader reader(path, error, screen);
     char chunk[16384];
     while (size_t n = std::fread(chunk, 1, sizeof chunk, file.get()))
         if (!reader.Feed({chunk, n})) return std::nullopt;

@@ -668,10 +668,26 @@ void SceneRenderer::Render(Scene& scene) {
                                                                 : Color{0, 0, 0, 1};
                 look.outlineColor = {outline.r, outline.g, outline.b, 1.0f};
                 Surface surface = SurfaceOf(m);
-                d.items.push_back({r, mesh, m, &gpu, part, surface, look.gloss > 0.0f, isSkinned,
+                d.items.push_back({r,
+                                   mesh,
+                                   m,
+                                   &gpu,
+                                   part,
+                                   surface,
+                                   look.gloss > 0.0f,
+                                   isSkinned,
                                    look.color.w < 0.999f || surface == Surface::Ring,
-                                   gpu.textures[part] != 0, mirrored, depth, depth + radius, model,
-                                   scale, false, -1, bones, look, over});
+                                   gpu.textures[part] != 0,
+                                   mirrored,
+                                   depth,
+                                   depth + radius,
+                                   model,
+                                   scale,
+                                   false,
+                                   -1,
+                                   bones,
+                                   look,
+                                   over});
             }
         }
         // Solid first, grouped by program, material and mesh; see-through after, far to near.
@@ -877,8 +893,8 @@ void SceneRenderer::Render(Scene& scene) {
                 const DrawItem& b = d.items[last];
                 if (b.skinned || b.still != a.still || b.over != a.over || b.gpu != a.gpu ||
                     b.part != a.part || b.surface != a.surface || b.glossy != a.glossy ||
-                    b.mirrored != a.mirrored ||
-                    b.transparent != a.transparent || !takes(b) || !(b.look == a.look))
+                    b.mirrored != a.mirrored || b.transparent != a.transparent || !takes(b) ||
+                    !(b.look == a.look))
                     break;
                 ++last;
             }

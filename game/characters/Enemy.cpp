@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/motion/Tween.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/WorldLabel.h"
 #include "engine/services/EventTrace.h"
 #include "game/characters/CharAnimator.h"
 #include "game/core/Tags.h"
@@ -26,10 +28,21 @@ void Enemy::Start() {
     LoadManagers();
     _rigidbody = gameObject().GetComponent<engine::Rigidbody>();
     _animator = gameObject().GetComponent<CharAnimator>();
+    // The camera frames the whole play, so on most screens the spot where a rival waits is
+    // in view: it stays unseen there until it starts.
+    Show(false);
+}
+
+void Enemy::Show(bool shown) {
+    for (engine::Renderer* r : gameObject().GetComponentsInChildren<engine::Renderer>(true))
+        r->SetEnabled(shown);
+    for (engine::WorldLabel* l : gameObject().GetComponentsInChildren<engine::WorldLabel>(true))
+        l->SetEnabled(shown);
 }
 
 void Enemy::EnemyStart(float enemySpeed) {
     _started = true;
+    Show(true);
     if (CharAnimator* a = _animator.get())
         a->SetAnimation(AnimationType::Climb, -1, true, false, false);
     engine::Transform& t = transform();

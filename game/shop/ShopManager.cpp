@@ -137,7 +137,7 @@ void ShopManager::Start() {
     LoadManagers();
     GUIManager* ui = uiManager.get();
     if (!shopButton && shopUIButton && ui) {
-        engine::GameObject* copy = engine::Instantiate(*shopUIButton, &ui->transform(), true);
+        engine::GameObject* copy = engine::Instantiate(*shopUIButton, &ui->SafeRoot(), true);
         shopButton = copy->GetComponent<engine::Button>();
     }
     if (engine::Button* b = shopButton.get()) {

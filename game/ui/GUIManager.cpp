@@ -1,5 +1,6 @@
 #include "game/ui/GUIManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -43,12 +44,14 @@ void GUIManager::Describe(engine::SchemaBuilder<GUIManager>& s) {
 void GUIManager::Awake() {
     RootManager::uiManager = this;
 
-    // A 720-pixel-wide picture at the screen's shape, 60 frames a second, no vertical sync.
+    // A picture at the screen's shape with 720 pixels on its short side (720 wide on a
+    // portrait phone), 60 frames a second, no vertical sync.
     const int w = engine::Screen::width, h = engine::Screen::height;
+    const double longSide = static_cast<double>(std::max(w, h)) / std::min(w, h) * 720.0;
     engine::Screen::vSyncCount = 0;
     engine::Screen::targetFrameRate = 60;
-    engine::Screen::SetResolution(720, static_cast<int>(static_cast<double>(h) / w * 720.0), true,
-                                  60);
+    const int along = static_cast<int>(longSide);
+    engine::Screen::SetResolution(w <= h ? 720 : along, w <= h ? along : 720, true, 60);
 
     const engine::GameObject& canvas = gameObject();
     _levelCompletedSprite =
@@ -165,10 +168,16 @@ void GUIManager::GuiActiveState(bool activeState, engine::GameObject* guiName) {
     if (guiName) guiName->SetActive(activeState);
 }
 
+engine::Transform& GUIManager::SafeRoot() {
+    for (const auto& child : gameObject().children())
+        if (child->name == "SafeArea") return child->transform();
+    return transform();
+}
+
 engine::Button* GUIManager::MakeToggle(const char* module, void (GUIManager::*onClick)()) {
     auto it = UIModules.find(module);
     if (it == UIModules.end() || !it->second) return nullptr;
-    engine::GameObject* copy = engine::Instantiate(*it->second, &transform(), true);
+    engine::GameObject* copy = engine::Instantiate(*it->second, &SafeRoot(), true);
     auto* button = copy->GetComponent<engine::Button>();
     if (!button) return nullptr;
     engine::Ref<GUIManager> self(this);

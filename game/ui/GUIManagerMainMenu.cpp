@@ -275,7 +275,7 @@ void GUIManager::InitTapTap() {
     if (tapTapObj) return;
     auto it = UIModules.find("TapTap");
     if (it == UIModules.end() || !it->second) return;
-    tapTapObj = engine::Instantiate(*it->second, &transform(), true);
+    tapTapObj = engine::Instantiate(*it->second, &SafeRoot(), true);
 }
 
 void GUIManager::KillTapTap() {

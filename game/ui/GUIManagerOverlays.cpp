@@ -35,7 +35,7 @@ void GUIManager::PopUp(std::string setUpperTitle, std::string setHeader, std::st
     if (!window) {
         auto it = UIModules.find("UIPopUp");
         if (it == UIModules.end() || !it->second) return;
-        window = engine::Instantiate(*it->second, &transform(), true);
+        window = engine::Instantiate(*it->second, &SafeRoot(), true);
         activePopUp = window;
     }
     if (auto* popUp = window->GetComponent<PopUpController>())

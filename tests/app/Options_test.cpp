@@ -70,6 +70,17 @@ TEST(OptionsTest, TheSafeAreaAndOrientationAreReadStrictly) {
         EXPECT_NE(error.find("--safe-area"), std::string::npos) << error;
     }
     EXPECT_FALSE(Parse({"--orientation", "sideways"}));
+
+    auto wide = Parse({"--screen", "1280x720"});
+    ASSERT_TRUE(wide && wide->screen);
+    EXPECT_EQ(wide->screen->width, 1280);
+    EXPECT_EQ(wide->screen->height, 720);
+    for (const char* bad : {"", "1280", "1280x", "x720", "1280X720", "1280x720x1", "63x720",
+                            "1280x8193", "-1280x720", "1280 x720", "12.5x720", "0x0"}) {
+        std::string error;
+        EXPECT_FALSE(Parse({"--screen", bad}, &error)) << "'" << bad << "'";
+        EXPECT_NE(error.find("--screen needs WxH"), std::string::npos) << error;
+    }
 }
 
 TEST(OptionsTest, FramesAndSecondsTogetherAreRefused) {

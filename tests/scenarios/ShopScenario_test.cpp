@@ -64,11 +64,11 @@ TEST_F(ShopScenario, ABoughtHatIsStillWornByTheQueueAfterARestart) {
     // Open the shop, buy the bucket hat (4,000), try the cap, wear the bucket hat again,
     // leave the shop.
     const std::string script =
-        "1 click ShopButton\n"
-        "2 click ShopUI/Panel/Grid/Cell2\n"
-        "2.5 click ShopUI/Panel/Grid/Cell0\n"
-        "3 click ShopUI/Panel/Grid/Cell2\n"
-        "3.5 click ShopUI/Panel/CloseButton\n";
+        "1 click SafeArea/ShopButton\n"
+        "2 click ShopUI/SafeArea/Panel/Grid/Cell2\n"
+        "2.5 click ShopUI/SafeArea/Panel/Grid/Cell0\n"
+        "3 click ShopUI/SafeArea/Panel/Grid/Cell2\n"
+        "3.5 click ShopUI/SafeArea/Panel/CloseButton\n";
     auto shopping = Play("shopping", script, 4.0);
     EXPECT_TRUE(Of(shopping, "click_missing").empty());
     auto bought = Of(shopping, "shop_bought");

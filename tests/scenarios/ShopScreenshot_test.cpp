@@ -125,19 +125,27 @@ TEST_F(ShopScreenshot, TheQueueOnScreenWearsTheHatAndSkinBoughtInTheShop) {
     const engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
     ASSERT_FALSE(people().empty());
-    int hats = 0, golden = 0;
+    // The hold hint's finger, over the island on the main menu, may hide a hat.
+    const engine::GameObject* finger = FindUiObject(ui().gameObject(), "Finger");
+    ASSERT_NE(finger, nullptr);
+    const engine::Rect hint = engine::PixelRectOf(*finger);
+    int hats = 0, golden = 0, hidden = 0;
     for (CharEquipment* person : people()) {
         std::optional<ShopItem> hat = person->GetEquippedItemFor(ItemType::Hat);
         ASSERT_TRUE(hat && hat->gameObject);
         const glm::vec3 crown = hat->gameObject->transform().position() + glm::vec3(0, 0.3f, 0);
-        const glm::ivec3 c = At(glm::vec2(camera->WorldToScreenPoint(crown)));
-        if (c.x < 70 && c.y < 70 && c.z < 70) ++hats;  // the black top hat
+        const glm::vec2 at(camera->WorldToScreenPoint(crown));
+        const glm::ivec3 c = At(at);
+        if (hint.Contains(at))
+            ++hidden;
+        else if (c.x < 70 && c.y < 70 && c.z < 70)
+            ++hats;  // the black top hat
         const glm::vec3 chest = person->transform().position() + glm::vec3(0, 0.05f, 0.16f);
         const glm::ivec3 s = At(glm::vec2(camera->WorldToScreenPoint(chest)));
         if (s.x > 180 && s.y > 130 && s.z < 110) ++golden;
     }
     // People further back may stand behind the hats of those in front.
-    EXPECT_GE(hats, int(people().size()) - 1);
+    EXPECT_GE(hats, int(people().size()) - hidden - 1);
     EXPECT_GE(golden, 1);
 }
 

@@ -4,6 +4,8 @@
 #include <set>
 
 #include "engine/core/Transform.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/WorldLabel.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
@@ -18,9 +20,9 @@ namespace {
 
 class RivalsTest : public testing::GameWorld {};
 
-// Rivals wait where the game camera cannot see them, then run in across the queue's line,
+// Rivals wait unseen, then run in across the queue's line,
 // where the people standing in it knock them off.
-TEST_F(RivalsTest, EachRivalWaitsOutOfViewThenRunsIntoTheQueueAndIsKnockedOff) {
+TEST_F(RivalsTest, EachRivalWaitsUnseenThenRunsIntoTheQueueAndIsKnockedOff) {
     for (int level : {2, 3}) {
         SCOPED_TRACE("level " + std::to_string(level));
         trace.clear();
@@ -37,13 +39,16 @@ TEST_F(RivalsTest, EachRivalWaitsOutOfViewThenRunsIntoTheQueueAndIsKnockedOff) {
         std::map<std::string, bool> seen;
         for (const auto& rival : gm().enemyChars) {
             ASSERT_TRUE(rival);
-            glm::vec3 feet = rival->transform().position();
-            EXPECT_FALSE(inView(feet, 40.0f)) << rival->name << " is in view before it runs";
-            const engine::Transform* label = rival->transform().Find("NameLabel");
+            // The camera frames the whole play, the rival's waiting spot too: nothing of a
+            // waiting rival is drawn, its body and its name label alike.
+            const auto bodies = rival->GetComponentsInChildren<engine::Renderer>(true);
+            ASSERT_FALSE(bodies.empty());
+            for (const engine::Renderer* r : bodies)
+                EXPECT_FALSE(r->enabled()) << rival->name << " is drawn before it runs";
+            const auto* label = rival->GetComponentInChildren<engine::WorldLabel>(true);
             ASSERT_NE(label, nullptr);
-            // The climb lifts the rival 1.2 before it runs.
-            EXPECT_FALSE(inView(label->position() + glm::vec3(0.0f, 1.2f, 0.0f), 40.0f))
-                << rival->name << "'s name label is in view before it runs";
+            EXPECT_FALSE(label->enabled())
+                << rival->name << "'s name label is drawn before it runs";
             seen[rival->name] = false;
         }
         ASSERT_EQ(seen.size(), size_t(level - 1));
@@ -52,13 +57,14 @@ TEST_F(RivalsTest, EachRivalWaitsOutOfViewThenRunsIntoTheQueueAndIsKnockedOff) {
             Frames(1);
             for (const auto& rival : gm().enemyChars)
                 if (rival && !knocked.count(rival->name) &&
-                    inView(rival->transform().position(), 0.0f))
+                    inView(rival->transform().position(), 0.0f) &&
+                    rival->GetComponentInChildren<engine::Renderer>(true)->enabled())
                     seen[rival->name] = true;
             for (const auto& e : Events("knocked_off"))
                 knocked.insert(e["object"]);
         }
         for (const auto& [name, wasSeen] : seen) {
-            EXPECT_TRUE(wasSeen) << name << " never came into view";
+            EXPECT_TRUE(wasSeen) << name << " was never seen in view";
             EXPECT_TRUE(knocked.count(name)) << name << " never met the queue";
         }
         for (const auto& e : Events("knocked_off"))

@@ -49,9 +49,14 @@ class Font {
     // The interface's font, loaded from DefaultPath() on first use; nullptr (with one error
     // logged) when it cannot be read.
     static Font* Default();
-    static const std::string& DefaultPath();
-    // Takes effect at the next Default(); the font loaded before is dropped.
+    // The file set last, else "Fonts/Interface.otf" under the resource root.
+    static std::string DefaultPath();
+    // Takes effect at the next Default(); the font loaded before is dropped. An empty path
+    // goes back to the resources' font.
     static void SetDefaultPath(std::string path);
+
+    // Whether the font draws the code point (a glyph it lacks is its missing-glyph box).
+    bool Has(uint32_t codepoint) const;
 
     float Ascender(float pixelSize) const;
     float Descender(float pixelSize) const;  // below the baseline, negative

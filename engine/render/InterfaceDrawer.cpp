@@ -1,5 +1,6 @@
 #include "engine/render/InterfaceDrawer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -60,8 +61,10 @@ void DrawLaidOut(const Text& text, const TextLayout& layout, float unit, UiPass&
     if (text.outline && rim > 0.0f) {
         // The letters drawn in the outline's colour all round them: sixteen directions keep
         // a wide rim round without gaps at the corners.
+        // The rim stays solid while the letters are at least half opaque, so a label that
+        // pulses its alpha keeps its contrast; it fades out with their last half.
         Color outline = text.outlineColor;
-        outline.a *= text.color.a;
+        outline.a *= std::min(1.0f, 2.0f * text.color.a);
         const int steps = rim > 2.5f ? 16 : 8;
         for (int i = 0; i < steps; ++i) {
             const float a = 6.2831853f * float(i) / float(steps);

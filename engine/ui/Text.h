@@ -25,7 +25,7 @@ class Text : public Behaviour {
     // label reads over any backdrop.
     bool outline = false;
     Color outlineColor{0.12f, 0.08f, 0.22f, 1.0f};
-    float outlineWidth = 3.0f;
+    float outlineWidth = 4.5f;
     // Shrinks the letters of a label that would overflow its rectangle until it fits,
     // so a growing number never runs under its neighbours; never grows them.
     bool bestFit = false;

@@ -141,7 +141,7 @@ TEST_F(EndLevelUIControllerTest, TheSuccessScreenShowsTheCoinsTheMultiplierAndTh
         Frames(180);
         EXPECT_TRUE(end().interstitialButton->gameObject().activeSelf());
         for (const auto& icon : end().rewardedVideoIcon)
-            EXPECT_FALSE(icon->activeSelf());
+            EXPECT_TRUE(icon->activeSelf()) << "the rewarded offer's video mark";
         Fresh();
     }
 }

@@ -31,7 +31,8 @@ void CollectTexts(const nlohmann::json& j, std::string& out) {
             CollectTexts(*it, out);
         }
     } else if (j.is_array()) {
-        for (const auto& e : j) CollectTexts(e, out);
+        for (const auto& e : j)
+            CollectTexts(e, out);
     }
 }
 
@@ -53,7 +54,8 @@ TEST(InterfaceFontTest, TheResourcesFontIsTheDefaultAndDrawsEveryCharacterOfTheG
         else if (e.path().extension() == ".txt" && e.path().parent_path() == root / "Util")
             all += Slurp(e.path());
     }
-    for (char c = ' '; c < 0x7F; ++c) all += c;
+    for (char c = ' '; c < 0x7F; ++c)
+        all += c;
     std::set<uint32_t> missing;
     for (size_t i = 0; i < all.size();) {
         const uint32_t c = Font::NextCodepoint(all, i);

@@ -17,17 +17,23 @@
 namespace game {
 namespace {
 
-class RivalsTest : public testing::GameWorld {};
+class RivalsTest : public testing::GameWorld {
+  protected:
+    // A fresh game on that level, in play.
+    void PlayLevel(int level) {
+        trace.clear();
+        store->SetInt("level", level);
+        Load();
+        Play();
+    }
+};
 
 // Rivals wait where the game camera cannot see them, then run in across the queue's line,
 // where the people standing in it knock them off.
 TEST_F(RivalsTest, EachRivalWaitsOutOfViewThenRunsIntoTheQueueAndIsKnockedOff) {
     for (int level : {2, 3}) {
         SCOPED_TRACE("level " + std::to_string(level));
-        trace.clear();
-        store->SetInt("level", level);
-        Load();
-        Play();
+        PlayLevel(level);
         const glm::vec2 screen = engine::Screen::size();
         // A figure is about 30 pixels either side of its middle here.
         auto inView = [&](glm::vec3 world, float margin) {
@@ -73,10 +79,7 @@ TEST_F(RivalsTest, EachRivalWaitsOutOfViewThenRunsIntoTheQueueAndIsKnockedOff) {
 TEST_F(RivalsTest, TheKnockOffFlightStaysInViewForItsWholeArc) {
     for (int level : {2, 3}) {
         SCOPED_TRACE("level " + std::to_string(level));
-        trace.clear();
-        store->SetInt("level", level);
-        Load();
-        Play();
+        PlayLevel(level);
         const glm::vec2 screen = engine::Screen::size();
         struct Flight {
             double last = -1.0;     // time of the latest touch

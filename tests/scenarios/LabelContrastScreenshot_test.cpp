@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "game/characters/ScreenProjection.h"
 #include "game/rewards/EndLevelUIController.h"
 #include "game/shop/ShopManager.h"
 #include "game/shop/ShopUIController.h"
@@ -133,11 +136,12 @@ class LabelContrastScreenshot : public testing::ScreenshotWorld {
         return row;
     }
 
-    // Measures every label shown under `root` and checks each; prints the table.
-    void Table(const char* screen, engine::GameObject& root) {
+    // Measures every label shown under the roots and checks each; prints the table.
+    void Table(const char* screen, std::initializer_list<engine::GameObject*> roots) {
         const std::vector<uint8_t> shown = Picture(screen);
         std::vector<engine::Text*> labels;
-        CollectLabels(root, labels);
+        for (engine::GameObject* root : roots)
+            if (root) CollectLabels(*root, labels);
         int measured = 0;
         std::printf("%s\n  %-64s %-18s %6s %6s %6s\n", screen, "label", "text", "fill", "behind",
                     "ratio");
@@ -166,31 +170,52 @@ TEST_F(LabelContrastScreenshot, EveryLabelOfTheMenuPlayTheShopAndTheEndScreensRe
     for (int i = 0; i < 90 && hint->color.a > 0.52f; ++i)
         Frames(1);
     EXPECT_LE(hint->color.a, 0.52f);
-    Table("ContrastMainMenu", Canvas());
+    Table("ContrastMainMenu", {&Canvas()});
 
     ShopManager& shop = *RootManager::shopManager;
     ASSERT_TRUE(shop.shopButton);
     shop.shopButton->Click();
     Frames(60);
     ASSERT_TRUE(shop.activeUiController);
-    Table("ContrastShop", shop.activeUiController->gameObject());
+    Table("ContrastShop", {&shop.activeUiController->gameObject()});
     shop.activeUiController->CloseShop();
     Frames(30);
 
     gm().StartGame();
     Frames(60);
-    Table("ContrastInPlay", Canvas());
+    // The interface and the labels the level shows in its world (the rivals' names).
+    Table("ContrastInPlay", {&Canvas(), gm().world.get()});
 
     gm().numCoins = 1234;
     gm().RunWinStage();
     Frames(60 + 30 + 270);  // the outcome, the darkening, both buttons' pop-ins
     ASSERT_TRUE(ui().endLevelUi);
-    Table("ContrastSuccess", ui().endLevelUi->gameObject());
+    Table("ContrastSuccess", {&ui().endLevelUi->gameObject()});
 }
 
 TEST_F(LabelContrastScreenshot, EveryLabelOfTheFailScreenReads) {
     ToFailScreen();
-    Table("ContrastFail", ui().endLevelUi->gameObject());
+    Table("ContrastFail", {&ui().endLevelUi->gameObject()});
+}
+
+// A rival's name over the island, measured once the rival runs in view.
+TEST_F(LabelContrastScreenshot, ARivalsNameReadsOverTheIsland) {
+    store->SetInt(PlayerPreferences::LEVEL, 3);
+    Load();
+    Play();
+    const glm::vec2 screen = engine::Screen::size();
+    bool inView = false;
+    for (int i = 0; i < 60 * 12 && !inView && Events("knocked_off").empty(); ++i) {
+        Frames(1);
+        for (const auto& rival : gm().enemyChars) {
+            const glm::vec3 at =
+                WorldToScreenPoint(*scene, rival->transform().Find("NameLabel")->position());
+            inView = inView || (at.z > 0.0f && at.x > 80.0f && at.x < screen.x - 80.0f &&
+                                at.y > 80.0f && at.y < screen.y - 80.0f);
+        }
+    }
+    ASSERT_TRUE(inView) << "no rival came into view before its knock-off";
+    Table("ContrastRivalName", {gm().world.get()});
 }
 
 }  // namespace

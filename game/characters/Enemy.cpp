@@ -9,6 +9,7 @@
 #include "engine/render/WorldLabel.h"
 #include "engine/services/EventTrace.h"
 #include "game/characters/CharAnimator.h"
+#include "game/characters/NameController.h"
 #include "game/core/Tags.h"
 
 namespace game {
@@ -70,7 +71,14 @@ void Enemy::OnTriggerEnter(const engine::Collision& other) {
     if (o->tag == Tags::Player) {
         engine::Transform& t = transform();
         glm::vec3 to{kKnockX, t.localPosition.y - kKnockDrop, t.localPosition.z};
-        engine::Tween::LocalJump(t, to, kKnockHeight, 1, kKnockTime);
+        engine::Ref<Enemy> self(this);
+        // Knocked off, the rival is out of the game: its name label, drawn over everything,
+        // would otherwise stay where the flight ends.
+        engine::Tween::LocalJump(t, to, kKnockHeight, 1, kKnockTime).OnComplete([self] {
+            if (!self) return;
+            if (auto* name = self->gameObject().GetComponentInChildren<NameController>(true))
+                name->gameObject().SetActive(false);
+        });
         engine::EventTrace::Emit("knocked_off", {{"object", gameObject().name}, {"by", o->name}});
     }
     _activeTriggerObject = o;

@@ -144,8 +144,9 @@ void EndLevelUIController::InitEndLevelUI(EndScreen type, int collected, float m
     if (engine::Text* t = FirstText(fillRewardedButtonParent))
         t->transform().localPosition = glm::vec3(0.0f);
     if (engine::Button* b = interstitialButton.get()) b->gameObject().SetActive(false);
+    // The video mark tells the player a button is a rewarded offer.
     for (const auto& icon : rewardedVideoIcon)
-        Show(icon, false);
+        Show(icon, true);
 
     engine::Ref<EndLevelUIController> self(this);
     auto build = [self, args = std::move(args)] {

@@ -22,6 +22,7 @@
 #include "game/core/AnimationManager.h"
 #include "game/core/GameplayManager.h"
 #include "game/core/Tags.h"
+#include "game/data/NumberText.h"
 #include "game/data/PlayerPreferences.h"
 #include "game/data/ResourceLoader.h"
 #include "game/shop/ShopManager.h"
@@ -253,7 +254,7 @@ void GUIManager::UpdateCoinText(int amount) {
     engine::Text* label = labelObject ? labelObject->GetComponent<engine::Text>() : nullptr;
     if (!label) return;
     engine::Tween::Complete(*label);
-    label->text = std::to_string(amount);
+    label->text = NumberText::N0(amount);
 }
 
 void GUIManager::SetPlayerName(const std::string& name) {

@@ -37,6 +37,8 @@ class ScreenshotRig {
     void Shoot(engine::Scene& scene, const char* name);
     // The colour at a pixel from the bottom left, 0 to 255.
     glm::ivec3 At(glm::vec2 p) const;
+    // The last frame drawn, RGBA, top row first.
+    const std::vector<uint8_t>& pixels() const { return _pixels; }
 
     // Near a colour given as 0..1 channels, each within `slack`.
     static bool Near(glm::ivec3 c, glm::vec3 want, int slack = 24);

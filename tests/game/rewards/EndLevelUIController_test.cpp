@@ -141,7 +141,7 @@ TEST_F(EndLevelUIControllerTest, TheSuccessScreenShowsTheCoinsTheMultiplierAndTh
         EXPECT_FALSE(end().interstitialButton->gameObject().activeSelf())
             << "the rewarded button alone leads on";
         for (const auto& icon : end().rewardedVideoIcon)
-            EXPECT_FALSE(icon->activeSelf());
+            EXPECT_TRUE(icon->activeSelf()) << "the rewarded offer's video mark";
         Fresh();
     }
 }

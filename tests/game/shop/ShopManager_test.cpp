@@ -164,7 +164,7 @@ TEST_F(ShopManagerTest, TooFewCoinsRefuseThePurchaseAndShakeTheCell) {
     EXPECT_EQ(engine::Tween::Kill(ItemHolderController::kResetError), 1);
     Frames(50);
     EXPECT_EQ(cell->bgOutline->color, shop().lockedItemColor);
-    EXPECT_EQ(cell->priceTextMesh->color, shop().priceTextColor);
+    EXPECT_EQ(cell->priceTextMesh->color, ItemHolderController::OnCard(shop().priceTextColor));
     EXPECT_EQ(screen().shopCoinText->color, shop().equippedTextColor);
 }
 
@@ -359,9 +359,9 @@ TEST_F(ShopManagerTest, CellsShowTheirItemsState) {
     EXPECT_EQ(rare.bgOutline->color, s.lockedItemColor);
     EXPECT_TRUE(rare.bgOutline->shadow);
     EXPECT_EQ(rare.qualityTextMesh->text, "???");
-    EXPECT_EQ(rare.qualityTextMesh->color, s.lockedItemColor);
+    EXPECT_EQ(rare.qualityTextMesh->color, ItemHolderController::OnCard(s.lockedItemColor));
     EXPECT_EQ(rare.priceTextMesh->text, "4,000");
-    EXPECT_EQ(rare.priceTextMesh->color, s.priceTextColor);
+    EXPECT_EQ(rare.priceTextMesh->color, ItemHolderController::OnCard(s.priceTextColor));
     ASSERT_TRUE(rare.collectibleIcon->gameObject().activeSelf());
     EXPECT_FALSE(rare.legendVfx->activeSelf());
     // The coin stands left of the price's text, clear of it.
@@ -379,17 +379,17 @@ TEST_F(ShopManagerTest, CellsShowTheirItemsState) {
     EXPECT_EQ(crown.bgOutline->color, s.legendaryColor);
     EXPECT_FALSE(crown.bgOutline->shadow);
     EXPECT_EQ(crown.qualityTextMesh->text, "Legend");
-    EXPECT_EQ(crown.qualityTextMesh->color, s.legendaryColor);
+    EXPECT_EQ(crown.qualityTextMesh->color, ItemHolderController::OnCard(s.legendaryColor));
     EXPECT_TRUE(crown.legendVfx->activeSelf());
     EXPECT_EQ(crown.priceTextMesh->text, "Owned");
-    EXPECT_EQ(crown.priceTextMesh->color, s.ownedTextColor);
+    EXPECT_EQ(crown.priceTextMesh->color, ItemHolderController::OnCard(s.ownedTextColor));
     EXPECT_FALSE(crown.collectibleIcon->gameObject().activeSelf());
     EXPECT_EQ(crown.priceTextMesh->transform().localPosition.x, 0.0f);
 
     // The worn basic cap.
     const ItemHolderController& cap = *Cell(0);
     EXPECT_EQ(cap.priceTextMesh->text, "Using");
-    EXPECT_EQ(cap.priceTextMesh->color, s.equippedTextColor);
+    EXPECT_EQ(cap.priceTextMesh->color, ItemHolderController::OnCard(s.equippedTextColor));
     EXPECT_EQ(cap.qualityTextMesh->text, "Basic");
     EXPECT_EQ(cap.bgOutline->color, s.commonColor);
 }

@@ -9,6 +9,7 @@
 #include "game/core/AnimationManager.h"
 #include "game/core/GameplayManager.h"
 #include "game/core/LevelManager.h"
+#include "game/data/PlayerPreferences.h"
 #include "game/rewards/EndLevelUIController.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/PopUpController.h"
@@ -120,6 +121,8 @@ void GUIManager::RewardedAdCompleted(RewardedContext context, bool isWin) {
             else
                 levels->OnLevelFail();
         }
+        // The reward, the counters and the next unlock item go to the store as one.
+        PlayerPreferences::Instance().ReleaseWrites();
     };
     After(finish, delay);
 }
@@ -136,6 +139,8 @@ void GUIManager::InterstitialAdCompleted(bool isWin) {
             else
                 levels->OnLevelFail();
         }
+        // The reward, the counters and the next unlock item go to the store as one.
+        PlayerPreferences::Instance().ReleaseWrites();
     };
     After(finish, 0.2f);
 }

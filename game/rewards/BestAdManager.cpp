@@ -111,6 +111,8 @@ void BestAdManager::IterateCurrentUnlockItem(bool resetProgress) {
     }
     currentUnlockItem = next;
     PlayerPreferences& prefs = PlayerPreferences::Instance();
+    // The item and its progress go together: a new item never starts from the old progress.
+    PlayerPreferences::Action choosing;
     prefs.SaveUnlockItem(currentUnlockItem);
     if (resetProgress) {
         currentUnlockProgress = 0;

@@ -124,6 +124,10 @@ std::vector<engine::StoreNotice> PlayerPreferences::TakeNotices() {
     return _store->TakeNotices();
 }
 
+void PlayerPreferences::AddNotice(engine::StoreNotice notice) {
+    _store->AddNotice(notice);
+}
+
 int PlayerPreferences::ReadInt(std::string_view key, int defaultValue) const {
     for (const engine::StoreWrite& w : _waiting)
         if (w.key == key) {

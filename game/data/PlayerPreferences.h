@@ -61,8 +61,10 @@ class PlayerPreferences {
     void HoldWrites();
     void ReleaseWrites();
     bool writesHeld() const { return _held; }
-    // What the player should be told about the store since the last call.
+    // What the player should be told about the store since the last call; a host that keeps
+    // the store's files itself (the browser's storage) adds its own.
     std::vector<engine::StoreNotice> TakeNotices();
+    void AddNotice(engine::StoreNotice notice);
 
     // A starting-balance override; -1 means none. Only read at creation, where it is -1.
     int INITIAL_COIN = -1;

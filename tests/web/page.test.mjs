@@ -144,6 +144,93 @@ test('a touch starts the level, the held screen plays it and the progress surviv
     }
   });
 
+// The store file as IndexedDB keeps it, read by the page itself: its time and size.
+const storedFile = (page) => page.evaluate(() => new Promise((resolve, reject) => {
+  const req = indexedDB.open('/data');
+  req.onerror = () => reject(req.error);
+  req.onsuccess = () => {
+    const get = req.result.transaction('FILE_DATA').objectStore('FILE_DATA')
+      .get('/data/prefs.sqlite');
+    get.onsuccess = () => resolve(get.result ? `${Number(get.result.timestamp)} ` +
+      `${get.result.contents ? get.result.contents.length : 0}` : 'none');
+    get.onerror = () => reject(get.error);
+  };
+}));
+
+// The share of dark pixels at the foot of the picture, where the store's notice shows.
+async function noticeShown(page) {
+  const png = await page.screenshot({ encoding: 'base64' });
+  const share = await page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const ctx = c.getContext('2d');
+    ctx.drawImage(img, 0, 0);
+    const y0 = Math.floor(0.90 * c.height), y1 = Math.floor(0.94 * c.height);
+    const d = ctx.getImageData(Math.floor(0.2 * c.width), y0, Math.floor(0.6 * c.width),
+      y1 - y0).data;
+    let dark = 0;
+    for (let i = 0; i < d.length; i += 4) if (d[i] < 70 && d[i + 1] < 70 && d[i + 2] < 110) dark++;
+    return dark / (d.length / 4);
+  }, png);
+  return share > 0.3;
+}
+
+test('a store the browser cannot read is kept as it is and a refused write is told',
+  { timeout: 240000 }, async () => {
+    const browser = await launch();
+    try {
+      const page = await browser.newPage();
+      await page.setViewport(phone);
+      const errors = [];
+      await open(page, errors);
+      await page.waitForFunction(() => Module.storeWrites > 0 && !Module.storeBusy(),
+        { timeout: 30000 });
+      assert.equal(await noticeShown(page), false, 'no notice on a sound store');
+      const saved = await storedFile(page);
+      assert.notEqual(saved, 'none');
+
+      // The next load cannot read the store: IndexedDB refuses the game's first open.
+      await page.evaluateOnNewDocument(() => {
+        const real = indexedDB.open.bind(indexedDB);
+        let refused = false;
+        indexedDB.open = (...args) => {
+          if (refused) return real(...args);
+          refused = true;
+          throw new Error('refused by the test');
+        };
+      });
+      await page.reload({ waitUntil: 'load' });
+      await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun &&
+        document.getElementById('loading').style.display === 'none', { timeout: 60000 });
+      await sleep(1500);
+      assert.equal(await noticeShown(page), true, 'the player is told the run is not saved');
+      assert.equal(await page.evaluate(() => Module.storeWrites), 0);
+      assert.equal(await storedFile(page), saved, 'the unreadable store is left as it was');
+
+      await page.close();
+
+      // A write the browser refuses, as a full quota does, is told too.
+      const fresh = await browser.newPage();
+      await fresh.setViewport(phone);
+      await open(fresh, errors);
+      await sleep(4500);  // any notice of the launch has gone
+      assert.equal(await noticeShown(fresh), false);
+      await fresh.evaluate(() => {
+        FS.syncfs = (populate, done) => done(new Error('QuotaExceededError'));
+        Module.writeStore();
+      });
+      await sleep(1000);
+      assert.equal(await noticeShown(fresh), true, 'a refused write is told');
+      assert.deepEqual(errors, []);
+    } finally {
+      await browser.close();
+    }
+  });
+
 test('the safe area of the page reaches the game', { timeout: 120000 }, async () => {
   const browser = await launch();
   try {

@@ -83,10 +83,12 @@ async function probe(page, png) {
     };
     const sky = (r, g, b) => b > 180 && b > r + 60 && g > r;
     const grass = (r, g, b) => g > 150 && g > r + 30 && g > b + 60;
+    const dark = (r, g, b) => r < 70 && g < 70 && b < 110;
     return {
       width: c.width, height: c.height,
       skyTop: band(0.0, 0.12, sky),
       grassBottom: band(0.55, 1.0, grass),
+      footDark: band(0.90, 0.94, dark),
       distinct: new Set(Array.from(ctx.getImageData(0, 0, c.width, c.height).data
         .filter((_, i) => i % 4 === 0 && i % 97 === 0))).size,
     };
@@ -157,27 +159,9 @@ const storedFile = (page) => page.evaluate(() => new Promise((resolve, reject) =
   };
 }));
 
-// The share of dark pixels at the foot of the picture, where the store's notice shows.
-async function noticeShown(page) {
-  const png = await page.screenshot({ encoding: 'base64' });
-  const share = await page.evaluate(async (b64) => {
-    const img = new Image();
-    img.src = 'data:image/png;base64,' + b64;
-    await img.decode();
-    const c = document.createElement('canvas');
-    c.width = img.width;
-    c.height = img.height;
-    const ctx = c.getContext('2d');
-    ctx.drawImage(img, 0, 0);
-    const y0 = Math.floor(0.90 * c.height), y1 = Math.floor(0.94 * c.height);
-    const d = ctx.getImageData(Math.floor(0.2 * c.width), y0, Math.floor(0.6 * c.width),
-      y1 - y0).data;
-    let dark = 0;
-    for (let i = 0; i < d.length; i += 4) if (d[i] < 70 && d[i + 1] < 70 && d[i + 2] < 110) dark++;
-    return dark / (d.length / 4);
-  }, png);
-  return share > 0.3;
-}
+// The store's notice shows as a dark panel at the foot of the picture.
+const noticeShown = async (page) =>
+  (await probe(page, await page.screenshot({ encoding: 'base64' }))).footDark > 0.3;
 
 test('a store the browser cannot read is kept as it is and a refused write is told',
   { timeout: 240000 }, async () => {

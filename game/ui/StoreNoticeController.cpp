@@ -67,6 +67,8 @@ void StoreNoticeController::Update() {
         if (engine::Text* text = label.get()) text->text = std::string(Message(_queue.front()));
         _left = std::max(showSeconds, kFadeSeconds);
     }
+    // Over whatever screen opened since: the end screen, the shop, a transition.
+    if (_left > 0.0f) transform().SetAsLastSibling();
     SetAlpha(std::clamp(_left / kFadeSeconds, 0.0f, 1.0f));
 }
 

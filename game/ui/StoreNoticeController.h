@@ -17,7 +17,7 @@ namespace game {
 
 // A short notice over the game when the player's progress cannot be saved or was found
 // damaged: each one the store gives is shown for `showSeconds`, fading out at the end,
-// one after another.
+// one after another, drawn over every other part of the canvas.
 class StoreNoticeController : public engine::Behaviour {
   public:
     engine::Ref<engine::Text> label;

@@ -163,7 +163,7 @@ const storedFile = (page) => page.evaluate(() => new Promise((resolve, reject) =
 const noticeShown = async (page) =>
   (await probe(page, await page.screenshot({ encoding: 'base64' }))).footDark > 0.3;
 
-test('a store the browser cannot read is kept as it is and a refused write is told',
+test('a store the browser cannot read is kept as it is, a damaged one moved aside, and both and a refused write are told',
   { timeout: 240000 }, async () => {
     const browser = await launch();
     try {
@@ -209,6 +209,50 @@ test('a store the browser cannot read is kept as it is and a refused write is to
       });
       await sleep(1000);
       assert.equal(await noticeShown(fresh), true, 'a refused write is told');
+      await fresh.close();
+
+      // A damaged store is moved aside, as natively, and the player told.
+      // (From a page of the same site without the game, which would write its copy back.)
+      const damaged = await browser.newPage();
+      await damaged.setViewport(phone);
+      await damaged.goto(address + 'icon.svg');
+      await damaged.evaluate(() => new Promise((resolve, reject) => {
+        const req = indexedDB.open('/data');
+        req.onsuccess = () => {
+          const t = req.result.transaction('FILE_DATA', 'readwrite');
+          const files = t.objectStore('FILE_DATA');
+          const all = files.openCursor();
+          all.onsuccess = () => {
+            const at = all.result;
+            if (!at) return;
+            if (String(at.key).startsWith('/data/prefs.sqlite') && at.value.contents) {
+              const entry = at.value;
+              entry.contents = new Uint8Array(Math.max(entry.contents.length, 4096)).fill(0x5a);
+              entry.timestamp = new Date();
+              at.update(entry);
+            }
+            at.continue();
+          };
+          t.oncomplete = () => resolve();
+          t.onerror = () => reject(t.error);
+        };
+        req.onerror = () => reject(req.error);
+      }));
+      await open(damaged, errors);
+      assert.equal(await noticeShown(damaged), true, 'the player is told of the damage');
+      await damaged.waitForFunction(() => Module.storeWrites > 0 && !Module.storeBusy(),
+        { timeout: 30000 });
+      const keys = await damaged.evaluate(() => new Promise((resolve, reject) => {
+        const req = indexedDB.open('/data');
+        req.onsuccess = () => {
+          const all = req.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+          all.onsuccess = () => resolve(all.result.map(String));
+          all.onerror = () => reject(all.error);
+        };
+        req.onerror = () => reject(req.error);
+      }));
+      assert.ok(keys.some((k) => /^\/data\/prefs\.sqlite\.corrupt-\d{8}T\d{6}Z$/.test(k)),
+        `kept aside: ${keys.join(' ')}`);
       assert.deepEqual(errors, []);
     } finally {
       await browser.close();

@@ -181,7 +181,9 @@ int RunHeadless(const Options& options, FrameDriver* driver) {
         std::fprintf(stderr, "railleap: %s\n", error.c_str());
         if (status == 0) status = 1;
     }
-    // Every write to the store is committed already; closing it ends its log files too.
+    // Every write to the store is committed already, but those a level's end holds for its
+    // counters, which a run stopped in between never makes (as a kill would not); closing
+    // the store ends its log files too.
     game::PlayerPreferences::DropInstance();
     game::PlayerPreferences::UseStore(nullptr);
     RunControl::RemoveSignalHandlers();

@@ -7,6 +7,7 @@
 #include "app/HeadlessGame.h"
 #include "app/Options.h"
 #include "app/WebGame.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/ui/Screen.h"
 #include "game/data/PlayerPreferences.h"
 
@@ -24,6 +25,14 @@ EMSCRIPTEN_KEEPALIVE const char* railleap_progress() {
     const game::PlayerPreferences& prefs = game::PlayerPreferences::Instance();
     std::snprintf(text, sizeof text, "level %d coins %d", prefs.GetLevel(), prefs.GetCoins());
     return text;
+}
+
+// The page could not keep the store in the browser's storage: 0, a write was refused (a full
+// quota); 1, the saved store could not be read, so the page keeps it untouched and this run
+// is not saved. The game shows the player its notice. Called once the game runs.
+EMSCRIPTEN_KEEPALIVE void railleap_store_notice(int what) {
+    game::PlayerPreferences::Instance().AddNotice(what == 0 ? engine::StoreNotice::NotSaved
+                                                            : engine::StoreNotice::CannotSave);
 }
 
 // The screen's safe area in pixels from the bottom left, "x y width height", for the same.

@@ -9,7 +9,7 @@ target_link_options(railleap_web PRIVATE
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources@/resources"
   "SHELL:-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
-  "SHELL:-sEXPORTED_FUNCTIONS=_main,_railleap_set_safe_area,_railleap_progress,_railleap_safe_area")
+  "SHELL:-sEXPORTED_FUNCTIONS=_main,_railleap_set_safe_area,_railleap_progress,_railleap_safe_area,_railleap_store_notice")
 set_property(TARGET railleap_web APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/web/shell.html)
 # The page's icon sits beside it.

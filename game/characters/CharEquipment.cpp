@@ -45,6 +45,9 @@ void CharEquipment::EquipBasicItems() {
 }
 
 void CharEquipment::LoadActiveItemsFromSave() {
+    // One write of the whole outfit at the end, and none when it is what the store holds:
+    // a list stored item by item would lose the skin to a kill after the hat.
+    PlayerPreferences::Action dressing;
     const std::vector<ShopItem> stored = PlayerPreferences::Instance().GetSavedActiveItems();
     if (stored.empty()) {
         EquipBasicItems();

@@ -17,6 +17,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/GameplayManager.h"
 #include "game/data/NumberText.h"
+#include "game/data/PlayerPreferences.h"
 #include "game/data/TransformExtensions.h"
 #include "game/rewards/BestAdManager.h"
 #include "game/shop/ShopManager.h"
@@ -494,8 +495,11 @@ void EndLevelUIController::InterstitialButtonOnClick() {
             uiManager->AddCollectibleToUI(a, -175.0f, 1.25f, true, true, glm::vec3(0.0f),
                                           std::clamp(a, 0, 15), false);
     }
-    if (_fillItemUnlocked && ads) ads->IterateCurrentUnlockItem(true);
-    if (ads) ads->LevelCompleted(true);
+    if (!ads) return;
+    // The next unlock item waits for the level's end that LevelCompleted holds the writes for.
+    PlayerPreferences::Action choice;
+    if (_fillItemUnlocked) ads->IterateCurrentUnlockItem(true);
+    ads->LevelCompleted(true);
 }
 
 void EndLevelUIController::RunMultiplyCoinAnimation() {

@@ -227,6 +227,8 @@ void ShopManager::TryBuyItem(const ShopItem& item) {
     if (!record) return;
     PlayerPreferences& prefs = PlayerPreferences::Instance();
     const int balance = prefs.coins();
+    // The coins and the item reach the store together or not at all.
+    PlayerPreferences::Action purchase;
     if (balance < record->itemPrice) {
         engine::EventTrace::Emit("shop_refused", {{"type", TypeName(item.itemType)},
                                                   {"uid", item.uid},
@@ -241,6 +243,8 @@ void ShopManager::TryBuyItem(const ShopItem& item) {
 
 void ShopManager::ItemBought(const ShopItem& item, bool isUnlockedExternally) {
     PlayerPreferences& prefs = PlayerPreferences::Instance();
+    // Owning, wearing and the next unlock item are stored as one.
+    PlayerPreferences::Action bought;
     std::vector<ShopItem> owned = prefs.GetSavedItems();
     owned.emplace_back(item.uid, item.itemType);
     prefs.SaveItems(owned);

@@ -9,6 +9,7 @@
 #include "game/core/AnimationManager.h"
 #include "game/core/GameplayManager.h"
 #include "game/core/LevelManager.h"
+#include "game/data/PlayerPreferences.h"
 #include "game/rewards/EndLevelUIController.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/PopUpController.h"
@@ -121,6 +122,9 @@ void GUIManager::RewardedAdCompleted(RewardedContext context, bool isWin) {
                 levels->OnLevelFail();
         }
         if (EndLevelUIController* end = ui->endLevelUi.get()) end->EndCurrentLevel();
+        // The reward, the session's end, the counters and the next unlock item go to the
+        // store as one.
+        PlayerPreferences::Instance().ReleaseWrites();
     };
     After(finish, delay);
 }
@@ -137,6 +141,9 @@ void GUIManager::InterstitialAdCompleted(bool isWin) {
                 levels->OnLevelFail();
         }
         if (EndLevelUIController* end = ui->endLevelUi.get()) end->EndCurrentLevel();
+        // The reward, the session's end, the counters and the next unlock item go to the
+        // store as one.
+        PlayerPreferences::Instance().ReleaseWrites();
     };
     After(finish, 0.2f);
 }

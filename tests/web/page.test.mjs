@@ -83,10 +83,12 @@ async function probe(page, png) {
     };
     const sky = (r, g, b) => b > 180 && b > r + 60 && g > r;
     const grass = (r, g, b) => g > 150 && g > r + 30 && g > b + 60;
+    const dark = (r, g, b) => r < 70 && g < 70 && b < 110;
     return {
       width: c.width, height: c.height,
       skyTop: band(0.0, 0.12, sky),
       grassBottom: band(0.55, 1.0, grass),
+      footDark: band(0.90, 0.94, dark),
       distinct: new Set(Array.from(ctx.getImageData(0, 0, c.width, c.height).data
         .filter((_, i) => i % 4 === 0 && i % 97 === 0))).size,
     };
@@ -138,6 +140,119 @@ test('a touch starts the level, the held screen plays it and the progress surviv
       await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun &&
         document.getElementById('loading').style.display === 'none', { timeout: 60000 });
       assert.equal(await progress(page), won);
+      assert.deepEqual(errors, []);
+    } finally {
+      await browser.close();
+    }
+  });
+
+// The store file as IndexedDB keeps it, read by the page itself: its time and size.
+const storedFile = (page) => page.evaluate(() => new Promise((resolve, reject) => {
+  const req = indexedDB.open('/data');
+  req.onerror = () => reject(req.error);
+  req.onsuccess = () => {
+    const get = req.result.transaction('FILE_DATA').objectStore('FILE_DATA')
+      .get('/data/prefs.sqlite');
+    get.onsuccess = () => resolve(get.result ? `${Number(get.result.timestamp)} ` +
+      `${get.result.contents ? get.result.contents.length : 0}` : 'none');
+    get.onerror = () => reject(get.error);
+  };
+}));
+
+// The store's notice shows as a dark panel at the foot of the picture.
+const noticeShown = async (page) =>
+  (await probe(page, await page.screenshot({ encoding: 'base64' }))).footDark > 0.3;
+
+test('a store the browser cannot read is kept as it is, a damaged one moved aside, and both and a refused write are told',
+  { timeout: 240000 }, async () => {
+    const browser = await launch();
+    try {
+      const page = await browser.newPage();
+      await page.setViewport(phone);
+      const errors = [];
+      await open(page, errors);
+      await page.waitForFunction(() => Module.storeWrites > 0 && !Module.storeBusy(),
+        { timeout: 30000 });
+      assert.equal(await noticeShown(page), false, 'no notice on a sound store');
+      const saved = await storedFile(page);
+      assert.notEqual(saved, 'none');
+
+      // The next load cannot read the store: IndexedDB refuses the game's first open.
+      await page.evaluateOnNewDocument(() => {
+        const real = indexedDB.open.bind(indexedDB);
+        let refused = false;
+        indexedDB.open = (...args) => {
+          if (refused) return real(...args);
+          refused = true;
+          throw new Error('refused by the test');
+        };
+      });
+      await page.reload({ waitUntil: 'load' });
+      await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun &&
+        document.getElementById('loading').style.display === 'none', { timeout: 60000 });
+      await sleep(1500);
+      assert.equal(await noticeShown(page), true, 'the player is told the run is not saved');
+      assert.equal(await page.evaluate(() => Module.storeWrites), 0);
+      assert.equal(await storedFile(page), saved, 'the unreadable store is left as it was');
+
+      await page.close();
+
+      // A write the browser refuses, as a full quota does, is told too.
+      const fresh = await browser.newPage();
+      await fresh.setViewport(phone);
+      await open(fresh, errors);
+      await sleep(4500);  // any notice of the launch has gone
+      assert.equal(await noticeShown(fresh), false);
+      await fresh.evaluate(() => {
+        FS.syncfs = (populate, done) => done(new Error('QuotaExceededError'));
+        Module.writeStore();
+      });
+      await sleep(1000);
+      assert.equal(await noticeShown(fresh), true, 'a refused write is told');
+      await fresh.close();
+
+      // A damaged store is moved aside, as natively, and the player told.
+      // (From a page of the same site without the game, which would write its copy back.)
+      const damaged = await browser.newPage();
+      await damaged.setViewport(phone);
+      await damaged.goto(address + 'icon.svg');
+      await damaged.evaluate(() => new Promise((resolve, reject) => {
+        const req = indexedDB.open('/data');
+        req.onsuccess = () => {
+          const t = req.result.transaction('FILE_DATA', 'readwrite');
+          const files = t.objectStore('FILE_DATA');
+          const all = files.openCursor();
+          all.onsuccess = () => {
+            const at = all.result;
+            if (!at) return;
+            if (String(at.key).startsWith('/data/prefs.sqlite') && at.value.contents) {
+              const entry = at.value;
+              entry.contents = new Uint8Array(Math.max(entry.contents.length, 4096)).fill(0x5a);
+              entry.timestamp = new Date();
+              at.update(entry);
+            }
+            at.continue();
+          };
+          t.oncomplete = () => resolve();
+          t.onerror = () => reject(t.error);
+        };
+        req.onerror = () => reject(req.error);
+      }));
+      await open(damaged, errors);
+      assert.equal(await noticeShown(damaged), true, 'the player is told of the damage');
+      await damaged.waitForFunction(() => Module.storeWrites > 0 && !Module.storeBusy(),
+        { timeout: 30000 });
+      const keys = await damaged.evaluate(() => new Promise((resolve, reject) => {
+        const req = indexedDB.open('/data');
+        req.onsuccess = () => {
+          const all = req.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+          all.onsuccess = () => resolve(all.result.map(String));
+          all.onerror = () => reject(all.error);
+        };
+        req.onerror = () => reject(req.error);
+      }));
+      assert.ok(keys.some((k) => /^\/data\/prefs\.sqlite\.corrupt-\d{8}T\d{6}Z$/.test(k)),
+        `kept aside: ${keys.join(' ')}`);
       assert.deepEqual(errors, []);
     } finally {
       await browser.close();

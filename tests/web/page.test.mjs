@@ -222,6 +222,50 @@ test('the page installs: its manifest is whole and its icons are the sizes it sa
     });
   });
 
+test('a new build served replaces the kept one whole, and the old cache goes',
+  { timeout: 180000 }, async () => {
+    // A copy of the page's files, to be rebuilt under the page's feet.
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'railleap-build-'));
+    profiles.push(dir);
+    for (const name of fs.readdirSync(path.join(root, 'build/web')))
+      if (/^(index\.|sw\.js|manifest\.|icon)/.test(name))
+        fs.copyFileSync(path.join(root, 'build/web', name), path.join(dir, name));
+    const server = await serve(root, { dir });
+    const browser = await launch();
+    try {
+      const page = await browser.newPage();
+      await page.setViewport(phone);
+      const errors = [];
+      await open(page, errors, server.address);
+      const caches = () => page.evaluate(() => caches.keys());
+      await page.waitForFunction(() => navigator.serviceWorker.controller, { timeout: 60000 });
+      const [first] = await caches();
+      assert.match(first, /^railleap-[0-9a-f]{16}$/);
+
+      // The next build: another page, another worker.
+      const rewrite = (name, change) => {
+        const file = path.join(dir, name);
+        fs.writeFileSync(file, change(fs.readFileSync(file, 'utf8')));
+        for (const copy of ['.br', '.gz']) fs.rmSync(file + copy, { force: true });
+      };
+      rewrite('index.html', (t) => t.replace('<title>Rail Leap</title>',
+        '<title>Rail Leap</title><meta name="build" content="next">'));
+      rewrite('sw.js', (t) => t.replace(/const VERSION = "([0-9a-f]+)"/,
+        'const VERSION = "0000000000000000"'));
+      await page.reload({ waitUntil: 'load' });
+      await page.waitForFunction(async () => {
+        const keys = await caches.keys();
+        return keys.length === 1 && keys[0] === 'railleap-0000000000000000';
+      }, { timeout: 60000, polling: 250 });
+      await page.reload({ waitUntil: 'load' });
+      assert.equal(await page.$eval('meta[name="build"]', (m) => m.content), 'next');
+      assert.deepEqual(errors, []);
+    } finally {
+      server.stop();
+      await browser.close();
+    }
+  });
+
 // Hides or shows the page as a phone does when the player leaves or comes back.
 async function setHidden(page, hidden) {
   await page.evaluate((h) => {

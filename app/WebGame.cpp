@@ -94,7 +94,7 @@ double WebDriver::gameTime() {
 }
 
 // The canvas's drawing buffer: the page's pixels, but never wider than the picture the game
-// draws, which the browser then scales to the page; a 3x phone draws a third of the pixels.
+// draws, which the browser then scales to the page: a 3x phone fills two fifths of the pixels.
 void WebDriver::FitCanvas() {
     double cssWidth = 0, cssHeight = 0;
     if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) !=

@@ -147,7 +147,8 @@ void WebDriver::Frame() {
         return;
     }
     // The page's loading time ends with the first picture.
-    if (++g_framesDrawn == 1) EM_ASM({ Module.firstFrameAt = performance.now(); });
+    if (_frames->drew() && ++g_framesDrawn == 1)
+        EM_ASM({ Module.firstFrameAt = performance.now(); });
     if (_benchmarkFrames > 0) Measured(emscripten_get_now() - now);
     // A frame that committed to the store writes it through to the browser's storage.
     std::string stamp = StoreStamp(_options.dataDir);

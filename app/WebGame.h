@@ -37,7 +37,8 @@ class WebDriver : public FrameDriver {
 
     // The page was hidden or shown again (the page's visibilitychange).
     static void SetVisible(bool visible);
-    // Frames drawn since the page opened, for the page's own test.
+    // Frames drawn since the page opened (a frame that would show the picture already shown
+    // is not drawn), for the page's own test.
     static long long framesDrawn();
     // The game's clock (seconds of game time since it started), likewise.
     static double gameTime();

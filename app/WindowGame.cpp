@@ -141,6 +141,10 @@ bool WindowFrames::Step(double dt) {
     _scene.Tick(dt);
     auto renderStart = Clock::now();
     _renderer->Advance(_scene, float(dt));
+    // The overlay's figures change every frame; a window shown again lost its picture.
+    if (_overlay->visible || events.exposed) _unchanged.Forget();
+    _drew = _unchanged.MustDraw(_scene, picture, drawable) || finishDrawing;
+    if (!_drew) return true;
     _renderer->Render(_scene);
     if (_overlay->visible) {
         int objects = 0;

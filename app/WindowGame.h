@@ -7,6 +7,7 @@
 
 #include "app/FrameDriver.h"
 #include "app/Options.h"
+#include "app/UnchangedFrames.h"
 
 namespace engine {
 class DebugOverlay;
@@ -20,6 +21,8 @@ namespace app {
 // The frames of the game in a window, shared by the desktop's loop and the browser's frame
 // callback: the window's events, a picture the resolution's width wide and shaped like the
 // window, the scene's tick, drawing, the frame-time overlay (F3) and showing the picture.
+// A frame whose picture would be the one already shown, with nothing touched, ticks but is
+// neither drawn nor shown.
 class WindowFrames {
   public:
     WindowFrames(const Options& options, engine::Scene& scene,
@@ -31,10 +34,13 @@ class WindowFrames {
     // One frame of `dt` seconds. False, with nothing run, when the window was closed or a
     // stop was requested.
     bool Step(double dt);
+    // Whether the last Step drew and showed its picture.
+    bool drew() const { return _drew; }
     // Called with the picture's size each frame before the scene ticks (the browser sets
     // the safe area there).
     std::function<void(glm::ivec2 picture)> onPicture;
-    // Benchmarks: each frame waits for its drawing to finish, so its time includes it.
+    // Benchmarks: each frame is drawn and waits for its drawing to finish, so its time
+    // includes it.
     bool finishDrawing = false;
 
   private:
@@ -44,6 +50,8 @@ class WindowFrames {
     std::unique_ptr<engine::Window> _window;
     std::unique_ptr<engine::SceneRenderer> _renderer;
     std::unique_ptr<engine::DebugOverlay> _overlay;
+    UnchangedFrames _unchanged;
+    bool _drew = false;
 };
 
 // The game in a window with sound: a measured frame time (clamped to 1/3 s), capped at the

@@ -18,6 +18,8 @@ class Input {
     bool pointerWentUp() const { return _wentUp; }
     glm::vec2 pointerPosition() const { return _pointer; }  // pixels, origin bottom left
     bool GetKeyDown(std::string_view key) const;            // key names as "G", "Escape"
+    // A press, a hold, a release or a key this frame.
+    bool any() const { return _held || _wentDown || _wentUp || !_keys.empty(); }
 
     // Host side.
     void FeedPointerDown(glm::vec2 pixels);

@@ -20,6 +20,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FacetWeld.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/GpuProgram.h"
 #include "engine/render/InterfaceDrawer.h"
 #include "engine/render/Light.h"
@@ -140,28 +141,6 @@ bool DrawnOverInterface(const RenderWorld& world, const Renderer& r) {
     for (const Transform* t = &r.transform(); t; t = t->parent())
         for (const OverInterface* o : world.overInterface())
             if (&o->transform() == t) return true;
-    return false;
-}
-
-// The six planes of a view-projection's frustum, pointing inwards, normalised.
-void FrustumPlanes(const glm::mat4& m, glm::vec4 (&planes)[6]) {
-    const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
-    const glm::vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
-    const glm::vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
-    const glm::vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
-    planes[0] = row3 + row0;
-    planes[1] = row3 - row0;
-    planes[2] = row3 + row1;
-    planes[3] = row3 - row1;
-    planes[4] = row3 + row2;
-    planes[5] = row3 - row2;
-    for (glm::vec4& p : planes)
-        p /= std::max(glm::length(glm::vec3(p)), 1e-20f);
-}
-
-bool OutsideFrustum(const glm::vec4 (&planes)[6], glm::vec3 centre, float radius) {
-    for (const glm::vec4& p : planes)
-        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return true;
     return false;
 }
 
@@ -600,8 +579,7 @@ void SceneRenderer::Render(Scene& scene) {
         glm::vec2 fogRange(camera->fogStart, std::max(camera->fogEnd, camera->fogStart + 0.01f));
 
         // Collect this frame's draws, leaving out what lies wholly outside the view.
-        glm::vec4 frustum[6];
-        FrustumPlanes(viewProj, frustum);
+        const Frustum frustum(viewProj);
         d.items.clear();
         d.boneStore.clear();
         bool anyOver = false;
@@ -617,7 +595,7 @@ void SceneRenderer::Render(Scene& scene) {
             float radius = glm::length(mesh->boundsMax - mesh->boundsMin) * 0.5f * scale;
             auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(r);
             bool isSkinned = skinned && mesh->isSkinned() && !skinned->bones.empty();
-            if (!isSkinned && OutsideFrustum(frustum, centre, radius)) continue;
+            if (!isSkinned && frustum.Outside(centre, radius)) continue;
             const GpuMesh& gpu = d.Upload(*mesh);
             int bones = -1;
             if (isSkinned) {
@@ -636,7 +614,7 @@ void SceneRenderer::Render(Scene& scene) {
                     gpu.skin->Sphere(out, n, posed, reach);
                     centre = glm::vec3(model * glm::vec4(posed, 1.0f));
                     radius = reach * scale;
-                    outOfView = OutsideFrustum(frustum, centre, radius);
+                    outOfView = frustum.Outside(centre, radius);
                 } else {
                     const float along = glm::dot(centre - eye, forward);
                     outOfView = along + radius < camera->nearClipPlane ||
@@ -855,7 +833,7 @@ void SceneRenderer::Render(Scene& scene) {
             };
             for (const MeshCluster& c : it.gpu->clusters[it.part]) {
                 const glm::vec3 at(it.model * glm::vec4(c.centre, 1.0f));
-                if (OutsideFrustum(frustum, at, c.radius * it.scale + grow)) continue;
+                if (frustum.Outside(at, c.radius * it.scale + grow)) continue;
                 // A short gap of clusters out of view costs the driver less than another call.
                 constexpr uint32_t kGap = 3 * 256;
                 if (runCount && c.firstIndex - (runFirst + runCount) <= kGap) {

@@ -133,6 +133,10 @@ WindowEvents Window::PumpEvents(Input& input) {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) out.quit = true;
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    out.exposed = true;
                 // A hold ends when the window loses the pointer for good.
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
                     (_mouseDown || _fingerId >= 0 || _spaceDown)) {

@@ -19,6 +19,7 @@ struct WindowSettings {
 struct WindowEvents {
     bool quit = false;           // the window was closed
     bool toggleOverlay = false;  // F3
+    bool exposed = false;        // the window was shown again and its picture must be redrawn
 };
 
 // An SDL window with an OpenGL ES 3.0 context, current on the calling thread. Pointer,

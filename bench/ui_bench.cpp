@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Scene.h"
 #include "engine/store/MemoryStore.h"
@@ -97,6 +98,25 @@ BENCHMARK(BM_GameFrameWithInterface)
     ->Arg(1)
     ->Iterations(600)
     ->Unit(benchmark::kMicrosecond);
+
+// Loading the game scene from its files with nothing cached, as a start-up does: its
+// templates, models, pictures and sounds read (a sound is decoded when it first plays).
+void BM_GameSceneColdLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Resources::ClearCache();
+        game::RootManager::Clear();
+        game::PlayerPreferences::DropInstance();
+        game::PlayerPreferences::UseStore(std::make_shared<engine::MemoryStore>());
+        auto scene = std::make_unique<engine::Scene>();
+        state.ResumeTiming();
+        engine::SceneLoader::Load(*scene, "Scenes/Game");
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GameSceneColdLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

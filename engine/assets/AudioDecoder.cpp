@@ -112,4 +112,22 @@ AudioClip AudioDecoder::DecodeOgg(std::string_view b) {
     return clip;
 }
 
+void AudioDecoder::OpenOgg(std::string bytes, AudioClip& clip) {
+    if (bytes.size() > INT_MAX) throw Error("OGG file too large");
+    int error = 0;
+    stb_vorbis* v = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                           int(bytes.size()), &error, nullptr);
+    if (!v) throw Error("OGG Vorbis stream cannot be decoded");
+    const stb_vorbis_info info = stb_vorbis_get_info(v);
+    const unsigned frames = stb_vorbis_stream_length_in_samples(v);
+    stb_vorbis_close(v);
+    if (info.channels < 1 || info.channels > 8 || info.sample_rate < 1)
+        throw Error("OGG stream format out of range");
+    if (frames == 0) throw Error("OGG Vorbis stream holds no samples");
+    clip.channels = info.channels;
+    clip.sampleRate = int(info.sample_rate);
+    auto kept = std::make_shared<const std::string>(std::move(bytes));
+    clip.DecodeLater(frames, [kept] { return DecodeOgg(*kept).samples; });
+}
+
 }  // namespace engine

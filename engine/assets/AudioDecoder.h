@@ -16,6 +16,10 @@ class AudioDecoder {
     static AudioClip DecodeWav(std::string_view bytes);
     // Ogg Vorbis.
     static AudioClip DecodeOgg(std::string_view bytes);
+    // Ogg Vorbis with only its headers and length read; the samples are decoded from the
+    // kept bytes when first asked for (AudioClip::Samples). Throws Error when the headers
+    // cannot be read or the stream holds no samples.
+    static void OpenOgg(std::string bytes, AudioClip& clip);
 };
 
 }  // namespace engine

@@ -285,8 +285,12 @@ std::shared_ptr<const AudioClip> Resources::LoadAudioClip(std::string_view path)
         std::string name = std::string(path) + std::string(ext);
         auto clip = std::make_shared<AudioClip>();
         try {
+            // A Vorbis stream is decoded when first played; a WAV file costs nothing to read.
             std::string bytes = ReadBytes(*file, name);
-            *clip = ext == ".wav" ? AudioDecoder::DecodeWav(bytes) : AudioDecoder::DecodeOgg(bytes);
+            if (ext == ".wav")
+                *clip = AudioDecoder::DecodeWav(bytes);
+            else
+                AudioDecoder::OpenOgg(std::move(bytes), *clip);
         } catch (const AudioDecoder::Error& e) {
             throw LoadError(name, "", "", e.what());
         }

@@ -22,6 +22,7 @@ namespace {
 // Interleaved stereo 16-bit: mono clips are doubled so that they skip OpenAL's panning
 // (which would take 3 to 4.5 dB off each side), and other layouts are folded to mono first.
 std::vector<int16_t> ToStereo16(const AudioClip& clip) {
+    const std::vector<float>& samples = clip.Samples();
     const size_t frames = clip.frames();
     const int ch = std::max(clip.channels, 1);
     std::vector<int16_t> out(frames * 2);
@@ -29,7 +30,7 @@ std::vector<int16_t> ToStereo16(const AudioClip& clip) {
         return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
     };
     for (size_t f = 0; f < frames; ++f) {
-        const float* in = &clip.samples[f * ch];
+        const float* in = &samples[f * ch];
         if (ch == 2) {
             out[2 * f] = pcm(in[0]);
             out[2 * f + 1] = pcm(in[1]);

@@ -96,7 +96,7 @@ TEST_F(ResourcesTest, AssetsAreDecodedAndCachedUntilTheRootChanges) {
     EXPECT_EQ(clip->name, "Sounds/Beep");
     EXPECT_EQ(clip->sampleRate, 22050);
     EXPECT_EQ(clip->channels, 1);
-    EXPECT_EQ(clip->samples, (std::vector<float>{0.0f, 0.5f, -0.5f, 32767 / 32768.0f}));
+    EXPECT_EQ(clip->Samples(), (std::vector<float>{0.0f, 0.5f, -0.5f, 32767 / 32768.0f}));
 
     auto sprite = Resources::LoadSprite("Canvas/levelCurrent");
     ASSERT_TRUE(sprite);

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "engine/assets/AudioDecoder.h"
 #include "engine/assets/Resources.h"
 
 // The committed sounds, as the game loads them: the right format, clean ends, levels that
@@ -57,7 +60,7 @@ TEST(GameSoundsTest, EffectsAreShortCleanAndEvenlyLoud) {
         ASSERT_TRUE(clip);
         ASSERT_EQ(clip->channels, 1);
         ASSERT_EQ(clip->sampleRate, 48000);
-        const auto& s = clip->samples;
+        const auto& s = clip->Samples();
         const size_t ms = 48;
         EXPECT_GE(clip->length(), 0.05);
         EXPECT_LE(clip->length(), 2.5);
@@ -79,7 +82,7 @@ TEST(GameSoundsTest, MusicLoopsSeamlesslyUnderTheEffects) {
         auto clip = Load(std::string("Audio/Music/") + name);
         ASSERT_TRUE(clip);
         ASSERT_EQ(clip->channels, 1);
-        const auto& s = clip->samples;
+        const auto& s = clip->Samples();
         const size_t n = s.size(), w = size_t(clip->sampleRate) / 20;
         EXPECT_GE(clip->length(), 8.0);
         EXPECT_LE(clip->length(), 16.0);
@@ -97,6 +100,30 @@ TEST(GameSoundsTest, MusicLoopsSeamlesslyUnderTheEffects) {
             steps[i] = std::fabs(s[i + 1] - s[i]);
         std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
         EXPECT_LE(std::fabs(s.front() - s.back()), steps[steps.size() * 999 / 1000]);
+    }
+}
+
+// Loading reads a sound's length without decoding it (a headless run never decodes one),
+// and that length is the decoded one's to the sample, so the run times its sounds alike.
+TEST(GameSoundsTest, EachSoundLoadsUndecodedWithItsDecodedLength) {
+    std::vector<std::string> paths;
+    for (const char* name : kEffects)
+        paths.push_back(std::string("Audio/Sfx/") + name);
+    for (const char* name : kMusic)
+        paths.push_back(std::string("Audio/Music/") + name);
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        std::ifstream in(engine::Resources::DefaultRoot() / (path + ".ogg"), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty());
+        engine::AudioClip clip;
+        engine::AudioDecoder::OpenOgg(bytes, clip);
+        ASSERT_FALSE(clip.decoded());
+        const size_t frames = clip.frames();
+        EXPECT_EQ(frames, engine::AudioDecoder::DecodeOgg(bytes).frames());
+        EXPECT_EQ(clip.Samples().size(), frames * size_t(clip.channels));
+        EXPECT_TRUE(clip.decoded());
+        EXPECT_EQ(clip.frames(), frames);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/assets/ImageDecoder.h"
 
 #include <climits>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 // Debian builds stb into libstb; the header alone declares it.
@@ -8,19 +9,41 @@
 
 namespace engine {
 
-Sprite ImageDecoder::DecodePng(std::string_view bytes) {
+namespace {
+
+// The picture's size from its header, refusing what is not a PNG or is too large.
+glm::ivec2 CheckedSize(std::string_view bytes) {
     // stb_image reads many formats; sprites are PNG only, so check the signature first.
     static constexpr std::string_view signature("\x89PNG\r\n\x1a\n", 8);
-    if (bytes.substr(0, signature.size()) != signature) throw Error("not a PNG picture");
-    if (bytes.size() > INT_MAX) throw Error("PNG file too large");
+    if (bytes.substr(0, signature.size()) != signature)
+        throw ImageDecoder::Error("not a PNG picture");
+    if (bytes.size() > INT_MAX) throw ImageDecoder::Error("PNG file too large");
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                               static_cast<int>(bytes.size()), &w, &h, &channels))
+        throw ImageDecoder::Error(std::string("PNG cannot be decoded: ") + stbi_failure_reason());
+    if (static_cast<long long>(w) * h > ImageDecoder::kMaxPixels)
+        throw ImageDecoder::Error("PNG decodes to " + std::to_string(w) + " x " +
+                                  std::to_string(h) + " pixels, more than " +
+                                  std::to_string(ImageDecoder::kMaxPixels) + " in all");
+    return {w, h};
+}
+
+}  // namespace
+
+void ImageDecoder::OpenPng(std::string bytes, Sprite& sprite) {
+    const glm::ivec2 size = CheckedSize(bytes);
+    sprite.width = size.x;
+    sprite.height = size.y;
+    auto kept = std::make_shared<const std::string>(std::move(bytes));
+    sprite.DecodeLater([kept] { return DecodePng(*kept).pixels; });
+}
+
+Sprite ImageDecoder::DecodePng(std::string_view bytes) {
+    CheckedSize(bytes);
     int w = 0, h = 0, channels = 0;
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int size = static_cast<int>(bytes.size());
-    if (!stbi_info_from_memory(data, size, &w, &h, &channels))
-        throw Error(std::string("PNG cannot be decoded: ") + stbi_failure_reason());
-    if (static_cast<long long>(w) * h > kMaxPixels)
-        throw Error("PNG decodes to " + std::to_string(w) + " x " + std::to_string(h) +
-                    " pixels, more than " + std::to_string(kMaxPixels) + " in all");
     std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
         stbi_load_from_memory(data, size, &w, &h, &channels, 4), stbi_image_free);
     if (!pixels) throw Error(std::string("PNG cannot be decoded: ") + stbi_failure_reason());

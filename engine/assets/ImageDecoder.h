@@ -19,6 +19,9 @@ class ImageDecoder {
     // RGBA pixels of a PNG file's bytes; throws Error for anything that is not a valid PNG
     // or that would decode to more than kMaxPixels.
     static Sprite DecodePng(std::string_view bytes);
+    // The same checks on the header alone, filling the sprite's size; its pixels are decoded
+    // from the kept bytes when first asked for (Sprite::Pixels).
+    static void OpenPng(std::string bytes, Sprite& sprite);
 };
 
 }  // namespace engine

@@ -269,7 +269,8 @@ std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view path) {
     std::string name = std::string(path) + ".png";
     auto sprite = std::make_shared<Sprite>();
     try {
-        *sprite = ImageDecoder::DecodePng(ReadBytes(*file, name));
+        // Checked now, decoded when first drawn.
+        ImageDecoder::OpenPng(ReadBytes(*file, name), *sprite);
     } catch (const ImageDecoder::Error& e) {
         throw LoadError(name, "", "", e.what());
     }

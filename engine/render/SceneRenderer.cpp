@@ -288,7 +288,7 @@ struct SceneRenderer::Impl {
             const SubMesh& part = mesh.parts[i];
             const Sprite* picture = part.texture.get();
             if (!picture || picture->width <= 0 || picture->height <= 0 ||
-                picture->pixels.size() != size_t(picture->width) * size_t(picture->height) * 4)
+                picture->Pixels().size() != size_t(picture->width) * size_t(picture->height) * 4)
                 continue;
             GLuint& texture = made[{picture, part.wrapU, part.wrapV, part.blocky}];
             if (!texture) {

@@ -105,7 +105,7 @@ void UiPass::Push(glm::vec2 p, glm::vec2 uv, const glm::vec4& c) {
 
 unsigned UiPass::TextureFor(const std::shared_ptr<const Sprite>& sprite) {
     if (!sprite || sprite->width <= 0 || sprite->height <= 0 ||
-        sprite->pixels.size() < size_t(sprite->width) * size_t(sprite->height) * 4)
+        sprite->Pixels().size() < size_t(sprite->width) * size_t(sprite->height) * 4)
         return _gl->white;
     auto it = _sprites.find(sprite.get());
     if (it != _sprites.end()) return it->second.second;

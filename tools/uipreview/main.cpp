@@ -54,7 +54,7 @@ void DrawImage(Picture& out, const engine::UiDrawItem& item) {
                     int sy =
                         std::min(sprite->height - 1, static_cast<int>((1 - v) * sprite->height));
                     const uint8_t* s =
-                        &sprite->pixels[(static_cast<size_t>(sy) * sprite->width + sx) * 4];
+                        &sprite->Pixels()[(static_cast<size_t>(sy) * sprite->width + sx) * 4];
                     cr = s[0] / 255.0f, cg = s[1] / 255.0f, cb = s[2] / 255.0f, ca = s[3] / 255.0f;
                 }
                 out.Blend(x, y, cr * tint.r, cg * tint.g, cb * tint.b, ca * tint.a);

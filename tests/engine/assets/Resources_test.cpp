@@ -1,9 +1,11 @@
 #include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 #include <fstream>
+#include <iterator>
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetProbe.h"
@@ -102,7 +104,8 @@ TEST_F(ResourcesTest, AssetsAreDecodedAndCachedUntilTheRootChanges) {
     ASSERT_TRUE(sprite);
     EXPECT_EQ(sprite->width, 3);
     EXPECT_EQ(sprite->height, 2);
-    EXPECT_EQ(sprite->pixels.size(), 24u);
+    EXPECT_FALSE(sprite->decoded()) << "a picture is decoded when first drawn";
+    EXPECT_EQ(sprite->Pixels().size(), 24u);
     EXPECT_EQ(std::vector<uint8_t>(sprite->pixels.begin(), sprite->pixels.begin() + 4),
               (std::vector<uint8_t>{10, 20, 30, 40}));
 
@@ -150,6 +153,29 @@ TEST_F(ResourcesTest, UndecodableFilesAreLoadErrorsNamingTheFile) {
         EXPECT_EQ(e.file(), "Canvas/Broken.png");
         EXPECT_NE(std::string(e.what()).find("not a PNG"), std::string::npos);
     }
+}
+
+// A picture whose header reads but whose data is damaged loads, and when first drawn has
+// no pixels and says so once.
+TEST_F(ScratchRootTest, DataDamagedPastTheHeaderIsEmptyWhenFirstUsed) {
+    auto bytes = [](const std::string& file) {
+        std::ifstream in(asset_test::FixtureRoot() + "/" + file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    std::string png = bytes("Canvas/levelCurrent.png");
+    ASSERT_GT(png.size(), 40u);
+    Write(root() / "Canvas/Cut.png", png.substr(0, 33) + std::string(20, '\x55'));
+    std::vector<std::string> said;
+    auto previous = engine::Log::SetSink([&](std::string_view m) { said.emplace_back(m); });
+    auto sprite = Resources::LoadSprite("Canvas/Cut");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->width, 3);
+    EXPECT_TRUE(said.empty());
+    EXPECT_TRUE(sprite->Pixels().empty());
+    EXPECT_TRUE(sprite->Pixels().empty());
+    engine::Log::SetSink(previous);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("Canvas/Cut"), std::string::npos) << said[0];
 }
 
 TEST_F(ResourcesTest, AssetHandlesThrowFileNotFoundNamingWhatIsMissing) {

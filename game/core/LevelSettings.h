@@ -8,12 +8,14 @@
 namespace game {
 
 // Sits on the root of a level template and tells the gameplay manager how many deaths the
-// level allows and which label counts the people still waiting (its parent is the
-// counter's holder).
+// level allows, which label counts the people still waiting (its parent is the counter's
+// holder) and how many times the level's coins are paid (the level's multiplier, the "x" of
+// its success screen).
 class LevelSettings : public engine::Behaviour {
   public:
     int deathCount = 1;
     engine::Ref<engine::Text> howManyText;
+    float coinMultiplier = 1.0f;
 
     static void Describe(engine::SchemaBuilder<LevelSettings>& s);
 };

@@ -183,6 +183,10 @@ WindowEvents Window::PumpEvents(Input& input) {
                     out.toggleOverlay = true;
                     break;
                 }
+                if (e.key.keysym.sym == SDLK_F5) {
+                    out.reload = true;
+                    break;
+                }
                 input.FeedKeyDown(SDL_GetKeyName(e.key.keysym.sym));
                 break;
             default:

@@ -192,6 +192,12 @@ void GameplayManager::SetupGame(int levelNumber) {
                                              {"allowed", _loseCondition}});
 }
 
+void GameplayManager::ReloadLevel() {
+    if (gameState != GameState::MainMenu || !_isLevelReady || !world) return;
+    ClearLevel();
+    SetupGame(_level);
+}
+
 void GameplayManager::StartGame() {
     if (gameState != GameState::MainMenu || !uiManager ||
         uiManager->guiActiveState != UIState::MainMenu || uiManager->_isTransition)

@@ -27,6 +27,8 @@ namespace app {
 namespace {
 
 constexpr double kSecondsPerLevel = 300.0;
+// The human-like player's levels last under a minute; one it never ends counts as lost.
+constexpr double kSecondsPerHumanLevel = 120.0;
 
 struct Outcome {
     std::optional<Bot::LevelResult> result;  // none: the level did not end in time
@@ -79,7 +81,7 @@ Outcome PlayOnce(int level, Bot::Mode mode, uint64_t seed) {
                 host.RequestStop();
             };
             host.beforeFrame = [&](long long, double time) { bot.BeforeFrame(scene, time); };
-            host.RunSeconds(kSecondsPerLevel);
+            host.RunSeconds(mode == Bot::Mode::Human ? kSecondsPerHumanLevel : kSecondsPerLevel);
             out.coinsEarned = game::PlayerPreferences::Instance().coins();
             if (game::LevelManager* lm = game::RootManager::levelManager.get()) {
                 out.levelCount = lm->levelCount();

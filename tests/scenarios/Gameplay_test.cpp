@@ -110,6 +110,28 @@ TEST_F(GameplayScenario, TheSeedDecidesTheRivalsAndTheSameSeedRepeatsByteForByte
     EXPECT_NE(a, other);
 }
 
+TEST_F(GameplayScenario, TheHumanLikePlayerRepeatsByItsSeedAndLeavesTheGamesDrawsAlone) {
+    auto run = [&](const std::string& bot, int seed, const std::string& name) {
+        fs::path trace = dir / (name + ".jsonl");
+        Run r = Railleap("--headless --bot " + bot + " --levels 3 --level 10 --seed " +
+                         std::to_string(seed) + " --trace " + trace.string());
+        EXPECT_EQ(r.status, 0) << r.errors;
+        return Read(trace);
+    };
+    const std::string a = run("human", 5, "a"), again = run("human", 5, "again"),
+                      other = run("human", 6, "b");
+    EXPECT_TRUE(a == again) << "the same seed repeats byte for byte";
+    EXPECT_FALSE(a == other);
+    // The rivals of the first level start as they do for the perfect bot with that seed.
+    const std::string perfect = run("", 5, "perfect");
+    auto delays = [&](const std::string& trace) {
+        auto starts = Events(trace, "rival_start");
+        return std::make_pair(starts.at(0)["delay"], starts.at(1)["delay"]);
+    };
+    EXPECT_EQ(delays(a), delays(perfect));
+    EXPECT_FALSE(a == perfect) << "the human-like player's timing differs";
+}
+
 TEST_F(GameplayScenario, TheBotPrintsALineALevelAndItsMemoryStaysFlat) {
     // Under the address sanitizer freed memory waits in a quarantine of up to 256 MB, which
     // would read as growth; a small one keeps the figure the program's own.

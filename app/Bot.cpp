@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Screen.h"
 #include "game/characters/CharMovement.h"
 #include "game/core/GameplayManager.h"
 #include "game/core/LevelManager.h"
@@ -23,10 +24,9 @@
 namespace app {
 namespace {
 
-constexpr glm::vec2 kScreenCentre{360.0f, 640.0f};
 // The end screen's buttons have settled this long after the screen appears: the darkening
-// (0.5 s), then the footer's pop-in (after 1.25 s, for 1 s) and the other button's (after
-// 3 s, for 1 s).
+// (0.5 s), then the footer's pop-in (after 1.25 s, for 1 s) and, beside a won item, the other
+// button's.
 constexpr double kRewardedSettled = 3.0;
 constexpr double kOtherSettled = 4.75;
 // One swing of the multiplier's arrow.
@@ -35,6 +35,11 @@ constexpr float kSwing = 0.65f;
 constexpr double kPressAgain = 1.0;
 // After its arc a person meets the wagon within a physics step or two.
 constexpr double kContactSlack = 0.06;
+
+// Where a finger holds the screen: its centre, as the screen is now.
+glm::vec2 ScreenCentre() {
+    return engine::Screen::size() * 0.5f;
+}
 
 }  // namespace
 
@@ -125,7 +130,7 @@ void Bot::PlayAsHuman(engine::Scene& scene, double frameTime) {
     const bool safe = SafeToJump(scene, frameTime, *_timingError);
     if (safe == _holding) return;
     if (safe)
-        Press(scene, kScreenCentre);
+        Press(scene, ScreenCentre());
     else
         Release(scene);
     _timingError = DrawTimingError(_holding);
@@ -165,6 +170,8 @@ void Bot::OnEndScreen(engine::Scene& scene, double frameTime) {
     if (_pressedAt >= 0.0 && frameTime - _pressedAt < kPressAgain) return;
     std::optional<glm::vec2> at =
         _locate ? _locate(rewarded ? RewardedButtonPath : OtherButtonPath) : std::nullopt;
+    // The other button shows only beside a won item; elsewhere the rewarded one leads on.
+    if (!at && !rewarded && _locate) at = _locate(RewardedButtonPath);
     if (!at) return;
     scene.input().FeedPointerDown(*at);
     scene.input().FeedPointerUp(*at);
@@ -197,7 +204,7 @@ void Bot::BeforeFrame(engine::Scene& scene, double frameTime) {
             }
             std::optional<glm::vec2> start = _locate ? _locate(StartButtonPath) : std::nullopt;
             Release(scene);
-            Press(scene, start.value_or(kScreenCentre));
+            Press(scene, start.value_or(ScreenCentre()));
             _started = true;
             _startedAt = frameTime;
             return;
@@ -209,7 +216,7 @@ void Bot::BeforeFrame(engine::Scene& scene, double frameTime) {
                 return;
             }
             if (SafeToJump(scene, frameTime)) {
-                if (!_holding) Press(scene, kScreenCentre);
+                if (!_holding) Press(scene, ScreenCentre());
             } else {
                 Release(scene);
             }

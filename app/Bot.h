@@ -29,8 +29,8 @@ struct Options;
 // menu it presses the start button; in play it holds the screen while the wagon that will
 // be at the landing line when the next person arrives is safe, and lets go otherwise. On
 // the end screen it presses a button as a player would: after a win the rewarded or the
-// other one, drawn from the game's random source; after a loss the rewarded one, or it
-// waits for that button's countdown to press it.
+// other one (where a won item shows it; else the rewarded one, later), drawn from the game's
+// random source; after a loss the rewarded one, or it waits for that button's countdown.
 //
 // In the HoldThroughout mode it presses the start button and never lets go in play.
 //

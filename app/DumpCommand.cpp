@@ -3,6 +3,7 @@
 #include "engine/assets/ObjectWriter.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/core/Printable.h"
 
 namespace app {
 
@@ -28,10 +29,10 @@ int DumpCommand::Run(std::string_view path, const std::string& resourceRoot, std
             out << engine::ObjectWriter::WriteScene(tops);
             return 0;
         }
-        err << "railleap: no template or scene at resource path \"" << path << "\" under "
-            << Resources::Root().string() << "\n";
+        err << "railleap: no template or scene at resource path \"" << engine::Printable(path)
+            << "\" under " << engine::Printable(Resources::Root().string()) << "\n";
     } catch (const std::exception& e) {
-        err << "railleap: " << e.what() << "\n";
+        err << "railleap: " << engine::Printable(e.what()) << "\n";
     }
     return 1;
 }

@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "app/Bot.h"
-#include "app/Printable.h"
 #include "app/Product.h"
 #include "app/ProtectedFiles.h"
 #include "app/RunControl.h"
@@ -20,6 +19,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/HeadlessHost.h"
+#include "engine/core/Printable.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Analytics.h"
@@ -29,6 +29,7 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/store/OpenPlayerStore.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "game/core/LevelManager.h"
 #include "game/core/RootManager.h"
 #include "game/data/PlayerPreferences.h"
@@ -86,6 +87,8 @@ const char* SignalName(int signal) {
             return "SIGINT";
         case SIGTERM:
             return "SIGTERM";
+        case SIGHUP:
+            return "SIGHUP";
         default:
             return "";
     }
@@ -99,12 +102,12 @@ int RunHeadless(const Options& options, FrameDriver* driver) {
         return 2;
     };
     if (!options.resources.empty() && !engine::Resources::SetRoot(options.resources))
-        return fail("--resources " + Printable(options.resources) + " is not a folder");
+        return fail("--resources " + engine::Printable(options.resources) + " is not a folder");
     std::string error;
     if (!ApplyScreenOptions(options, error)) return fail(error);
     Script script;
     if (!options.script.empty()) {
-        auto loaded = Script::Load(options.script, error);
+        auto loaded = Script::Load(options.script, error, engine::Screen::size());
         if (!loaded) return fail(error);
         script = std::move(*loaded);
     }
@@ -153,8 +156,8 @@ int RunHeadless(const Options& options, FrameDriver* driver) {
             }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "railleap: cannot load the %s scene: %s\n",
-                         options.scene.empty() ? "game" : Printable(options.scene).c_str(),
-                         Printable(e.what()).c_str());
+                         options.scene.empty() ? "game" : engine::Printable(options.scene).c_str(),
+                         engine::Printable(e.what()).c_str());
             status = 1;
         }
         if (status == 0) {
@@ -194,7 +197,9 @@ int RunHeadless(const Options& options, FrameDriver* driver) {
         std::fprintf(stderr, "railleap: %s\n", error.c_str());
         if (status == 0) status = 1;
     }
-    // Every write to the store is committed already; closing it ends its log files too.
+    // Every write to the store is committed already, but those a level's end holds for its
+    // counters, which a run stopped in between never makes (as a kill would not); closing
+    // the store ends its log files too.
     game::PlayerPreferences::DropInstance();
     game::PlayerPreferences::UseStore(nullptr);
     RunControl::RemoveSignalHandlers();

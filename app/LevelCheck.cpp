@@ -13,6 +13,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/HeadlessHost.h"
+#include "engine/core/Printable.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Analytics.h"
@@ -107,7 +108,7 @@ std::string Summary(const std::optional<Bot::LevelResult>& r) {
 int CheckLevels(const Options& options) {
     if (!options.resources.empty() && !engine::Resources::SetRoot(options.resources)) {
         std::fprintf(stderr, "railleap: --resources %s is not a folder\n",
-                     options.resources.c_str());
+                     engine::Printable(options.resources).c_str());
         return 2;
     }
     const uint64_t seed = options.seed.value_or(1);
@@ -118,7 +119,8 @@ int CheckLevels(const Options& options) {
         const std::string name = game::ResourceLoader::LevelPath(level);
         Outcome bot = PlayOnce(level, Bot::Mode::Play, seed);
         if (!bot.error.empty()) {
-            std::fprintf(stderr, "railleap: cannot load the game scene: %s\n", bot.error.c_str());
+            std::fprintf(stderr, "railleap: cannot load the game scene: %s\n",
+                         engine::Printable(bot.error).c_str());
             return 1;
         }
         count = bot.levelCount;

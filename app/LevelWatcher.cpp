@@ -2,6 +2,7 @@
 
 #include "engine/assets/LoadError.h"
 #include "engine/assets/Resources.h"
+#include "game/core/LevelTemplate.h"
 #include "game/data/ResourceLoader.h"
 
 namespace app {
@@ -35,7 +36,7 @@ std::vector<std::string> LevelWatcher::Poll() {
         const std::string path = game::ResourceLoader::LevelPath(t);
         const std::string file = engine::Resources::FileName(path, engine::AssetKind::Template);
         try {
-            if (engine::Resources::ReloadTemplate(path))
+            if (engine::Resources::ReloadTemplate(path, game::LevelTemplate::Fault))
                 lines.push_back(file + " read again: it plays from the next level set-up");
         } catch (const engine::LoadError& e) {
             lines.push_back(std::string(e.what()) + "; the level keeps its previous template");

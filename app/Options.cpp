@@ -3,7 +3,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/Printable.h"
+#include "engine/core/HeadlessHost.h"
+#include "engine/core/Printable.h"
 
 namespace app {
 namespace {
@@ -37,6 +38,20 @@ std::optional<Options::SafeArea> ParseSafeArea(const std::string& text) {
                              static_cast<float>(v[2]), static_cast<float>(v[3])};
 }
 
+// "WxH": two whole numbers of pixels joined by an x, each within the sides a picture may have.
+std::optional<Options::ScreenSize> ParseScreen(const std::string& text) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    long long w = 0, h = 0;
+    if (!ParseCount(text.substr(0, x), w) || !ParseCount(text.substr(x + 1), h))
+        return std::nullopt;
+    auto fits = [](long long side) {
+        return side >= Options::kMinScreenSide && side <= Options::kMaxScreenSide;
+    };
+    if (!fits(w) || !fits(h)) return std::nullopt;
+    return Options::ScreenSize{static_cast<int>(w), static_cast<int>(h)};
+}
+
 }  // namespace
 
 std::string Options::Usage() {
@@ -64,6 +79,8 @@ std::string Options::Usage() {
            "  --economy         with --check-levels: the coins per level and the levels to\n"
            "                    each price of the shop\n"
            "  --level N         start at level template N, in a store of this run only\n"
+           "  --screen WxH      the headless screen's size in pixels (default 720x1280); the\n"
+           "                    window's first size\n"
            "  --safe-area X,Y,W,H  the screen's safe area in pixels from the bottom left\n"
            "  --orientation portrait|landscape  the orientation the screen reports\n"
            "  --screenshot FILE write a PNG of the frame at --at seconds (headless timing), "
@@ -106,7 +123,7 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             if (!value(v)) return std::nullopt;
             if (!ParseCount(v, n) || n < 1) {
                 error = "--level needs a level template number of at least 1, not '" +
-                        Printable(v) + "'";
+                        engine::Printable(v) + "'";
                 return std::nullopt;
             }
             o.level = n;
@@ -125,14 +142,25 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
                 error =
                     "--safe-area needs X,Y,W,H: four pixel numbers, X and Y not negative, W and "
                     "H above 0, not '" +
-                    Printable(v) + "'";
+                    engine::Printable(v) + "'";
                 return std::nullopt;
             }
             o.safeArea = *area;
+        } else if (a == "--screen") {
+            if (!value(v)) return std::nullopt;
+            auto screen = ParseScreen(v);
+            if (!screen) {
+                error = "--screen needs WxH: two whole numbers of pixels from " +
+                        std::to_string(kMinScreenSide) + " to " + std::to_string(kMaxScreenSide) +
+                        ", such as 1280x720, not '" + engine::Printable(v) + "'";
+                return std::nullopt;
+            }
+            o.screen = *screen;
         } else if (a == "--orientation") {
             if (!value(v)) return std::nullopt;
             if (v != "portrait" && v != "landscape") {
-                error = "--orientation is portrait or landscape, not '" + Printable(v) + "'";
+                error =
+                    "--orientation is portrait or landscape, not '" + engine::Printable(v) + "'";
                 return std::nullopt;
             }
             o.orientation = v;
@@ -140,7 +168,8 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             long long n;
             if (!value(v)) return std::nullopt;
             if (!ParseCount(v, n)) {
-                error = "--frames needs a whole number of frames, not '" + Printable(v) + "'";
+                error =
+                    "--frames needs a whole number of frames, not '" + engine::Printable(v) + "'";
                 return std::nullopt;
             }
             o.frames = n;
@@ -148,7 +177,7 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             double s;
             if (!value(v)) return std::nullopt;
             if (!ParseSeconds(v, s)) {
-                error = "--seconds needs a number of seconds, not '" + Printable(v) + "'";
+                error = "--seconds needs a number of seconds, not '" + engine::Printable(v) + "'";
                 return std::nullopt;
             }
             o.seconds = s;
@@ -156,7 +185,7 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             long long n;
             if (!value(v)) return std::nullopt;
             if (!ParseCount(v, n)) {
-                error = "--seed needs a whole number, not '" + Printable(v) + "'";
+                error = "--seed needs a whole number, not '" + engine::Printable(v) + "'";
                 return std::nullopt;
             }
             o.seed = static_cast<unsigned long long>(n);
@@ -164,7 +193,14 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             double s;
             if (!value(v)) return std::nullopt;
             if (!ParseSeconds(v, s)) {
-                error = "--at needs a number of seconds, not '" + v + "'";
+                error = "--at needs a number of seconds, not '" + engine::Printable(v) + "'";
+                return std::nullopt;
+            }
+            // The screenshot's frame is counted in a long long; a time past that has no frame.
+            if (std::floor(s * 60.0 + 1e-6) >= engine::HeadlessHost::kMaxFrames) {
+                error = "--at " + engine::Printable(v) + " is past the last frame a run reaches (" +
+                        std::to_string(static_cast<long long>(engine::HeadlessHost::kMaxFrames)) +
+                        " frames of 1/60 s)";
                 return std::nullopt;
             }
             o.at = s;
@@ -196,7 +232,7 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
                                                      : o.dump;
             field = v;
         } else {
-            error = "unknown option '" + Printable(a) + "'";
+            error = "unknown option '" + engine::Printable(a) + "'";
             return std::nullopt;
         }
     }

@@ -29,6 +29,12 @@ struct Options {
         float x = 0, y = 0, width = 0, height = 0;
     };
     std::optional<SafeArea> safeArea;
+    // --screen WxH: the headless screen's size in pixels (the window's first size).
+    struct ScreenSize {
+        int width = 0, height = 0;
+    };
+    static constexpr int kMinScreenSide = 64, kMaxScreenSide = 8192;
+    std::optional<ScreenSize> screen;
     std::string orientation;   // --orientation portrait|landscape
     bool checkLevels = false;  // --check-levels: every template, bot and held
     bool economy = false;      // --economy: with --check-levels, the coins a player earns

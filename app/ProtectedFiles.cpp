@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/Printable.h"
+#include "engine/core/Printable.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -58,7 +58,7 @@ std::optional<std::string> ProtectedFiles::Conflict(const fs::path& path) const 
         if (!same && e.hasInode && exists) same = info.st_dev == e.device && info.st_ino == e.inode;
         if (same)
             return "it is " + std::string(e.folder ? "inside " : "") + e.what + " (" +
-                   Printable(e.resolved.string()) + ")";
+                   engine::Printable(e.resolved.string()) + ")";
     }
     return std::nullopt;
 }

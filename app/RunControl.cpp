@@ -11,7 +11,8 @@ std::atomic<bool> stopFlag{false};
 std::atomic<int> stopSignalNumber{0};
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM};
+// SIGHUP: the terminal the run was started from has closed.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 void OnStopSignal(int signal) {
     if (stopFlag.load()) {

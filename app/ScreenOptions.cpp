@@ -16,6 +16,13 @@ std::string Number(float v) {
 }  // namespace
 
 bool ApplyScreenOptions(const Options& options, std::string& error) {
+    if (options.screen) {
+        engine::Screen::SetSize(options.screen->width, options.screen->height);
+        // A screen wider than tall is a phone turned sideways unless --orientation says else.
+        engine::Screen::orientation = options.screen->width > options.screen->height
+                                          ? engine::ScreenOrientation::LandscapeLeft
+                                          : engine::ScreenOrientation::Portrait;
+    }
     if (options.orientation == "portrait")
         engine::Screen::orientation = engine::ScreenOrientation::Portrait;
     else if (options.orientation == "landscape")

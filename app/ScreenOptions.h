@@ -6,8 +6,9 @@
 
 namespace app {
 
-// Gives the screen the safe area and orientation of the command line, once its size is
-// known. False, with a message naming the option, when the area does not fit the screen.
+// Gives the screen the size (--screen), safe area and orientation of the command line; the
+// safe area is in the pixels of that screen. False, with a message naming the option, when
+// the area does not fit the screen.
 bool ApplyScreenOptions(const Options& options, std::string& error);
 
 }  // namespace app

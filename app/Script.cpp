@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/Printable.h"
+#include "engine/core/Printable.h"
 
 namespace app {
 namespace {
@@ -32,20 +32,20 @@ bool ParseNumber(std::string_view text, double& out) {
 }
 
 std::string Quoted(std::string_view text) {
-    return "'" + Printable(text) + "'";
+    return "'" + engine::Printable(text) + "'";
 }
 
 // Cuts a byte stream into lines within the limits and parses each as it completes.
 class ScriptReader {
   public:
-    ScriptReader(const std::string& fileName, std::string& error)
-        : _fileName(fileName), _error(error) {}
+    ScriptReader(const std::string& fileName, std::string& error, glm::vec2 screen)
+        : _fileName(fileName), _error(error), _screen(screen) {}
 
     // False once an error is in `error`; later bytes are not looked at.
     bool Feed(std::string_view bytes) {
         for (char byte : bytes) {
             if (++_bytes > Script::kMaxBytes)
-                return Fail(Printable(_fileName) + ": the script is larger than " +
+                return Fail(engine::Printable(_fileName) + ": the script is larger than " +
                             std::to_string(Script::kMaxBytes) + " bytes");
             if (byte == '\n') {
                 if (!EndLine()) return false;
@@ -70,7 +70,7 @@ class ScriptReader {
         return false;
     }
     bool FailAt(int lineNo, const std::string& what) {
-        return Fail(Printable(_fileName) + ":" + std::to_string(lineNo) + ": " + what);
+        return Fail(engine::Printable(_fileName) + ":" + std::to_string(lineNo) + ": " + what);
     }
 
     bool EndLine() {
@@ -92,7 +92,7 @@ class ScriptReader {
         if (!ParseNumber(words[0], c.time) || c.time < 0)
             return fail(Quoted(words[0]) + " is not a time in seconds");
         if (c.time < _lastTime)
-            return fail("time " + Printable(words[0]) + " comes before the line above it");
+            return fail("time " + engine::Printable(words[0]) + " comes before the line above it");
         _lastTime = c.time;
         if (words.size() < 2) return fail("a time needs a command after it");
         const std::string_view cmd = words[1];
@@ -107,12 +107,12 @@ class ScriptReader {
             c.kind = ScriptCommand::Kind::Tap;
             c.pixel = {static_cast<float>(x), static_cast<float>(y)};
             // Checked as the float it is fed as: 719.9999999 rounds to 720.
-            if (!(c.pixel.x >= 0 && c.pixel.x < kHeadlessScreen.x && c.pixel.y >= 0 &&
-                  c.pixel.y < kHeadlessScreen.y))
-                return fail("tap " + Printable(words[2]) + " " + Printable(words[3]) +
-                            " is off the screen: 0 <= x < " +
-                            std::to_string(static_cast<int>(kHeadlessScreen.x)) + ", 0 <= y < " +
-                            std::to_string(static_cast<int>(kHeadlessScreen.y)));
+            if (!(c.pixel.x >= 0 && c.pixel.x < _screen.x && c.pixel.y >= 0 &&
+                  c.pixel.y < _screen.y))
+                return fail("tap " + engine::Printable(words[2]) + " " +
+                            engine::Printable(words[3]) + " is off the screen: 0 <= x < " +
+                            std::to_string(static_cast<int>(_screen.x)) + ", 0 <= y < " +
+                            std::to_string(static_cast<int>(_screen.y)));
         } else if (cmd == "click") {
             if (args != 1) return fail("click needs one object path: click <path>");
             c.kind = ScriptCommand::Kind::Click;
@@ -130,6 +130,7 @@ class ScriptReader {
 
     const std::string& _fileName;
     std::string& _error;
+    glm::vec2 _screen;
     Script _script;
     std::string _line;
     size_t _bytes = 0;
@@ -140,30 +141,30 @@ class ScriptReader {
 }  // namespace
 
 std::optional<Script> Script::Parse(std::string_view text, const std::string& fileName,
-                                    std::string& error) {
-    ScriptReader reader(fileName, error);
+                                    std::string& error, glm::vec2 screen) {
+    ScriptReader reader(fileName, error, screen);
     if (!reader.Feed(text)) return std::nullopt;
     return reader.Finish();
 }
 
-std::optional<Script> Script::Load(const std::string& path, std::string& error) {
+std::optional<Script> Script::Load(const std::string& path, std::string& error, glm::vec2 screen) {
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored)) {
-        error = Printable(path) + ": cannot read the script (it is a folder)";
+        error = engine::Printable(path) + ": cannot read the script (it is a folder)";
         return std::nullopt;
     }
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
                                                          std::fclose);
     if (!file) {
-        error = Printable(path) + ": cannot read the script (" + std::strerror(errno) + ")";
+        error = engine::Printable(path) + ": cannot read the script (" + std::strerror(errno) + ")";
         return std::nullopt;
     }
-    ScriptReader reader(path, error);
+    ScriptReader reader(path, error, screen);
     char chunk[16384];
     while (size_t n = std::fread(chunk, 1, sizeof chunk, file.get()))
         if (!reader.Feed({chunk, n})) return std::nullopt;
     if (std::ferror(file.get())) {
-        error = Printable(path) + ": cannot read the script (" + std::strerror(errno) + ")";
+        error = engine::Printable(path) + ": cannot read the script (" + std::strerror(errno) + ")";
         return std::nullopt;
     }
     return reader.Finish();

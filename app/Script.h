@@ -9,7 +9,8 @@
 
 namespace app {
 
-// The screen a headless run plays on, in pixels with the origin bottom left.
+// The screen a headless run plays on unless --screen says otherwise, in pixels with the
+// origin bottom left.
 inline constexpr glm::vec2 kHeadlessScreen{720.0f, 1280.0f};
 
 // One line of a headless input script: `<seconds> <command> [arguments]`.
@@ -33,12 +34,14 @@ struct Script {
     std::vector<ScriptCommand> commands;
 
     // Parses text; on error returns nullopt with "<fileName>:<line>: <what>" in error. A
-    // leading UTF-8 byte-order mark is skipped. Outside text in messages is escaped.
+    // leading UTF-8 byte-order mark is skipped. Outside text in messages is escaped. Taps
+    // must lie on a screen of `screen` pixels.
     static std::optional<Script> Parse(std::string_view text, const std::string& fileName,
-                                       std::string& error);
+                                       std::string& error, glm::vec2 screen = kHeadlessScreen);
     // Reads and parses a file as a stream, stopping at the first error; a file that cannot
     // be read, or is larger than the limits, is an error too.
-    static std::optional<Script> Load(const std::string& path, std::string& error);
+    static std::optional<Script> Load(const std::string& path, std::string& error,
+                                      glm::vec2 screen = kHeadlessScreen);
 };
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/services/EventTrace.h"
+#include "engine/ui/Screen.h"
 
 namespace app {
 
@@ -24,11 +25,11 @@ void ScriptPlayer::Run(const ScriptCommand& c, double frameTime, engine::Input& 
     switch (c.kind) {
         case Kind::Hold:
             trace("input", {{"command", "hold"}, {"line", c.line}});
-            input.FeedPointerDown(kScreenCentre);
+            input.FeedPointerDown(engine::Screen::size() * 0.5f);
             break;
         case Kind::Release:
             trace("input", {{"command", "release"}, {"line", c.line}});
-            input.FeedPointerUp(kScreenCentre);
+            input.FeedPointerUp(engine::Screen::size() * 0.5f);
             break;
         case Kind::Tap:
             trace("input",

@@ -14,15 +14,14 @@ class Input;
 namespace app {
 
 // Feeds a script's commands to the engine's input, each before the first frame whose time
-// reaches the command's time. Holds press at the screen's centre. Each command is traced
-// with the frame it takes effect in: the one after the scene clock's frameCount, at frameTime.
+// reaches the command's time. Holds press at the centre of the screen as it is then. Each command
+// is traced with the frame it takes effect in: the one after the scene clock's frameCount, at
+// frameTime.
 class ScriptPlayer {
   public:
     // Finds the centre, in pixels, of the UI object at a path under the canvas; nullopt
     // when there is no such object at that moment.
     using Locator = std::function<std::optional<glm::vec2>(const std::string& path)>;
-
-    static constexpr glm::vec2 kScreenCentre{kHeadlessScreen.x / 2, kHeadlessScreen.y / 2};
 
     ScriptPlayer(Script script, Locator locate)
         : _script(std::move(script)), _locate(std::move(locate)) {}

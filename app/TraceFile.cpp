@@ -4,13 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if __has_include(<linux/magic.h>)
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
-#include "app/Printable.h"
 #include "app/ProtectedFiles.h"
+#include "engine/core/Printable.h"
 #include "engine/services/EventTrace.h"
 
 namespace app {
@@ -23,6 +28,22 @@ mode_t CreationMode() {
     return 0666 & ~mask;
 }
 
+// The kernel's views of processes and devices look like files but are not ones: writing
+// there could change the running system (/proc/self/mem is this process's memory).
+const char* KernelFileSystem(const std::string& path) {
+#if !defined(PROC_SUPER_MAGIC)
+    (void)path;  // the browser's files have no kernel behind them
+    return nullptr;
+#else
+    struct statfs info {};
+    const fs::path where = fs::absolute(path).parent_path();
+    if (::statfs(path.c_str(), &info) != 0 && ::statfs(where.c_str(), &info) != 0) return nullptr;
+    if (info.f_type == PROC_SUPER_MAGIC) return "/proc";
+    if (info.f_type == SYSFS_MAGIC) return "/sys";
+    return nullptr;
+#endif
+}
+
 }  // namespace
 
 TraceFile::~TraceFile() {
@@ -32,9 +53,14 @@ TraceFile::~TraceFile() {
 
 bool TraceFile::Open(const std::string& path, const ProtectedFiles& protectedFiles,
                      std::string& error) {
-    const std::string shown = Printable(path);
+    const std::string shown = engine::Printable(path);
     if (auto conflict = protectedFiles.Conflict(path)) {
         error = shown + ": refusing to write the trace there: " + *conflict;
+        return false;
+    }
+    if (const char* system = KernelFileSystem(path)) {
+        error = shown + ": refusing to write the trace there: it is in " + system +
+                ", the kernel's view of the running system, not a file";
         return false;
     }
     struct stat info {};
@@ -85,11 +111,11 @@ bool TraceFile::Close(std::string& error) {
     bool ok = !_writeFailed;
     if (std::fclose(_file) != 0) ok = false;
     _file = nullptr;
-    if (!ok) error = Printable(_path) + ": the trace could not be written completely";
+    if (!ok) error = engine::Printable(_path) + ": the trace could not be written completely";
     // What was written is kept even when incomplete: it shows how far the run got.
     if (!_temporary.empty() && std::rename(_temporary.c_str(), _target.c_str()) != 0) {
-        error = Printable(_path) + ": cannot put the trace in place (" + std::strerror(errno) +
-                "); it is in " + Printable(_temporary);
+        error = engine::Printable(_path) + ": cannot put the trace in place (" +
+                std::strerror(errno) + "); it is in " + engine::Printable(_temporary);
         ok = false;
     }
     _temporary.clear();

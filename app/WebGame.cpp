@@ -1,15 +1,19 @@
 #include "app/WebGame.h"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
 #include "app/WindowGame.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Window.h"
+#include "engine/services/Haptics.h"
 #include "engine/store/OpenPlayerStore.h"
 #include "engine/ui/Screen.h"
 
@@ -57,6 +61,9 @@ std::string StoreStamp(const std::string& dataDir) {
 
 std::string g_storeStamp;
 
+WebDriver* g_driver = nullptr;
+long long g_framesDrawn = 0;
+
 }  // namespace
 
 WebDriver::WebDriver(const Options& options) : _options(options) {}
@@ -67,14 +74,59 @@ void WebDriver::SetSafeAreaInsets(float top, float right, float bottom, float le
     g_insets = {top, right, bottom, left, pageWidth};
 }
 
+void WebDriver::SetVisible(bool visible) {
+    if (!g_driver) return;
+    if (visible) {
+        // Away time is no game time: the next frame is measured from now.
+        g_driver->_last = emscripten_get_now();
+        emscripten_resume_main_loop();
+    } else {
+        emscripten_pause_main_loop();
+    }
+}
+
+long long WebDriver::framesDrawn() {
+    return g_framesDrawn;
+}
+
+double WebDriver::gameTime() {
+    return g_driver && g_driver->_scene ? g_driver->_scene->clock().time : 0.0;
+}
+
+// The canvas's drawing buffer: the page's pixels, but never wider than the picture the game
+// draws, which the browser then scales to the page: a 3x phone fills two fifths of the pixels.
+void WebDriver::FitCanvas() {
+    double cssWidth = 0, cssHeight = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) !=
+            EMSCRIPTEN_RESULT_SUCCESS ||
+        cssWidth <= 0 || cssHeight <= 0)
+        return;
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const double pixels = cssWidth * ratio;
+    const double scale = ratio * std::min(1.0, double(engine::Screen::resolutionWidth) / pixels);
+    const int width = std::max(1, int(std::lround(cssWidth * scale)));
+    const int height = std::max(1, int(std::lround(cssHeight * scale)));
+    int now = 0, nowHeight = 0;
+    emscripten_get_canvas_element_size("#canvas", &now, &nowHeight);
+    if (now != width || nowHeight != height)
+        emscripten_set_canvas_element_size("#canvas", width, height);
+}
+
 int WebDriver::Run(engine::Scene& scene, const std::function<void(double)>& feed) {
     _feed = feed;
+    _scene = &scene;
     _frames = std::make_unique<WindowFrames>(_options, scene, _feed);
     engine::WindowSettings settings;
     settings.vsync = true;  // the browser's animation frames
     if (!_frames->Open(settings)) return 1;
     _frames->onPicture = ApplySafeArea;
     _frames->finishDrawing = _benchmarkFrames > 0;
+    engine::Haptics::SetBackend([] {
+        EM_ASM({
+            if (Module.vibrate) Module.vibrate();
+        });
+    });
+    g_driver = this;
     g_storeStamp = StoreStamp(_options.dataDir);
     _last = emscripten_get_now();
     // The call does not return: the browser runs Frame each animation frame, and what the
@@ -89,10 +141,13 @@ void WebDriver::Frame() {
     double dt = std::clamp((now - _last) / 1000.0, 1e-4, double(engine::Time::maximumDeltaTime));
     if (_benchmarkFrames > 0) dt = 1.0 / 60.0;
     _last = now;
+    FitCanvas();
     if (!_frames->Step(dt)) {
         emscripten_cancel_main_loop();
         return;
     }
+    // The page's loading time ends with the first picture.
+    if (++g_framesDrawn == 1) EM_ASM({ Module.firstFrameAt = performance.now(); });
     if (_benchmarkFrames > 0) Measured(emscripten_get_now() - now);
     // A frame that committed to the store writes it through to the browser's storage.
     std::string stamp = StoreStamp(_options.dataDir);

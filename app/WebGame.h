@@ -17,6 +17,11 @@ class WindowFrames;
 // area (SetSafeAreaInsets) is the screen's. After every frame in which the store was
 // written, the store's folder is written through to the browser's storage.
 //
+// A hidden page (SetVisible(false)) runs and draws nothing: the frames stop, and the first one
+// after it is shown again advances the clock by one frame, not by the time it was away.
+// The drawing buffer is the picture's own size at most (the page scales it up), and the
+// game's haptic pulses reach the page's vibration call.
+//
 // Run does not return in a browser: the page's frames go on until it is closed, with the
 // game's setup kept alive on the stack.
 class WebDriver : public FrameDriver {
@@ -30,6 +35,13 @@ class WebDriver : public FrameDriver {
     static void SetSafeAreaInsets(float top, float right, float bottom, float left,
                                   float pageWidth);
 
+    // The page was hidden or shown again (the page's visibilitychange).
+    static void SetVisible(bool visible);
+    // Frames drawn since the page opened, for the page's own test.
+    static long long framesDrawn();
+    // The game's clock (seconds of game time since it started), likewise.
+    static double gameTime();
+
     // The benchmark page: `frames` frames of exactly 1/60 s after a second of warming up,
     // each timed from its start to the end of its drawing; then the page's
     // Module.benchmark gets their median and 99th percentile in milliseconds.
@@ -37,9 +49,11 @@ class WebDriver : public FrameDriver {
 
   private:
     void Frame();
+    void FitCanvas();
     void Measured(double milliseconds);
     const Options& _options;
     std::function<void(double)> _feed;
+    engine::Scene* _scene = nullptr;
     std::unique_ptr<WindowFrames> _frames;
     double _last = 0.0;
     int _benchmarkFrames = 0;

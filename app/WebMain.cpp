@@ -3,12 +3,31 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <string_view>
 
 #include "app/HeadlessGame.h"
 #include "app/Options.h"
 #include "app/WebGame.h"
+#include "engine/core/GameObject.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "game/core/RootManager.h"
 #include "game/data/PlayerPreferences.h"
+#include "game/ui/GUIManager.h"
+
+namespace {
+
+const engine::GameObject* FindActive(const engine::GameObject& at, std::string_view name) {
+    for (const auto& child : at.children()) {
+        if (!child->activeInHierarchy()) continue;
+        if (child->name == name) return child.get();
+        if (const engine::GameObject* below = FindActive(*child, name)) return below;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -23,6 +42,41 @@ EMSCRIPTEN_KEEPALIVE const char* railleap_progress() {
     static char text[64];
     const game::PlayerPreferences& prefs = game::PlayerPreferences::Instance();
     std::snprintf(text, sizeof text, "level %d coins %d", prefs.GetLevel(), prefs.GetCoins());
+    return text;
+}
+
+// The page could not keep the store in the browser's storage: 0, a write was refused (a full
+// quota); 1, the saved store could not be read, so the page keeps it untouched and this run
+// is not saved. The game shows the player its notice. Called once the game runs.
+EMSCRIPTEN_KEEPALIVE void railleap_store_notice(int what) {
+    game::PlayerPreferences::Instance().AddNotice(what == 0 ? engine::StoreNotice::NotSaved
+                                                            : engine::StoreNotice::CannotSave);
+}
+
+// The page was hidden (0) or shown again (1).
+EMSCRIPTEN_KEEPALIVE void railleap_set_visible(int visible) {
+    app::WebDriver::SetVisible(visible != 0);
+}
+
+// For the page's own test: frames drawn so far, and the game's clock in seconds.
+EMSCRIPTEN_KEEPALIVE double railleap_frames_drawn() {
+    return double(app::WebDriver::framesDrawn());
+}
+EMSCRIPTEN_KEEPALIVE double railleap_game_time() {
+    return app::WebDriver::gameTime();
+}
+
+// For the same: the centre of the first active interface object named `name` under the
+// canvas, in pixels from the bottom left, "x y"; "" when there is none.
+EMSCRIPTEN_KEEPALIVE const char* railleap_ui_point(const char* name) {
+    static char text[64];
+    text[0] = 0;
+    game::GUIManager* ui = game::RootManager::uiManager.get();
+    const engine::GameObject* found = ui ? FindActive(ui->gameObject(), name) : nullptr;
+    if (found) {
+        const glm::vec2 at = engine::PixelRectOf(*found).center();
+        std::snprintf(text, sizeof text, "%g %g", at.x, at.y);
+    }
     return text;
 }
 

@@ -1,7 +1,6 @@
 #include "app/WindowGame.h"
 
 #include "app/LevelWatcher.h"
-#include "app/Printable.h"
 #include "app/RunControl.h"
 
 #include <fcntl.h>
@@ -19,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessHost.h"
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -53,12 +53,15 @@ int CountObjects(const engine::GameObject& go) {
     return n;
 }
 
-// The picture is the resolution's width wide and shaped like the window, so nothing is cut or
-// stretched; a phone-shaped window gives the 720 x 1280 the interface is made for.
+// The picture is shaped like the window, so nothing is cut or stretched, with the asked
+// resolution's short side as its own: a phone-shaped window gives the 720 x 1280 the
+// interface is made for, a landscape one 720 pixels tall.
 glm::ivec2 PictureSizeFor(glm::ivec2 window) {
-    int width = std::clamp(engine::Screen::resolutionWidth, 64, 4096);
-    float aspect = float(window.y) / float(std::max(window.x, 1));
-    return {width, std::clamp(int(std::lround(float(width) * aspect)), 64, 8192)};
+    const int shortSide = std::clamp(engine::Screen::resolutionShortSide(), 64, 4096);
+    const glm::ivec2 w{std::max(window.x, 1), std::max(window.y, 1)};
+    const float k = float(shortSide) / float(std::min(w.x, w.y));
+    return {std::clamp(int(std::lround(float(w.x) * k)), 64, 8192),
+            std::clamp(int(std::lround(float(w.y) * k)), 64, 8192)};
 }
 
 // The default sound device, or silence with one line on stderr. The sound libraries'
@@ -91,7 +94,7 @@ std::unique_ptr<engine::SceneRenderer> MakeRenderer(const char* failure) {
     try {
         return std::make_unique<engine::SceneRenderer>();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "railleap: %s: %s\n", failure, e.what());
+        std::fprintf(stderr, "railleap: %s: %s\n", failure, engine::Printable(e.what()).c_str());
         return nullptr;
     }
 }
@@ -178,7 +181,7 @@ void WindowFrames::WatchLevels(double dt, bool now) {
     _sinceLevelsPolled = 0.0;
     std::string notice;
     for (const std::string& line : _levels->Poll()) {
-        std::fprintf(stderr, "railleap: %s\n", Printable(line).c_str());
+        std::fprintf(stderr, "railleap: %s\n", engine::Printable(line).c_str());
         notice += (notice.empty() ? "" : " / ") + line;
     }
     if (!notice.empty()) _overlay->Notice(notice, kNoticeSeconds);
@@ -189,6 +192,7 @@ void WindowFrames::WatchLevels(double dt, bool now) {
 int WindowDriver::Run(engine::Scene& scene, const std::function<void(double)>& feed) {
     engine::WindowSettings settings;
     settings.vsync = engine::Screen::vSyncCount > 0;
+    if (_options.screen) settings.size = {_options.screen->width, _options.screen->height};
     WindowFrames frames(_options, scene, feed);
     if (!frames.Open(settings)) return 1;
 
@@ -228,8 +232,8 @@ int ScreenshotDriver::Run(engine::Scene& scene, const std::function<void(double)
     UseFont(_options);
     std::unique_ptr<engine::SceneRenderer> renderer = MakeRenderer("cannot take a screenshot");
     if (!renderer) return 1;
-    renderer->SetPictureSize(
-        {engine::Screen::resolutionWidth, engine::Screen::resolutionWidth * 16 / 9});
+    // The picture is the headless screen itself (--screen, 720 x 1280 by default).
+    renderer->SetPictureSize({engine::Screen::width, engine::Screen::height});
     engine::Screen::SetSize(renderer->pictureSize().x, renderer->pictureSize().y);
     const double at = _options.at ? *_options.at : 0.0;
     engine::HeadlessHost host(scene);

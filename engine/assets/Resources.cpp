@@ -159,6 +159,30 @@ std::optional<fs::path> Resources::Locate(std::string_view path, std::string_vie
     return file;
 }
 
+std::optional<fs::path> Resources::LocateBeside(std::string_view file, std::string_view relative,
+                                                bool* outside) {
+    auto missing = [&](bool left) -> std::optional<fs::path> {
+        if (outside) *outside = left;
+        return std::nullopt;
+    };
+    // Absolute, drive-lettered, schemed ("file:", "http:") or Windows-separated names never
+    // resolve: a model only reaches files beside it.
+    if (relative.empty() || relative.front() == '/' ||
+        relative.find_first_of(std::string_view("\\\0:", 3)) != std::string_view::npos)
+        return missing(true);
+    fs::path within =
+        (fs::path(std::string(file)).parent_path() / std::string(relative)).lexically_normal();
+    if (within.empty() || within.is_absolute() || *within.begin() == "..") return missing(true);
+    fs::path root = Root();
+    fs::path found = root / within;
+    std::error_code ec;
+    if (!fs::is_regular_file(found, ec)) return missing(false);
+    fs::path canonicalRoot = fs::canonical(root, ec);
+    if (ec || !Inside(canonicalRoot, found)) return missing(true);
+    if (outside) *outside = false;
+    return found;
+}
+
 std::optional<AssetKind> Resources::JsonKind(std::string_view path) {
     auto file = Locate(path, ".json");
     if (!file) return std::nullopt;
@@ -228,7 +252,8 @@ std::shared_ptr<const GameObject> Resources::LoadTemplate(std::string_view path)
     }
 }
 
-std::shared_ptr<const GameObject> Resources::ReloadTemplate(std::string_view path) {
+std::shared_ptr<const GameObject> Resources::ReloadTemplate(std::string_view path,
+                                                            const TemplateCheck& check) {
     auto& assets = cache().assets;
     const std::pair<AssetKind, std::string> key{AssetKind::Template, std::string(path)};
     auto it = assets.find(key);
@@ -240,6 +265,9 @@ std::shared_ptr<const GameObject> Resources::ReloadTemplate(std::string_view pat
     try {
         auto fresh = LoadTemplate(path);
         if (!fresh) restore();
+        if (fresh && check)
+            if (std::string fault = check(*fresh); !fault.empty())
+                throw LoadError(FileName(path, AssetKind::Template), fresh->name, "", fault);
         return fresh;
     } catch (...) {
         restore();

@@ -53,6 +53,14 @@ class Resources {
     // The file of a resource path with this extension (".png"), when it is inside the root.
     static std::optional<std::filesystem::path> Locate(std::string_view path,
                                                        std::string_view extension);
+    // A file that a resource file names relative to its own folder (a model's buffers and
+    // pictures): `file` is the naming file's root-relative name ("Models/Crate.gltf"),
+    // `relative` a "/"-separated path that may climb with "..". nullopt when it is missing,
+    // absolute, has a backslash, a NUL or a scheme ("file:"), or lies outside the root
+    // (also through a symlink); `outside` then tells whether it left the root.
+    static std::optional<std::filesystem::path> LocateBeside(std::string_view file,
+                                                             std::string_view relative,
+                                                             bool* outside = nullptr);
     // What a JSON resource holds, without building it; nullopt when there is no JSON file.
     static std::optional<AssetKind> JsonKind(std::string_view path);
     // The bytes of a located file; throws LoadError naming name when it cannot be read or is
@@ -63,9 +71,12 @@ class Resources {
     // a file loaded for one of its fields names the chain of files that led there.
     static std::shared_ptr<const GameObject> LoadTemplate(std::string_view path);
     // Reads a template's file again, bypassing the cache: the new tree replaces the cached
-    // one for every later load. When the file is now malformed (LoadError) or gone (nullptr)
-    // the cached tree stays as it was. Templates it refers to are not read again.
-    static std::shared_ptr<const GameObject> ReloadTemplate(std::string_view path);
+    // one for every later load. When the file is now malformed (LoadError), gone (nullptr) or
+    // refused by `check` (a LoadError with the reason it returns, when not empty) the cached
+    // tree stays as it was. Templates it refers to are not read again.
+    using TemplateCheck = std::function<std::string(const GameObject&)>;
+    static std::shared_ptr<const GameObject> ReloadTemplate(std::string_view path,
+                                                            const TemplateCheck& check = {});
     static std::shared_ptr<const Material> LoadMaterial(std::string_view path);
     static std::shared_ptr<const Sprite> LoadSprite(std::string_view path);
     static std::shared_ptr<const AudioClip> LoadAudioClip(std::string_view path);

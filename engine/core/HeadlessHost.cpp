@@ -23,7 +23,7 @@ long long HeadlessHost::RunSeconds(double seconds) {
     if (!(seconds > 0.0)) return 0;  // also NaN
     const double frames = std::floor(seconds * 60.0 + 1e-6);
     // Beyond what a long long counts, run until stopped rather than overflow.
-    if (frames >= 9.0e18) return RunFrames(-1);
+    if (frames >= kMaxFrames) return RunFrames(-1);
     return RunFrames(static_cast<long long>(frames));
 }
 

@@ -10,6 +10,9 @@ class Scene;
 class HeadlessHost {
   public:
     static constexpr double kFrameTime = 1.0 / 60.0;
+    // The most frames a run counts (a long long holds them); seconds past that run until
+    // stopped.
+    static constexpr double kMaxFrames = 9.0e18;
 
     explicit HeadlessHost(Scene& scene) : _scene(scene) {}
 

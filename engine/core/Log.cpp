@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/DetailedError.h"
+#include "engine/core/Printable.h"
 
 namespace engine {
 namespace {
@@ -14,7 +15,10 @@ int& errors() {
     static int n = 0;
     return n;
 }
-void Emit(std::string_view prefix, std::string_view message) {
+// Messages carry names and text from data files, so every one is made printable here: a
+// key with a control byte or a broken UTF-8 name cannot reach the terminal raw.
+void Emit(std::string_view prefix, std::string_view raw) {
+    const std::string message = Printable(raw);
     if (sink()) {
         sink()(message);
         return;

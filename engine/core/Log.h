@@ -8,7 +8,8 @@
 namespace engine {
 
 // Errors from outside input and from game code that the frame loop caught. They go to
-// stderr unless a sink is set (tests set one to check and silence them).
+// stderr unless a sink is set (tests set one to check and silence them), made printable
+// first (engine::Printable), since they quote names and text from data files.
 class Log {
   public:
     using Sink = std::function<void(std::string_view message)>;

@@ -66,6 +66,16 @@ glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
     return {pixels.x, pixels.y, depth};
 }
 
+glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen) const {
+    const glm::vec2 ndc = glm::vec2(screen) / screenSize() * 2.0f - 1.0f;
+    const float tanHalf = std::tan(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)) * 0.5f);
+    const float aspect = screenSize().x / screenSize().y;
+    // In the camera's own space x is right, y up and z forward.
+    const glm::vec3 own{ndc.x * tanHalf * aspect * screen.z, ndc.y * tanHalf * screen.z, screen.z};
+    const Transform& t = transform();
+    return t.position() + t.rotation() * own;
+}
+
 void Camera::OnEnable() {
     if (Scene* scene = gameObject().scene()) scene->System<RenderWorld>().Add(*this);
 }

@@ -42,6 +42,9 @@ class Camera : public Behaviour {
     // Pixels from the bottom-left corner of the screen; z is the distance in front of the
     // camera (negative behind it).
     glm::vec3 WorldToScreenPoint(glm::vec3 world) const;
+    // The world point shown at pixel (x, y), z in front of the camera: the inverse of
+    // WorldToScreenPoint.
+    glm::vec3 ScreenToWorldPoint(glm::vec3 screen) const;
 };
 
 }  // namespace engine

@@ -1,5 +1,5 @@
-// Lets templates come from glTF binaries: "Models/Figure" loads Models/Figure.glb as a
-// template whose objects are the model's nodes.
+// Lets templates come from glTF models: "Models/Figure" loads Models/Figure.glb (or .gltf)
+// as a template whose objects are the model's nodes.
 #include <memory>
 #include <string>
 
@@ -76,7 +76,11 @@ std::unique_ptr<GameObject> Import(const std::string& bytes, const std::string& 
     return root;
 }
 
-[[maybe_unused]] const bool registered = Resources::RegisterTemplateImporter(".glb", Import);
+[[maybe_unused]] const bool registered = [] {
+    for (const char* ext : GltfReader::kExtensions)
+        Resources::RegisterTemplateImporter(ext, Import);
+    return true;
+}();
 
 }  // namespace
 }  // namespace engine

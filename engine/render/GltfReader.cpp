@@ -3,12 +3,16 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
 
 #include "engine/assets/LoadError.h"
+#include "engine/core/Log.h"
+#include "engine/render/GltfInput.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 namespace engine {
 namespace {
@@ -176,41 +180,125 @@ class Reader {
     const std::string& _file;
 };
 
-bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int,
-               const unsigned char*, int, void*) {
-    return true;  // textures are not used: colours come from materials and vertices
+// A primitive's corners as a triangle list: strips and fans are unrolled, their degenerate
+// joins (two corners alike) dropped.
+std::vector<uint32_t> Triangles(int mode, const std::vector<uint32_t>& idx) {
+    if (mode == TINYGLTF_MODE_TRIANGLES) return idx;
+    std::vector<uint32_t> out;
+    if (idx.size() < 3) return out;
+    out.reserve((idx.size() - 2) * 3);
+    for (size_t i = 0; i + 2 < idx.size(); ++i) {
+        uint32_t a, b, c;
+        if (mode == TINYGLTF_MODE_TRIANGLE_FAN) {
+            a = idx[i + 1], b = idx[i + 2], c = idx[0];
+        } else if (i % 2 == 0) {
+            a = idx[i], b = idx[i + 1], c = idx[i + 2];
+        } else {  // every other triangle of a strip turns the other way
+            a = idx[i + 1], b = idx[i], c = idx[i + 2];
+        }
+        if (a == b || b == c || a == c) continue;
+        out.insert(out.end(), {a, b, c});
+    }
+    return out;
 }
-bool NoFile(const std::string&, void*) {
-    return false;
+
+const char* ModeName(int mode) {
+    switch (mode) {
+        case TINYGLTF_MODE_POINTS:
+            return "points";
+        case TINYGLTF_MODE_LINE:
+        case TINYGLTF_MODE_LINE_LOOP:
+        case TINYGLTF_MODE_LINE_STRIP:
+            return "lines";
+    }
+    return "of an unknown kind";
 }
-std::string SameName(const std::string& p, void*) {
+
+TextureWrap Wrap(int gl) {
+    switch (gl) {
+        case TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE:
+            return TextureWrap::Clamp;
+        case TINYGLTF_TEXTURE_WRAP_MIRRORED_REPEAT:
+            return TextureWrap::Mirror;
+    }
+    return TextureWrap::Repeat;
+}
+
+// A base-colour picture's placing on a part: which uv set, and the transform of
+// KHR_texture_transform (offset, then rotation, then scale, as a 3 x 3 on uv).
+struct UvPlacing {
+    int set = 0;
+    glm::mat3 transform{1.0f};
+};
+
+UvPlacing Placing(const tinygltf::TextureInfo& info) {
+    UvPlacing p;
+    p.set = info.texCoord;
+    auto ext = info.extensions.find("KHR_texture_transform");
+    if (ext == info.extensions.end() || !ext->second.IsObject()) return p;
+    const tinygltf::Value& t = ext->second;
+    auto pair = [&](const char* key, glm::vec2 fallback) {
+        const tinygltf::Value& v = t.Get(key);
+        if (!v.IsArray() || v.ArrayLen() != 2 || !v.Get(0).IsNumber() || !v.Get(1).IsNumber())
+            return fallback;
+        return glm::vec2(float(v.Get(0).GetNumberAsDouble()), float(v.Get(1).GetNumberAsDouble()));
+    };
+    const glm::vec2 offset = pair("offset", {0, 0}), scale = pair("scale", {1, 1});
+    const float r = t.Get("rotation").IsNumber() ? float(t.Get("rotation").GetNumberAsDouble()) : 0;
+    if (t.Get("texCoord").IsInt()) p.set = t.Get("texCoord").GetNumberAsInt();
+    const glm::mat3 move(1, 0, 0, 0, 1, 0, offset.x, offset.y, 1);
+    const glm::mat3 turn(std::cos(r), std::sin(r), 0, -std::sin(r), std::cos(r), 0, 0, 0, 1);
+    const glm::mat3 stretch(scale.x, 0, 0, 0, scale.y, 0, 0, 0, 1);
+    p.transform = move * turn * stretch;
     return p;
 }
-bool NoRead(std::vector<unsigned char>*, std::string* err, const std::string&, void*) {
-    if (err) *err = "a model must keep its data inside the .glb file";
-    return false;
+
+// A part without normals is shaded flat, as glTF asks: each triangle gets corners of its
+// own with its face's normal. `idx` (relative to `base`, in the file's winding) then counts
+// through them.
+void FlatNormals(Mesh& mesh, uint32_t base, std::vector<uint32_t>& idx) {
+    std::vector<Vertex> corners;
+    corners.reserve(idx.size());
+    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+        const Vertex* v[3] = {&mesh.vertices[base + idx[i]], &mesh.vertices[base + idx[i + 1]],
+                              &mesh.vertices[base + idx[i + 2]]};
+        // Positions are already mirrored, which turns the cross product round.
+        glm::vec3 face =
+            -glm::cross(v[1]->position - v[0]->position, v[2]->position - v[0]->position);
+        const float length = glm::length(face);
+        for (const Vertex* corner : v) {
+            corners.push_back(*corner);
+            if (length > 0.0f) corners.back().normal = face / length;
+        }
+    }
+    mesh.vertices.resize(base);
+    mesh.vertices.insert(mesh.vertices.end(), corners.begin(), corners.end());
+    for (uint32_t i = 0; i < idx.size(); ++i)
+        idx[i] = i;
 }
-bool NoWrite(std::string*, const std::string&, const std::vector<unsigned char>&, void*) {
-    return false;
+
+// A node's matrix as position, rotation and scale. A matrix that mirrors (its determinant
+// is negative) keeps the mirror as a negative x scale.
+void Decompose(const glm::mat4& mat, GltfModel::Node& node) {
+    node.position = glm::vec3(mat[3]);
+    glm::mat3 m(mat);
+    node.scale = {glm::length(m[0]), glm::length(m[1]), glm::length(m[2])};
+    if (glm::determinant(m) < 0.0f) node.scale.x = -node.scale.x;
+    for (int c = 0; c < 3; ++c)
+        m[c] /= (std::abs(node.scale[c]) > 1e-12f ? node.scale[c] : 1e-12f);
+    node.rotation = glm::normalize(glm::quat_cast(m));
 }
 
 }  // namespace
 
 GltfModel GltfReader::Read(const std::string& bytes, const std::string& file) {
-    tinygltf::TinyGLTF loader;
-    loader.SetImageLoader(SkipImage, nullptr);
-    // Only the bytes given are read: a model never reaches other files.
-    loader.SetFsCallbacks({NoFile, SameName, NoRead, NoWrite, nullptr});
+    GltfInput input(bytes, file);
     tinygltf::Model m;
-    std::string err, warn;
-    if (bytes.size() > 0xffffffffu) throw LoadError(file, "", "", "the model file is too large");
-    if (!loader.LoadBinaryFromMemory(&m, &err, &warn,
-                                     reinterpret_cast<const unsigned char*>(bytes.data()),
-                                     unsigned(bytes.size())))
-        throw LoadError(file, "", "", "not a readable glTF binary: " + (err.empty() ? warn : err));
+    input.Load(m);
     Reader r(m, file);
     GltfModel out;
 
+    bool warnedJoints = false;
     std::map<std::string, int> meshNames;
     for (auto& mesh : m.meshes)
         ++meshNames[mesh.name];
@@ -219,6 +307,10 @@ GltfModel GltfReader::Read(const std::string& bytes, const std::string& file) {
     for (auto& skin : m.skins) {
         for (int j : skin.joints)
             if (j < 0 || size_t(j) >= m.nodes.size()) r.Fail("a skin joint is not a node");
+        if (skin.joints.size() > size_t(SkinnedMeshRenderer::kMaxBones))
+            r.Fail("skin \"" + skin.name + "\" has " + std::to_string(skin.joints.size()) +
+                   " joints; a body bends by at most " +
+                   std::to_string(SkinnedMeshRenderer::kMaxBones));
         out.skins.push_back(skin.joints);
     }
     std::vector<int> skinOfMesh(m.meshes.size(), -1);
@@ -235,8 +327,10 @@ GltfModel GltfReader::Read(const std::string& bytes, const std::string& file) {
             !src.name.empty() && meshNames[src.name] == 1 ? src.name : "#" + std::to_string(mi);
         std::vector<std::string> materials;
         for (auto& prim : src.primitives) {
-            if (prim.mode != TINYGLTF_MODE_TRIANGLES)
-                r.Fail("mesh \"" + mesh->name + "\" has a part that is not triangles");
+            if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != TINYGLTF_MODE_TRIANGLE_STRIP &&
+                prim.mode != TINYGLTF_MODE_TRIANGLE_FAN)
+                r.Fail("mesh \"" + mesh->name + "\" has a part of " + ModeName(prim.mode) +
+                       ", which this game does not draw: export triangles");
             auto pos = prim.attributes.find("POSITION");
             if (pos == prim.attributes.end())
                 r.Fail("mesh \"" + mesh->name + "\" has a part without positions");
@@ -249,10 +343,50 @@ GltfModel GltfReader::Read(const std::string& bytes, const std::string& file) {
                            " has another count than POSITION");
                 return r.Floats(it->second, width);
             };
+            const tinygltf::Material* mat =
+                prim.material >= 0 && size_t(prim.material) < m.materials.size()
+                    ? &m.materials[size_t(prim.material)]
+                    : nullptr;
+            std::shared_ptr<const Sprite> picture;
+            UvPlacing placing;
+            TextureWrap wrapU = TextureWrap::Repeat, wrapV = TextureWrap::Repeat;
+            bool blocky = false;
+            if (mat && mat->pbrMetallicRoughness.baseColorTexture.index >= 0) {
+                const auto& info = mat->pbrMetallicRoughness.baseColorTexture;
+                if (size_t(info.index) >= m.textures.size())
+                    r.Fail("material \"" + mat->name + "\" names a texture that is not there");
+                const tinygltf::Texture& t = m.textures[size_t(info.index)];
+                picture = input.Picture(t.source);
+                placing = Placing(info);
+                if (t.sampler >= 0 && size_t(t.sampler) < m.samplers.size()) {
+                    const tinygltf::Sampler& sampler = m.samplers[size_t(t.sampler)];
+                    wrapU = Wrap(sampler.wrapS);
+                    wrapV = Wrap(sampler.wrapT);
+                    blocky = sampler.magFilter == TINYGLTF_TEXTURE_FILTER_NEAREST;
+                }
+            }
+            const std::string uvName =
+                "TEXCOORD_" + std::to_string(picture ? std::clamp(placing.set, 0, 9) : 0);
             std::vector<float> p = attribute("POSITION", 3), n = attribute("NORMAL", 3),
-                               uv = attribute("TEXCOORD_0", 2), col = attribute("COLOR_0", 4),
+                               uv = attribute(uvName.c_str(), 2), col = attribute("COLOR_0", 4),
                                joints = attribute("JOINTS_0", 4),
                                weights = attribute("WEIGHTS_0", 4);
+            for (float f : p)
+                if (!std::isfinite(f))
+                    r.Fail("mesh \"" + mesh->name +
+                           "\" has a position that is not a finite number");
+            const size_t jointCount =
+                skinOfMesh[mi] >= 0 ? m.skins[size_t(skinOfMesh[mi])].joints.size() : 0;
+            for (float j : joints)
+                if (jointCount && (j < 0.0f || j >= float(jointCount)))
+                    r.Fail("mesh \"" + mesh->name + "\" names joint " + std::to_string(int64_t(j)) +
+                           " of a skin of " + std::to_string(jointCount));
+            if (prim.attributes.count("JOINTS_1") && !warnedJoints) {
+                warnedJoints = true;
+                Log::Warning(file + ": mesh \"" + mesh->name +
+                             "\" has more than four joints bending a corner; only the first "
+                             "four are used");
+            }
             if (!col.empty() && tinygltf::GetNumComponentsInType(
                                     uint32_t(r.Accessor(prim.attributes.at("COLOR_0")).type)) == 3)
                 for (size_t i = 0; i < count; ++i)
@@ -262,7 +396,10 @@ GltfModel GltfReader::Read(const std::string& bytes, const std::string& file) {
                 Vertex v;
                 v.position = Mirror(glm::make_vec3(&p[i * 3]));
                 if (!n.empty()) v.normal = Mirror(glm::make_vec3(&n[i * 3]));
-                if (!uv.empty()) v.uv = glm::make_vec2(&uv[i * 2]);
+                if (!uv.empty())
+                    v.uv = picture ? glm::vec2(placing.transform *
+                                               glm::vec3(glm::make_vec2(&uv[i * 2]), 1.0f))
+                                   : glm::make_vec2(&uv[i * 2]);
                 if (!col.empty()) v.color = glm::make_vec4(&col[i * 4]);
                 if (!joints.empty()) v.joints = glm::make_vec4(&joints[i * 4]);
                 if (!weights.empty()) v.weights = glm::make_vec4(&weights[i * 4]);
@@ -276,8 +413,10 @@ GltfModel GltfReader::Read(const std::string& bytes, const std::string& file) {
                 for (size_t i = 0; i < count; ++i)
                     idx[i] = uint32_t(i);
             }
-            if (idx.size() % 3 != 0)
+            if (prim.mode == TINYGLTF_MODE_TRIANGLES && idx.size() % 3 != 0)
                 r.Fail("mesh \"" + mesh->name + "\" has a broken triangle list");
+            idx = Triangles(prim.mode, idx);
+            if (n.empty()) FlatNormals(*mesh, base, idx);
             SubMesh part;
             part.firstIndex = uint32_t(mesh->indices.size());
             part.indexCount = uint32_t(idx.size());
@@ -287,13 +426,16 @@ GltfModel GltfReader::Read(const std::string& bytes, const std::string& file) {
                 mesh->indices.push_back(base + idx[i + 1]);
             }
             std::string materialName;
-            if (prim.material >= 0 && size_t(prim.material) < m.materials.size()) {
-                const tinygltf::Material& mat = m.materials[size_t(prim.material)];
-                materialName = mat.name;
-                auto& f = mat.pbrMetallicRoughness.baseColorFactor;
+            if (mat) {
+                materialName = mat->name;
+                auto& f = mat->pbrMetallicRoughness.baseColorFactor;
                 if (f.size() == 4)
                     part.color = {float(f[0]), float(f[1]), float(f[2]), float(f[3])};
             }
+            part.texture = std::move(picture);
+            part.wrapU = wrapU;
+            part.wrapV = wrapV;
+            part.blocky = blocky;
             mesh->parts.push_back(part);
             materials.push_back(materialName);
         }
@@ -323,14 +465,7 @@ GltfModel GltfReader::Read(const std::string& bytes, const std::string& file) {
             glm::mat4 mat(1.0f);
             for (int i = 0; i < 16; ++i)
                 glm::value_ptr(mat)[i] = float(src.matrix[size_t(i)]);
-            mat = Mirror(mat);
-            node.position = glm::vec3(mat[3]);
-            node.scale = {glm::length(glm::vec3(mat[0])), glm::length(glm::vec3(mat[1])),
-                          glm::length(glm::vec3(mat[2]))};
-            glm::mat3 rot(glm::vec3(mat[0]) / std::max(node.scale.x, 1e-12f),
-                          glm::vec3(mat[1]) / std::max(node.scale.y, 1e-12f),
-                          glm::vec3(mat[2]) / std::max(node.scale.z, 1e-12f));
-            node.rotation = glm::normalize(glm::quat_cast(rot));
+            Decompose(Mirror(mat), node);
         } else {
             if (src.translation.size() == 3)
                 node.position =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -10,9 +11,9 @@
 
 namespace engine {
 
-// A glTF 2.0 binary model (.glb) read into meshes and a node tree. Mesh names are the
-// file's, or "#<index>" for an unnamed or repeated name; a node's name is the file's or
-// "Node<index>".
+// A glTF 2.0 model, binary (.glb) or JSON (.gltf), read into meshes and a node tree. Mesh
+// names are the file's, or "#<index>" for an unnamed or repeated name; a node's name is the
+// file's or "Node<index>".
 struct GltfModel {
     struct Node {
         std::string name;
@@ -33,9 +34,15 @@ struct GltfModel {
 class GltfReader {
   public:
     static constexpr int kMaxDepth = 128;  // nesting of nodes
+    // A model's resource path names a file with one of these, looked for in this order.
+    static constexpr std::array<const char*, 2> kExtensions{".glb", ".gltf"};
 
-    // Throws LoadError naming file on anything it cannot use: not glTF, broken buffers,
-    // indices out of range, a node that is its own ancestor.
+    // `file` is the model's root-relative name: its buffers and pictures are looked for
+    // beside it (GltfInput). Throws LoadError naming file on anything it cannot use: not
+    // glTF 2.0, an extension it requires that is not read, broken buffers, indices out of
+    // range, positions that are not finite, a node that is its own ancestor. Triangle strips
+    // and fans become lists; a base-colour picture goes on its part, with its uv transform
+    // applied to the vertices' uv.
     static GltfModel Read(const std::string& bytes, const std::string& file);
 };
 

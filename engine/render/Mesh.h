@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Sprite.h"
 #include "engine/core/Color.h"
 
 namespace engine {
@@ -21,11 +22,19 @@ struct Vertex {
     glm::vec4 weights{0.0f};  // and their weights, summing to 1
 };
 
+// How a picture continues past 0..1 along one of its texture coordinates.
+enum class TextureWrap : uint8_t { Repeat, Clamp, Mirror };
+
 // One part of a mesh, drawn with one material.
 struct SubMesh {
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
     Color color = Color::White();  // the part's own colour, used without a material
+    // A picture multiplied with the colours, laid on by the vertices' uv (0, 0 is its top
+    // left); none on most parts.
+    std::shared_ptr<const Sprite> texture{};
+    TextureWrap wrapU = TextureWrap::Repeat, wrapV = TextureWrap::Repeat;
+    bool blocky = false;  // enlarged pixel by pixel rather than smoothed
 };
 
 // Meshes that are drawn are held by shared pointers: the renderer's GPU copy of a mesh

@@ -30,9 +30,12 @@ std::shared_ptr<const Mesh> MeshLibrary::Find(const MeshSource& source) {
     if (!source.model.empty()) {
         auto model = lib.models.find(source.model);
         if (model == lib.models.end()) {
-            auto file = Resources::Locate(source.model, ".glb");
+            std::optional<std::filesystem::path> file;
+            std::string name;
+            for (const char* ext : GltfReader::kExtensions)
+                if (!file && (file = Resources::Locate(source.model, ext)))
+                    name = source.model + ext;
             if (!file) return nullptr;
-            std::string name = source.model + ".glb";
             GltfModel read = GltfReader::Read(Resources::ReadBytes(*file, name), name);
             AddModel(source.model, {read.meshes.begin(), read.meshes.end()});
             model = lib.models.find(source.model);

@@ -23,6 +23,7 @@ void ParticleSystem::Describe(SchemaBuilder<ParticleSystem>& s) {
     s.Field<&ParticleSystem::drag>("drag");
     s.Field<&ParticleSystem::size>("size");
     s.Field<&ParticleSystem::colors>("colors");
+    s.Field<&ParticleSystem::followObject>("followObject");
 }
 
 void ParticleSystem::Awake() {
@@ -57,6 +58,7 @@ void ParticleSystem::Emit() {
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     const Transform& t = transform();
     glm::vec3 origin = t.position();
+    _origin = origin;
     glm::quat rotation = t.rotation();
     int count = std::clamp(burstCount, 0, 10000);
     float spread = glm::radians(std::clamp(spreadAngle, 0.0f, 180.0f));
@@ -90,6 +92,12 @@ void ParticleSystem::Simulate(float dt) {
         _burstPending = false;
         Emit();
     }
+    glm::vec3 carried{0.0f};
+    if (followObject) {
+        const glm::vec3 origin = transform().position();
+        carried = origin - _origin;
+        _origin = origin;
+    }
     const glm::vec3 gravity(0.0f, -9.81f * gravityModifier, 0.0f);
     const float keep = std::max(0.0f, 1.0f - drag * dt);
     size_t alive = 0;
@@ -98,7 +106,7 @@ void ParticleSystem::Simulate(float dt) {
         p.age += dt;
         if (p.age >= p.lifetime) continue;
         p.velocity = (p.velocity + gravity * dt) * keep;
-        p.position += p.velocity * dt;
+        p.position += p.velocity * dt + carried;
         p.spin += p.spinSpeed * dt;
         _particles[alive++] = p;
     }

@@ -39,6 +39,9 @@ class ParticleSystem : public Behaviour {
     float gravityModifier = 1.0f;  // times 9.81 m/s² downwards
     float drag = 1.2f;             // velocity lost per second, as a fraction
     float size = 0.2f;             // metres
+    // The burst moves along with its object after it is thrown (confetti on someone riding
+    // a wagon stays over them, not over what comes after); otherwise it stays where thrown.
+    bool followObject = false;
     std::vector<Color> colors{{1, 0.25f, 0.3f, 1},
                               {1, 0.8f, 0.2f, 1},
                               {0.3f, 0.85f, 0.4f, 1},
@@ -66,6 +69,7 @@ class ParticleSystem : public Behaviour {
     void Emit();
     bool _playing = false;
     bool _burstPending = false;
+    glm::vec3 _origin{0.0f};  // where the object stood when last simulated
     int _plays = 0;
     int _stops = 0;
     std::vector<Particle> _particles;

@@ -10,9 +10,11 @@ class Renderer;
 class Camera;
 class Light;
 class WorldLabel;
+class OverInterface;
 
-// What a scene has to draw: its enabled renderers, cameras, lights and world labels, in the order
-// they were enabled. Components add and remove themselves as they are enabled and disabled.
+// What a scene has to draw: its enabled renderers, cameras, lights, world labels and the
+// objects drawn over the interface, in the order they were enabled. Components add and
+// remove themselves as they are enabled and disabled.
 class RenderWorld : public SceneSystem {
   public:
     using SceneSystem::SceneSystem;
@@ -25,11 +27,14 @@ class RenderWorld : public SceneSystem {
     void Remove(Light& l) { RemoveFrom(_lights, &l); }
     void Add(WorldLabel& l) { AddTo(_labels, &l); }
     void Remove(WorldLabel& l) { RemoveFrom(_labels, &l); }
+    void Add(OverInterface& o) { AddTo(_overInterface, &o); }
+    void Remove(OverInterface& o) { RemoveFrom(_overInterface, &o); }
 
     const std::vector<Renderer*>& renderers() const { return _renderers; }
     const std::vector<Camera*>& cameras() const { return _cameras; }
     const std::vector<Light*>& lights() const { return _lights; }
     const std::vector<WorldLabel*>& labels() const { return _labels; }
+    const std::vector<OverInterface*>& overInterface() const { return _overInterface; }
 
   private:
     template <class T>
@@ -50,6 +55,7 @@ class RenderWorld : public SceneSystem {
     std::vector<Camera*> _cameras;
     std::vector<Light*> _lights;
     std::vector<WorldLabel*> _labels;
+    std::vector<OverInterface*> _overInterface;
 };
 
 }  // namespace engine

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -24,6 +26,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshClusters.h"
 #include "engine/render/OutlineHull.h"
+#include "engine/render/OverInterface.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleWorld.h"
 #include "engine/render/RenderWorld.h"
@@ -50,7 +53,7 @@ const std::string kInner = "_InnerRadius";
 
 struct Program {
     GpuProgram gl;
-    bool skinned = false, outline = false, faceted = false;
+    bool skinned = false, outline = false, faceted = false, textured = false;
     GLint model, viewProj, normalMatrix, bones, outlineWidth, color, shade, lightDir, lightColor,
         ambient, eye, gloss, arc, inner, fogColor, fogRange;
     void Locate() {
@@ -77,6 +80,7 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLuint outlineVao = 0, outlineVbo = 0, outlineIbo = 0;  // its welded outline shell
     GLuint facetVao = 0, facetVbo = 0, facetIbo = 0;        // a faceted mesh welded by its places
+    std::vector<GLuint> textures;                           // per part: its picture, or 0
     Skinning skinning = Skinning::None;                     // when drawn with bones
     std::vector<std::vector<MeshCluster>> clusters;         // per part; empty: drawn whole
     std::shared_ptr<const SkinBounds> skin;                 // skinned meshes
@@ -106,6 +110,8 @@ struct DrawItem {
     bool glossy;
     bool skinned;
     bool transparent;
+    bool textured;  // the part has a picture its surface draws
+    bool mirrored;  // the model matrix turns the mesh inside out: its winding flips
     float depth;    // of the centre from the camera, for see-through ordering
     float farEdge;  // of the bounds from the camera, for solid ordering
     glm::mat4 model;
@@ -114,6 +120,7 @@ struct DrawItem {
     int instance;  // rigid meshes: the slot of its matrices in the instance buffer
     int bones;     // skinned meshes: the first of its matrices in the frame's bone store
     Look look;
+    bool over;  // drawn after the interface, over it
 };
 
 // What each instance of a rigid mesh brings: its model matrix and normal matrix.
@@ -126,6 +133,15 @@ struct ParticleVertex {
     glm::vec3 position;
     glm::vec4 color;
 };
+
+// Whether a renderer stands under an object drawn over the interface.
+bool DrawnOverInterface(const RenderWorld& world, const Renderer& r) {
+    if (world.overInterface().empty()) return false;
+    for (const Transform* t = &r.transform(); t; t = t->parent())
+        for (const OverInterface* o : world.overInterface())
+            if (&o->transform() == t) return true;
+    return false;
+}
 
 // The six planes of a view-projection's frustum, pointing inwards, normalised.
 void FrustumPlanes(const glm::mat4& m, glm::vec4 (&planes)[6]) {
@@ -194,22 +210,24 @@ struct SceneRenderer::Impl {
     // Shine is a program of its own: the software renderer runs both sides of a branch, so
     // a test of the gloss in the shader would not spare the matte surfaces its cost.
     Program& ProgramFor(Surface surface, Skinning skinning, bool outline, bool glossy = false,
-                        bool faceted = false) {
+                        bool faceted = false, bool textured = false) {
         glossy = glossy && surface == Surface::Toon && !outline;
         faceted = faceted && !outline && surface != Surface::Ring;  // rings read their corners
+        textured = textured && !outline && (surface == Surface::Toon || surface == Surface::Unlit);
         int key = int(surface) * 16 + int(skinning) * 4 + (outline ? 2 : 0) + (glossy ? 1 : 0) +
-                  (faceted ? 64 : 0);
+                  (faceted ? 64 : 0) + (textured ? 128 : 0);
         auto& slot = programs[key];
         if (!slot) {
             slot = std::make_unique<Program>();
             std::string error;
             if (!slot->gl.Build(shaders::WorldVertex(skinning, outline, faceted),
-                                shaders::WorldFragment(surface, glossy, faceted), error))
+                                shaders::WorldFragment(surface, glossy, faceted, textured), error))
                 throw std::runtime_error("world shader: " + error);
             slot->Locate();
             slot->skinned = skinning != Skinning::None;
             slot->outline = outline;
             slot->faceted = faceted;
+            slot->textured = textured;
         }
         return *slot;
     }
@@ -221,6 +239,8 @@ struct SceneRenderer::Impl {
             if (vao) glDeleteVertexArrays(1, &vao);
         for (GLuint buffer : {g.vbo, g.ibo, g.outlineVbo, g.outlineIbo, g.facetVbo, g.facetIbo})
             if (buffer) glDeleteBuffers(1, &buffer);
+        for (GLuint texture : g.textures)
+            if (texture) glDeleteTextures(1, &texture);
     }
 
     // At a frame's start: the buffers of meshes that are gone are freed.
@@ -259,7 +279,12 @@ struct SceneRenderer::Impl {
         const OutlineHull hull = WeldForOutline(mesh, grouped.indices);
         VertexArray(mesh.vertices, grouped.indices, g.vao, g.vbo, g.ibo);
         VertexArray(hull.vertices, hull.indices, g.outlineVao, g.outlineVbo, g.outlineIbo);
-        const FacetWeld facets = WeldFacets(mesh, grouped.indices);
+        Textures(mesh, g);
+        // A welded corner stands for every face at its place, whatever their uv: a picture
+        // needs each face's own.
+        const bool textured =
+            std::any_of(g.textures.begin(), g.textures.end(), [](GLuint t) { return t != 0; });
+        const FacetWeld facets = textured ? FacetWeld{} : WeldFacets(mesh, grouped.indices);
         if (facets.faceted)
             VertexArray(facets.vertices, facets.indices, g.facetVao, g.facetVbo, g.facetIbo);
         g.skinning = Skinning::OneBone;
@@ -269,6 +294,40 @@ struct SceneRenderer::Impl {
                 break;
             }
         return meshes.emplace(&mesh, g).first->second;
+    }
+
+    // The parts' pictures, each uploaded once per mesh with its mipmaps.
+    static void Textures(const Mesh& mesh, GpuMesh& g) {
+        g.textures.assign(mesh.parts.size(), 0);
+        std::map<std::tuple<const Sprite*, TextureWrap, TextureWrap, bool>, GLuint> made;
+        auto wrap = [](TextureWrap w) {
+            return GLint(w == TextureWrap::Clamp    ? GL_CLAMP_TO_EDGE
+                         : w == TextureWrap::Mirror ? GL_MIRRORED_REPEAT
+                                                    : GL_REPEAT);
+        };
+        for (size_t i = 0; i < mesh.parts.size(); ++i) {
+            const SubMesh& part = mesh.parts[i];
+            const Sprite* picture = part.texture.get();
+            if (!picture || picture->width <= 0 || picture->height <= 0 ||
+                picture->pixels.size() != size_t(picture->width) * size_t(picture->height) * 4)
+                continue;
+            GLuint& texture = made[{picture, part.wrapU, part.wrapV, part.blocky}];
+            if (!texture) {
+                glGenTextures(1, &texture);
+                glBindTexture(GL_TEXTURE_2D, texture);
+                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width, picture->height, 0,
+                             GL_RGBA, GL_UNSIGNED_BYTE, picture->pixels.data());
+                glGenerateMipmap(GL_TEXTURE_2D);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                                part.blocky ? GL_NEAREST : GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap(part.wrapU));
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap(part.wrapV));
+            }
+            g.textures[i] = texture;
+        }
+        glBindTexture(GL_TEXTURE_2D, 0);
     }
 
     void VertexArray(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices,
@@ -514,6 +573,15 @@ void SceneRenderer::Render(Scene& scene) {
     };
     if (!camera || !world) clear();
 
+    // The interface on top, after the world has been handed over.
+    auto drawInterface = [&] {
+        glFlush();
+        d.ui->Begin(glm::vec2(d.size));
+        if (camera) d.interface->DrawWorldLabels(scene, *camera, *d.ui);
+        d.interface->Draw(scene, *d.ui);
+        d.stats.drawCalls += d.ui->End();
+    };
+
     if (camera && world) {
         const glm::mat4 view = camera->viewMatrix();
         const glm::mat4 viewProj = camera->projectionMatrix() * view;
@@ -536,6 +604,7 @@ void SceneRenderer::Render(Scene& scene) {
         FrustumPlanes(viewProj, frustum);
         d.items.clear();
         d.boneStore.clear();
+        bool anyOver = false;
         for (Renderer* r : world->renderers()) {
             const Mesh* mesh = r->ResolveMesh();
             if (!mesh || mesh->parts.empty()) continue;
@@ -579,6 +648,9 @@ void SceneRenderer::Render(Scene& scene) {
                 }
             }
             float depth = glm::dot(centre - eye, forward);
+            const bool over = DrawnOverInterface(*world, *r);
+            anyOver |= over;
+            const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
             ++d.stats.objects;
             for (uint32_t part = 0; part < mesh->parts.size(); ++part) {
                 const Material* m = r->MaterialFor(part);
@@ -596,9 +668,26 @@ void SceneRenderer::Render(Scene& scene) {
                                                                 : Color{0, 0, 0, 1};
                 look.outlineColor = {outline.r, outline.g, outline.b, 1.0f};
                 Surface surface = SurfaceOf(m);
-                d.items.push_back({r, mesh, m, &gpu, part, surface, look.gloss > 0.0f, isSkinned,
-                                   look.color.w < 0.999f || surface == Surface::Ring, depth,
-                                   depth + radius, model, scale, false, -1, bones, look});
+                d.items.push_back({r,
+                                   mesh,
+                                   m,
+                                   &gpu,
+                                   part,
+                                   surface,
+                                   look.gloss > 0.0f,
+                                   isSkinned,
+                                   look.color.w < 0.999f || surface == Surface::Ring,
+                                   gpu.textures[part] != 0,
+                                   mirrored,
+                                   depth,
+                                   depth + radius,
+                                   model,
+                                   scale,
+                                   false,
+                                   -1,
+                                   bones,
+                                   look,
+                                   over});
             }
         }
         // Solid first, grouped by program, material and mesh; see-through after, far to near.
@@ -612,6 +701,8 @@ void SceneRenderer::Render(Scene& scene) {
             if (SkinningOf(a) != SkinningOf(b)) return SkinningOf(a) < SkinningOf(b);
             if (a.surface != b.surface) return a.surface < b.surface;
             if (a.glossy != b.glossy) return a.glossy < b.glossy;
+            if (a.textured != b.textured) return a.textured < b.textured;
+            if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
             if ((a.gpu->facetVao != 0) != (b.gpu->facetVao != 0)) return a.gpu->facetVao != 0;
             int da = int(a.farEdge * 0.25f), db = int(b.farEdge * 0.25f);
             if (da != db) return da < db;
@@ -632,7 +723,7 @@ void SceneRenderer::Render(Scene& scene) {
                                      fogRange.y, clearTo[0], clearTo[1], clearTo[2]});
         d.still.BeginFrame(d.size, d.view);
         for (DrawItem& it : d.items) {
-            if (it.skinned || it.transparent) continue;
+            if (it.skinned || it.transparent || it.over) continue;
             std::array<float, 16> look;
             std::memcpy(look.data(), &it.look, sizeof look);
             it.still = d.still.Settled(it.renderer->id(), it.part, it.model, look);
@@ -658,17 +749,21 @@ void SceneRenderer::Render(Scene& scene) {
         if (instanceBytes)
             glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(instanceBytes), d.instances.data());
 
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        // The view mirrors z, so outward faces wind clockwise on screen.
-        glFrontFace(GL_CW);
-        glDisable(GL_BLEND);
+        auto solidState = [] {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            // The view mirrors z, so outward faces wind clockwise on screen.
+            glFrontFace(GL_CW);
+            glDisable(GL_BLEND);
+        };
+        solidState();
 
         const Program* current = nullptr;
         const Look* currentLook = nullptr;
-        GLuint currentVao = 0;
+        GLuint currentVao = 0, currentTexture = 0;
+        bool currentMirrored = false;
         int currentBones = -1;
         auto use = [&](const Program& p) {
             if (&p == current) return;
@@ -704,6 +799,15 @@ void SceneRenderer::Render(Scene& scene) {
             if (currentVao != vao) {
                 glBindVertexArray(vao);
                 currentVao = vao;
+            }
+            if (p.textured && currentTexture != it.gpu->textures[it.part]) {
+                currentTexture = it.gpu->textures[it.part];
+                glBindTexture(GL_TEXTURE_2D, currentTexture);
+            }
+            // A mirrored model's outward faces wind the other way on screen.
+            if (currentMirrored != it.mirrored) {
+                currentMirrored = it.mirrored;
+                glFrontFace(it.mirrored ? GL_CCW : GL_CW);
             }
             const SubMesh& part = it.mesh->parts[it.part];
             const void* indices =
@@ -787,25 +891,28 @@ void SceneRenderer::Render(Scene& scene) {
             }
             while (last < d.items.size()) {
                 const DrawItem& b = d.items[last];
-                if (b.skinned || b.still != a.still || b.gpu != a.gpu || b.part != a.part ||
-                    b.surface != a.surface || b.glossy != a.glossy ||
-                    b.transparent != a.transparent || !takes(b) || !(b.look == a.look))
+                if (b.skinned || b.still != a.still || b.over != a.over || b.gpu != a.gpu ||
+                    b.part != a.part || b.surface != a.surface || b.glossy != a.glossy ||
+                    b.mirrored != a.mirrored || b.transparent != a.transparent || !takes(b) ||
+                    !(b.look == a.look))
                     break;
                 ++last;
             }
             return last;
         };
         bool stillLayer = false;  // drawing the still layer's parts, or the others
+        bool overPass = false;    // drawing what goes over the interface
         auto pass = [&](bool transparent) {
             for (size_t i = 0; i < d.items.size();) {
                 const DrawItem& it = d.items[i];
-                if (it.transparent != transparent || it.still != stillLayer) {
+                if (it.transparent != transparent || it.still != stillLayer ||
+                    it.over != overPass) {
                     ++i;
                     continue;
                 }
                 size_t last = runEnd(i, false, [](const DrawItem&) { return true; });
                 const Program& p = d.ProgramFor(it.surface, SkinningOf(it), false, it.glossy,
-                                                it.gpu->facetVao != 0);
+                                                it.gpu->facetVao != 0, it.textured);
                 use(p);
                 lookUniforms(p, it.look);
                 draw(i, last, p);
@@ -814,7 +921,7 @@ void SceneRenderer::Render(Scene& scene) {
         };
         auto outlined = [&](const DrawItem& it) {
             return it.material && !it.transparent && it.look.outlineWidth > 0.0f &&
-                   it.still == stillLayer;
+                   it.still == stillLayer && it.over == overPass;
         };
         auto solid = [&] {
             pass(false);
@@ -903,16 +1010,27 @@ void SceneRenderer::Render(Scene& scene) {
             ++d.stats.drawCalls;
         }
         glDepthMask(GL_TRUE);
+        glFrontFace(GL_CW);
+        glBindTexture(GL_TEXTURE_2D, 0);
         glBindVertexArray(0);
+
+        drawInterface();
+        if (anyOver) {
+            // Over the interface, with a depth of its own: its state is set again, as the
+            // interface left it otherwise.
+            glClear(GL_DEPTH_BUFFER_BIT);
+            solidState();
+            current = nullptr;
+            currentVao = 0;
+            currentTexture = 0;
+            currentMirrored = false;
+            overPass = true;
+            solid();
+            glBindVertexArray(0);
+        }
+        return;
     }
-
-    glFlush();  // the world, as above, before the interface is laid out and drawn
-
-    // The interface on top.
-    d.ui->Begin(glm::vec2(d.size));
-    if (camera) d.interface->DrawWorldLabels(scene, *camera, *d.ui);
-    d.interface->Draw(scene, *d.ui);
-    d.stats.drawCalls += d.ui->End();
+    drawInterface();
 }
 
 void SceneRenderer::Present(glm::ivec2 windowSize) {

@@ -98,9 +98,11 @@ void main() {
     return s;
 }
 
-std::string WorldFragment(Surface surface, bool glossy, bool faceted) {
+std::string WorldFragment(Surface surface, bool glossy, bool faceted, bool textured) {
     std::string s = kHeader + Face(faceted);
     if (glossy && surface == Surface::Toon) s += "#define GLOSSY\n";
+    if (textured && (surface == Surface::Toon || surface == Surface::Unlit))
+        s += "#define TEXTURED\n";
     s += R"(
 FACE in vec3 vNormal;
 in vec3 vWorld;
@@ -121,6 +123,13 @@ uniform float uGloss;
 uniform float uArc;
 uniform float uInner;
 out vec4 fragColor;
+// The vertex colour, times the part's picture when it has one.
+#ifdef TEXTURED
+uniform sampler2D uBaseTexture;
+vec4 paint() { return vColor * texture(uBaseTexture, vUv); }
+#else
+vec4 paint() { return vColor; }
+#endif
 )";
     switch (surface) {
         case Surface::Toon:
@@ -128,8 +137,9 @@ out vec4 fragColor;
 void main() {
     // Two bands with a soft edge: the toon look.
     float lit = smoothstep(-0.02, 0.08, vShading.x);
-    vec3 base = uColor.rgb * vColor.rgb;
-    vec3 shade = uShade.rgb * vColor.rgb;
+    vec4 p = paint();
+    vec3 base = uColor.rgb * p.rgb;
+    vec3 shade = uShade.rgb * p.rgb;
     vec3 c = mix(shade, base * uLightColor, lit);
     // A little light from the sky on top of everything keeps dark sides readable.
     c += base * uAmbient * 0.25 * vShading.y;
@@ -142,14 +152,14 @@ void main() {
     float rim = smoothstep(0.55, 0.75, 1.0 - max(dot(n, toEye), 0.0));
     c += base * rim * 0.35 * uGloss;
 #endif
-    fragColor = vec4(applyFog(c), uColor.a * vColor.a);
+    fragColor = vec4(applyFog(c), uColor.a * p.a);
 }
 )";
             break;
         case Surface::Unlit:
             s += R"(
 void main() {
-    vec4 c = uColor * vColor;
+    vec4 c = uColor * paint();
     fragColor = vec4(applyFog(c.rgb), c.a);
 }
 )";

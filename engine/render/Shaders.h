@@ -17,9 +17,11 @@ enum class Skinning { None, OneBone, FourBones };
 // an outline pushes the surface out along its normals. A glossy toon surface adds a
 // highlight and a rim by uGloss (above 0); the others leave uGloss unread.
 // A faceted mesh, welded by WeldFacets, takes its face values from each triangle's last
-// corner.
+// corner. A textured toon or unlit surface multiplies its colours with uBaseTexture at the
+// vertices' uv.
 std::string WorldVertex(Skinning skinning, bool outline, bool faceted = false);
-std::string WorldFragment(Surface surface, bool glossy = false, bool faceted = false);
+std::string WorldFragment(Surface surface, bool glossy = false, bool faceted = false,
+                          bool textured = false);
 // Particles: world-space quads with their own colours.
 std::string ParticleVertex();
 std::string ParticleFragment();

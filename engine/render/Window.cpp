@@ -135,14 +135,16 @@ WindowEvents Window::PumpEvents(Input& input) {
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) out.quit = true;
                 // A hold ends when the window loses the pointer for good.
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
-                    (_mouseDown || _fingerId >= 0)) {
+                    (_mouseDown || _fingerId >= 0 || _spaceDown)) {
                     _mouseDown = false;
                     _fingerId = -1;
+                    _spaceDown = false;
                     input.FeedPointerUp(input.pointerPosition());
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
+                    !_spaceDown) {
                     _mouseDown = true;
                     input.FeedPointerDown(ToPicture(float(e.button.x), float(e.button.y)));
                 }
@@ -166,7 +168,7 @@ WindowEvents Window::PumpEvents(Input& input) {
                 SDL_GetWindowSize(_impl->window, &ww, &wh);
                 glm::vec2 p = ToPicture(e.tfinger.x * float(ww), e.tfinger.y * float(wh));
                 long long id = static_cast<long long>(e.tfinger.fingerId);
-                if (e.type == SDL_FINGERDOWN && _fingerId < 0) {
+                if (e.type == SDL_FINGERDOWN && _fingerId < 0 && !_spaceDown) {
                     _fingerId = id;
                     input.FeedPointerDown(p);
                 } else if (id == _fingerId && e.type == SDL_FINGERUP) {
@@ -187,7 +189,19 @@ WindowEvents Window::PumpEvents(Input& input) {
                     out.reload = true;
                     break;
                 }
+                // A held Space holds the screen at its centre, as a finger would, while no
+                // button or finger holds it already.
+                if (e.key.keysym.sym == SDLK_SPACE && !_mouseDown && _fingerId < 0) {
+                    _spaceDown = true;
+                    input.FeedPointerDown(glm::vec2(_pictureSize) * 0.5f);
+                }
                 input.FeedKeyDown(SDL_GetKeyName(e.key.keysym.sym));
+                break;
+            case SDL_KEYUP:
+                if (e.key.keysym.sym == SDLK_SPACE && _spaceDown) {
+                    _spaceDown = false;
+                    input.FeedPointerUp(glm::vec2(_pictureSize) * 0.5f);
+                }
                 break;
             default:
                 break;

@@ -24,7 +24,9 @@ struct WindowEvents {
 
 // An SDL window with an OpenGL ES 3.0 context, current on the calling thread. Pointer,
 // touch and key events go to a scene's Input; pointer positions are mapped into a picture of
-// `pictureSize` pixels (origin bottom left) shown fitted in the window.
+// `pictureSize` pixels (origin bottom left) shown fitted in the window. One pointer holds the
+// screen at a time: the left mouse button, a finger, or the Space key, which holds the
+// picture's centre.
 class Window {
   public:
     ~Window();
@@ -51,6 +53,7 @@ class Window {
     glm::ivec2 _pictureSize{720, 1280};
     bool _mouseDown = false;
     long long _fingerId = -1;
+    bool _spaceDown = false;  // Space holds the screen at its centre
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/store/MemoryStore.h"
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 bool MemoryStore::Has(std::string_view key) const {
@@ -20,17 +22,31 @@ std::string MemoryStore::GetText(std::string_view key, std::string_view defaultV
     return value ? *value : std::string(defaultValue);
 }
 
-void MemoryStore::SetInt(std::string_view key, int value) {
-    _entries.insert_or_assign(std::string(key), value);
-}
-
-void MemoryStore::SetText(std::string_view key, std::string_view value) {
-    _entries.insert_or_assign(std::string(key), std::string(value));
-}
-
-void MemoryStore::Delete(std::string_view key) {
+StoredType MemoryStore::TypeOf(std::string_view key) const {
     auto it = _entries.find(key);
-    if (it != _entries.end()) _entries.erase(it);
+    if (it == _entries.end()) return StoredType::Absent;
+    return std::holds_alternative<int>(it->second) ? StoredType::Int : StoredType::Text;
+}
+
+bool MemoryStore::Write(std::span<const StoreWrite> changes) {
+    for (const StoreWrite& change : changes) {
+        auto it = _entries.find(change.key);
+        if (change.value)
+            _entries.insert_or_assign(change.key, *change.value);
+        else if (it != _entries.end())
+            _entries.erase(it);
+    }
+    return true;
+}
+
+void MemoryStore::SetAside(std::string_view key) {
+    auto it = _entries.find(key);
+    if (it == _entries.end()) return;
+    _setAside.emplace(it->first, std::move(it->second));
+    _entries.erase(it);
+    Log::Error("store: the entry \"" + std::string(key) +
+               "\" was damaged; set it aside and went on from its default");
+    AddNotice(StoreNotice::EntrySetAside);
 }
 
 }  // namespace engine

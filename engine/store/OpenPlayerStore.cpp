@@ -32,6 +32,7 @@ std::shared_ptr<KeyValueStore> InMemory(const std::string& file, const std::stri
                             "); progress will not be saved";
     }
     Log::Error("store: " + why + outcome);
+    memory->AddNotice(StoreNotice::CannotSave);
     return memory;
 }
 

@@ -15,7 +15,8 @@ inline constexpr const char* kPlayerStoreFile = "prefs.sqlite";
 // folder locked for as long as the store lives (see DirectoryLock). When the folder or the
 // file cannot be written, or another copy of the game holds the folder, says so in one line
 // and returns an in-memory store holding what the file holds, so the game plays on from the
-// saved progress and never writes over another copy's.
+// saved progress and never writes over another copy's; the store then holds the notice
+// CannotSave.
 std::shared_ptr<KeyValueStore> OpenPlayerStore(const std::string& dir);
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -62,10 +64,19 @@ void Canvas::CollectDrawItems(std::vector<UiDrawItem>& out) const {
 
 void Canvas::Describe(SchemaBuilder<Canvas>& s) {
     s.Field<&Canvas::referenceWidth>("referenceWidth");
+    s.Field<&Canvas::referenceHeight>("referenceHeight");
+    s.Field<&Canvas::wideReferenceHeight>("wideReferenceHeight");
 }
 
 float Canvas::scaleFactor() const {
-    return referenceWidth > 0.0f ? static_cast<float>(Screen::width) / referenceWidth : 1.0f;
+    // A reference side of zero or less leaves that axis out; with neither, one unit a pixel.
+    const float byWidth = referenceWidth > 0.0f ? Screen::size().x / referenceWidth : 0.0f;
+    const bool wide = Screen::size().x > Screen::size().y && wideReferenceHeight > 0.0f;
+    const float height = wide ? wideReferenceHeight : referenceHeight;
+    const float byHeight = height > 0.0f ? Screen::size().y / height : 0.0f;
+    if (byWidth > 0.0f && byHeight > 0.0f) return std::min(byWidth, byHeight);
+    if (byWidth > 0.0f || byHeight > 0.0f) return std::max(byWidth, byHeight);
+    return 1.0f;
 }
 
 Rect Canvas::pixelRect() const {

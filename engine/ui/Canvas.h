@@ -24,9 +24,14 @@ struct UiDrawItem {
     float unit = 1.0f;      // pixels per canvas unit here (shadow offsets are in units)
 };
 
-// The root of an interface. Elements under it are laid out in canvas units: the canvas is
-// `referenceWidth` units wide and as tall as the screen's shape makes it, and one unit is
-// scaleFactor() screen pixels. Pixels have their origin at the bottom left.
+// The root of an interface. Elements under it are laid out in canvas units on a reference
+// screen of `referenceWidth` x `referenceHeight` units (`wideReferenceHeight` tall instead on
+// a screen wider than tall, when it is above 0: a landscape screen needs less height for the
+// same layout, whose sides spread apart). One unit is scaleFactor() screen pixels: the
+// smaller of the screen's two ratios to the reference, so the reference screen fits whole on
+// any screen and the canvas is at least the reference on both axes (wider on a wide screen,
+// taller on a tall one), its anchors reaching the screen's edges. Pixels have their origin
+// at the bottom left.
 //
 // Each frame's Update hands the pointer to the buttons under the canvas: a press goes to the
 // topmost interactable button under the pointer (later in hierarchy order is on top), and a
@@ -35,6 +40,8 @@ struct UiDrawItem {
 class Canvas : public Behaviour {
   public:
     float referenceWidth = 720.0f;
+    float referenceHeight = 1280.0f;
+    float wideReferenceHeight = 0.0f;
 
     static void Describe(SchemaBuilder<Canvas>& s);
 

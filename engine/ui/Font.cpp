@@ -6,13 +6,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 
+// The interface font ships with the resources, so every host (and the web page) has it.
+constexpr const char* kInterfaceFont = "Fonts/Interface.otf";
+
 struct DefaultFont {
-    std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    std::string path;  // empty: the resources' interface font
     std::unique_ptr<Font> font;
     bool tried = false;
 };
@@ -65,14 +69,21 @@ Font* Font::Default() {
     if (!d.font && !d.tried) {
         d.tried = true;
         std::string error;
-        d.font = Load(d.path, error);
+        const std::string gameFont = (Resources::Root() / kInterfaceFont).string();
+        d.font = Load(DefaultPath(), error);
+        if (!d.font && DefaultPath() != gameFont) {
+            // A font chosen by hand that cannot be used must not leave the screen without text.
+            Log::Error("interface font: " + error + "; using the game's font " + gameFont);
+            d.font = Load(gameFont, error);
+        }
         if (!d.font) Log::Error("interface font: " + error);
     }
     return d.font.get();
 }
 
-const std::string& Font::DefaultPath() {
-    return defaults().path;
+std::string Font::DefaultPath() {
+    const DefaultFont& d = defaults();
+    return d.path.empty() ? (Resources::Root() / kInterfaceFont).string() : d.path;
 }
 
 void Font::SetDefaultPath(std::string path) {
@@ -80,6 +91,10 @@ void Font::SetDefaultPath(std::string path) {
     d.path = std::move(path);
     d.font.reset();
     d.tried = false;
+}
+
+bool Font::Has(uint32_t codepoint) const {
+    return FT_Get_Char_Index(_impl->face, codepoint) != 0;
 }
 
 float Font::Ascender(float pixelSize) const {

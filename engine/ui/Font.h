@@ -46,12 +46,18 @@ class Font {
     // nullptr with a reason when the file is missing or not a font.
     static std::unique_ptr<Font> Load(const std::string& path, std::string& error);
 
-    // The interface's font, loaded from DefaultPath() on first use; nullptr (with one error
-    // logged) when it cannot be read.
+    // The interface's font, loaded from DefaultPath() on first use; when a path set by
+    // SetDefaultPath cannot be used, the error is logged and the game's own font is loaded
+    // instead; nullptr (with one error logged) when that cannot be read either.
     static Font* Default();
-    static const std::string& DefaultPath();
-    // Takes effect at the next Default(); the font loaded before is dropped.
+    // The file set last, else "Fonts/Interface.otf" under the resource root.
+    static std::string DefaultPath();
+    // Takes effect at the next Default(); the font loaded before is dropped. An empty path
+    // goes back to the resources' font.
     static void SetDefaultPath(std::string path);
+
+    // Whether the font draws the code point (a glyph it lacks is its missing-glyph box).
+    bool Has(uint32_t codepoint) const;
 
     float Ascender(float pixelSize) const;
     float Descender(float pixelSize) const;  // below the baseline, negative

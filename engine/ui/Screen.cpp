@@ -35,8 +35,9 @@ void Screen::ResetSafeArea() {
 }
 
 bool Screen::SetResolution(int w, int h, bool fullscreen, int refreshRateHz) {
-    if (!SetSize(w, h)) return false;
+    if (w < 1 || h < 1) return false;
     resolutionWidth = w;
+    resolutionHeight = h;
     fullScreen = fullscreen;
     if (refreshRateHz > 0) refreshRate = refreshRateHz;
     return true;
@@ -46,6 +47,7 @@ void Screen::Reset() {
     width = 720;
     height = 1280;
     resolutionWidth = 720;
+    resolutionHeight = 1280;
     _hasSafeArea = false;
     orientation = ScreenOrientation::Portrait;
     isMobilePlatform = false;

@@ -9,9 +9,10 @@ namespace engine {
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
 
 // The screen the interface is laid out on, in pixels, and the display settings the game
-// asks for. The host sets the size (the window's, or the portrait phone size headless), the
-// safe area and the orientation (the command line can set both, to try the fitting); the
-// game sets the resolution, vertical sync and frame rate, which the window host honours.
+// asks for. The host sets the size (the window's picture, or headless the --screen size,
+// 720 x 1280 by default), the safe area and the orientation (the command line can set both,
+// to try the fitting); the game sets the resolution, vertical sync and frame rate, which the
+// window host honours.
 class Screen {
   public:
     static inline int width = 720;
@@ -38,11 +39,18 @@ class Screen {
     static inline int targetFrameRate = -1;
     static inline bool fullScreen = false;
     static inline int refreshRate = 60;
-    // The size the game renders at; the host scales the picture to its window. The host
-    // draws `resolutionWidth` pixels wide, the height following its window's shape, caps
-    // frames at `targetFrameRate` (0 or less: uncapped) and syncs when `vSyncCount` > 0.
+    // The size the game renders at, which the host keeps to the shape of its screen: a
+    // window host draws its picture with the short side of the asked size as its own short
+    // side (720 x 1280 asked gives 720 wide in a portrait window, 720 tall in a landscape
+    // one); the headless screen keeps the size it was given. Caps frames at
+    // `targetFrameRate` (0 or less: uncapped) and syncs when `vSyncCount` > 0. Asking for a
+    // resolution does not resize the screen itself: the host does, from its window.
     static bool SetResolution(int w, int h, bool fullscreen, int refreshRateHz);
     static inline int resolutionWidth = 720;
+    static inline int resolutionHeight = 1280;
+    static int resolutionShortSide() {
+        return resolutionWidth < resolutionHeight ? resolutionWidth : resolutionHeight;
+    }
 
     // Back to a 720 x 1280 portrait screen with nothing asked (tests use this).
     static void Reset();

@@ -18,6 +18,9 @@ void Text::Describe(SchemaBuilder<Text>& s) {
     s.Field<&Text::shadow>("shadow");
     s.Field<&Text::shadowColor>("shadowColor");
     s.Field<&Text::shadowOffset>("shadowOffset");
+    s.Field<&Text::outline>("outline");
+    s.Field<&Text::outlineColor>("outlineColor");
+    s.Field<&Text::outlineWidth>("outlineWidth");
     s.Field<&Text::bestFit>("bestFit");
 }
 

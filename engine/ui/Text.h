@@ -21,6 +21,11 @@ class Text : public Behaviour {
     bool shadow = false;
     Color shadowColor{0.0f, 0.0f, 0.0f, 0.5f};
     glm::vec2 shadowOffset{2.0f, -2.0f};
+    // A rim of `outlineColor` `outlineWidth` canvas units wide round every letter, so the
+    // label reads over any backdrop.
+    bool outline = false;
+    Color outlineColor{0.12f, 0.08f, 0.22f, 1.0f};
+    float outlineWidth = 4.5f;
     // Shrinks the letters of a label that would overflow its rectangle until it fits,
     // so a growing number never runs under its neighbours; never grows them.
     bool bestFit = false;

@@ -52,9 +52,10 @@ Tween UiTween::MoveOnScreen(GameObject& object, glm::vec3 pixel, float duration)
         pixel, duration);
 }
 
-Tween UiTween::Count(Text& text, long long from, long long to, float duration) {
+Tween UiTween::Count(Text& text, long long from, long long to, float duration, bool thousands) {
     return Tween::Count(
-        text, [](Text& t, std::string_view shown) { t.text.assign(shown); }, from, to, duration);
+        text, [](Text& t, std::string_view shown) { t.text.assign(shown); }, from, to, duration,
+        thousands);
 }
 
 }  // namespace engine

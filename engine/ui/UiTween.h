@@ -26,7 +26,8 @@ struct UiTween {
     // The object's pivot to a screen pixel (x, y; z is the depth carried along).
     static Tween MoveOnScreen(GameObject& object, glm::vec3 pixel, float duration);
     // The label counts in whole numbers, without separators.
-    static Tween Count(Text& text, long long from, long long to, float duration);
+    static Tween Count(Text& text, long long from, long long to, float duration,
+                       bool thousands = false);
 };
 
 }  // namespace engine

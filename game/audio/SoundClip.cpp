@@ -1,5 +1,6 @@
 #include "game/audio/SoundClip.h"
 
+#include "engine/assets/LoadError.h"
 #include "engine/core/Log.h"
 #include "game/data/ResourceLoader.h"
 
@@ -11,8 +12,11 @@ SoundClip SoundClip::LoadOrSilent(const std::string& path) {
         return ResourceLoader::LoadAudioClip(path);
     } catch (const engine::FileNotFoundError& e) {
         engine::Log::Error(engine::Log::Describe(e) + "; the sound plays nothing");
-        return Asset(path, nullptr);
+    } catch (const engine::LoadError& e) {
+        // A damaged file is as silent as a missing one: one sound must not stop the scene.
+        engine::Log::Error(engine::Log::Describe(e) + "; the sound plays nothing");
     }
+    return Asset(path, nullptr);
 }
 
 }  // namespace game

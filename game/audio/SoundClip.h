@@ -9,16 +9,16 @@
 
 namespace game {
 
-// The clip of an entry in the audio manager's tables. A path with no clip behind it does not
-// stop the scene from loading: it is reported once, in one line naming the path, and the
-// entry keeps the path with no clip, so that playing it is silent.
+// The clip of an entry in the audio manager's tables. A path with no clip behind it, or a
+// damaged one, does not stop the scene from loading: it is reported once, in one line naming the
+// path, and the entry keeps the path with no clip, so that playing it is silent.
 class SoundClip : public engine::Asset<engine::AudioClip> {
   public:
     SoundClip() = default;
     SoundClip(engine::Asset<engine::AudioClip> clip) : Asset(std::move(clip)) {}
 
     // The clip at path ("" for none); an empty SoundClip that keeps the path when there is
-    // no clip there. A malformed clip still throws the loader's error.
+    // no clip there or the clip cannot be decoded.
     static SoundClip LoadOrSilent(const std::string& path);
 };
 

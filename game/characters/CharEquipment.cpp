@@ -45,6 +45,9 @@ void CharEquipment::EquipBasicItems() {
 }
 
 void CharEquipment::LoadActiveItemsFromSave() {
+    // One write of the whole outfit at the end, and none when it is what the store holds:
+    // a list stored item by item would lose the skin to a kill after the hat.
+    PlayerPreferences::Action dressing;
     const std::vector<ShopItem> stored = PlayerPreferences::Instance().GetSavedActiveItems();
     if (stored.empty()) {
         EquipBasicItems();
@@ -59,18 +62,22 @@ void CharEquipment::LoadActiveItemsFromSave() {
 }
 
 void CharEquipment::EquipItem(const ShopItem& item) {
+    if (PutOn(item)) SaveActiveItems();
+}
+
+bool CharEquipment::PutOn(const ShopItem& item) {
     // The shop may dress a character in the frame it was made, before it has started.
     if (!_placesLoaded) {
         LoadManagers();
         LoadEquipPlaces();
     }
     ShopManager* shop = shopManager.get();
-    if (!shop) return;  // a scene without a shop has nothing to wear
+    if (!shop) return false;  // a scene without a shop has nothing to wear
     engine::Asset<engine::GameObject> prefab = shop->GetItemObj(item);
     if (!prefab) {
         engine::Log::Warning(gameObject().name + ": item " + Describe(item) +
                              " is not in the catalogue; nothing is put on");
-        return;
+        return false;
     }
 
     engine::Ref<engine::GameObject> copy;
@@ -80,14 +87,14 @@ void CharEquipment::EquipItem(const ShopItem& item) {
         if (!renderer || !source || source->materials.empty() || !source->materials.front()) {
             engine::Log::Warning(gameObject().name + ": skin " + Describe(item) +
                                  " has no mesh or no material to go on");
-            return;
+            return false;
         }
         renderer->SetSharedMaterial(source->materials.front());
     } else {
         engine::GameObject* anchor = _hatPlace.get();
         if (!anchor) {
             engine::Log::Warning(gameObject().name + ": no \"HatPlace\" for hat " + Describe(item));
-            return;
+            return false;
         }
         copy = engine::Instantiate(*prefab, &anchor->transform(), true);
     }
@@ -109,7 +116,7 @@ void CharEquipment::EquipItem(const ShopItem& item) {
     engine::EventTrace::Emit("equip", {{"object", gameObject().name},
                                        {"type", item.itemType == ItemType::Hat ? "Hat" : "Skin"},
                                        {"uid", item.uid}});
-    SaveActiveItems();
+    return true;
 }
 
 std::optional<ShopItem> CharEquipment::GetEquippedItemFor(ItemType type) const {

@@ -27,6 +27,9 @@ class CharEquipment : public DuoBehaviour {
     // a shop), or a character without the anchor or the mesh for it, leaves everything as
     // it was.
     void EquipItem(const ShopItem& item);
+    // Wears the item as EquipItem does without storing it, for a character dressed to match
+    // the player's choice, which another has stored. False when nothing was put on.
+    bool PutOn(const ShopItem& item);
     // This character's own record of what it wears of the type; for a hat, gameObject is
     // the copy on the head.
     std::optional<ShopItem> GetEquippedItemFor(ItemType type) const;

@@ -1,5 +1,11 @@
 #include "game/characters/CharMovement.h"
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
 #include "engine/assets/Material.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -8,6 +14,7 @@
 #include "engine/motion/Tween.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/services/EventTrace.h"
 #include "game/audio/AudioManager.h"
 #include "game/characters/CharAnimator.h"
@@ -15,6 +22,7 @@
 #include "game/characters/ScreenProjection.h"
 #include "game/core/AnimationManager.h"
 #include "game/core/GameplayManager.h"
+#include "game/data/TransformExtensions.h"
 
 namespace game {
 namespace {
@@ -82,6 +90,8 @@ void CharMovement::Jump() {
     if (audioManager) audioManager->PlaySfx("Jump", 1.0f, false);
     SetAnimation(AnimationType::Jump);
     engine::Transform& t = transform();
+    _jumpedFrom = t.position();
+    _jumped = true;
     // Every jump lands on the same line beside the track.
     glm::vec3 to{LandingX, t.localPosition.y - LandingDrop, t.localPosition.z};
     engine::Tween::LocalJump(t, to, JumpHeight, 1, JumpTime);
@@ -140,9 +150,9 @@ void CharMovement::Die(bool force, float forceP, bool justdie) {
     _isDead = true;
     GameplayManager* gm = gameplayManager.get();
     const bool counted = !justdie && gm && gm->gameState == GameState::InGame;
-    engine::EventTrace::Emit("death", {{"object", gameObject().name},
-                                       {"cause", CauseOf(force, forceP, justdie)},
-                                       {"counted", counted}});
+    const char* cause = CauseOf(force, forceP, justdie);
+    engine::EventTrace::Emit(
+        "death", {{"object", gameObject().name}, {"cause", cause}, {"counted", counted}});
     if (justdie) {
         RemoveConstraints();
         engine::Ref<CharMovement> self(this);
@@ -159,22 +169,65 @@ void CharMovement::Die(bool force, float forceP, bool justdie) {
     GreyOut();
     RemoveConstraints();
     SetAnimation(AnimationType::Death);
+    if (std::string_view(cause) == "trap") DropIntoPit();
+    if (std::string_view(cause) == "kill") ThrowOff();
     gameObject().scene()->Destroy(&gameObject(), SecondsToLeave);
     if (gm) gm->TryLose();
 }
 
 void CharMovement::GreyOut() {
-    auto* renderer = gameObject().GetComponentInChildren<engine::Renderer>(true);
-    if (!renderer || !renderer->material()) return;
-    FadeColor<kMainColor>(*renderer, kGrey);
-    FadeColor<kDimCurve>(*renderer, kGrey);
-    FadeColor<kOutline>(*renderer, kBlack);
+    // The body is the skinned mesh that carries the character's material; the hat on the
+    // head greys with it. The first renderer in the tree would be the hat alone.
+    std::vector<engine::Renderer*> parts;
+    engine::GameObject& go = gameObject();
+    if (auto* body = go.GetComponentInChildren<engine::SkinnedMeshRenderer>(true))
+        parts.push_back(body);
+    if (engine::GameObject* hat = TransformExtensions::FindObjectWithName(transform(), "HatPlace"))
+        for (engine::Renderer* r : hat->GetComponentsInChildren<engine::Renderer>(true))
+            parts.push_back(r);
+    for (engine::Renderer* r : parts) {
+        if (!r->material()) continue;
+        FadeColor<kMainColor>(*r, kGrey);
+        FadeColor<kDimCurve>(*r, kGrey);
+        FadeColor<kOutline>(*r, kBlack);
+    }
 }
 
 void CharMovement::Push(float forceP) {
     // The world's backward direction, whatever the person's own facing.
     if (engine::Rigidbody* body = rigidbody.get())
         body->AddForce({0.0f, 0.0f, -forceP}, engine::ForceMode::VelocityChange);
+}
+
+void CharMovement::DropIntoPit() {
+    // The wagon carries the body (its parent), so the drop runs in the wagon's space, and the
+    // body follows its transform alone: the wagon's floor does not hold it up.
+    if (engine::Rigidbody* body = rigidbody.get()) body->isKinematic = true;
+    engine::Transform& t = transform();
+    const glm::vec3 at = t.localPosition;
+    const glm::vec3 to{std::clamp(at.x, -PitHalfX, PitHalfX), at.y - PitDrop,
+                       std::clamp(at.z, -PitHalfZ, PitHalfZ)};
+    engine::Tween::LocalMove(t, to, PitFallTime).SetDelay(PitBeat).SetEase(engine::Ease::InQuad);
+}
+
+void CharMovement::ThrowOff() {
+    engine::Rigidbody* body = rigidbody.get();
+    if (!body) return;
+    glm::vec3 back{0.0f};
+    if (_jumped) {
+        const glm::vec3 way = _jumpedFrom - transform().position();
+        const glm::vec2 flat{way.x, way.z};
+        if (glm::length(flat) > 1e-3f) {
+            const glm::vec2 unit = glm::normalize(flat);
+            back = {unit.x, 0.0f, unit.y};
+        }
+    }
+    body->AddForce(back * ThrowBack + glm::vec3(0.0f, ThrowUp, 0.0f),
+                   engine::ForceMode::VelocityChange);
+    // Head over heels, about the axis across the way it flies.
+    const glm::vec3 across =
+        glm::length(back) > 0.0f ? glm::vec3(back.z, 0.0f, -back.x) : glm::vec3(1.0f, 0.0f, 0.0f);
+    body->AddTorque(across * ThrowSpin, engine::ForceMode::VelocityChange);
 }
 
 void CharMovement::RemoveConstraints() {

@@ -30,6 +30,15 @@ class CharMovement : public DuoBehaviour {
     static constexpr float JumpTime = 0.5f;
     static constexpr float FallHeight = 1.5f;  // world y below which a person has fallen
     static constexpr float SecondsToLeave = 3.0f;
+    // A trap wagon's victim drops through the pit in its floor: to the pit's middle (within
+    // these half sizes of the wagon's own space) and this far down, after a beat.
+    static constexpr float PitHalfX = 0.3f, PitHalfZ = 0.6f;
+    static constexpr float PitDrop = 2.0f;
+    static constexpr float PitBeat = 0.1f, PitFallTime = 0.45f;
+    // A kill wagon's victim is thrown up and back the way it jumped, tumbling, on top of
+    // the backward push: that push runs along the track, with the wagon, and alone does not
+    // part the body from the wagon.
+    static constexpr float ThrowUp = 6.0f, ThrowBack = 4.0f, ThrowSpin = 9.0f;
 
     // Set in the level template on the person who stands first.
     bool isFirst = false;
@@ -59,12 +68,16 @@ class CharMovement : public DuoBehaviour {
     void SetAnimation(AnimationType type);
     void GreyOut();
     void Push(float forceP);
+    void DropIntoPit();
+    void ThrowOff();
     void RemoveConstraints();
 
     engine::Ref<engine::Rigidbody> rigidbody;
     engine::Ref<CharAnimator> animator;
     engine::Ref<CharInteractor> interactor;
     bool _isDead = false;
+    glm::vec3 _jumpedFrom{0.0f};  // world position the last jump started from
+    bool _jumped = false;
 };
 
 }  // namespace game

@@ -12,7 +12,7 @@ namespace game {
 
 class CharAnimator;
 
-// A rival beside the queue. It waits until the gameplay manager starts it, climbs 1.2 up
+// A rival beside the queue. It waits, unseen, until the gameplay manager starts it, climbs 1.2 up
 // over 1.85 s, then faces (0, -171, 0) and runs on, carried by its own run clip at the
 // speed given. A person touching it knocks it off; it dances when the level is lost.
 class Enemy : public DuoBehaviour {
@@ -29,6 +29,9 @@ class Enemy : public DuoBehaviour {
     void OnTriggerEnter(const engine::Collision& other) override;
 
   private:
+    // Turns every renderer and label of the rival on or off.
+    void Show(bool shown);
+
     engine::Ref<engine::Rigidbody> _rigidbody;
     engine::Ref<CharAnimator> _animator;
     bool _isDead = false;

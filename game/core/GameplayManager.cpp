@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/assets/FileNotFoundError.h"
+#include "engine/assets/LoadError.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Input.h"
@@ -27,6 +28,7 @@
 #include "game/core/AnimationManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/LevelSettings.h"
+#include "game/core/LevelTemplate.h"
 #include "game/core/Tags.h"
 #include "game/data/PlayerPreferences.h"
 #include "game/data/ResourceLoader.h"
@@ -71,18 +73,25 @@ void GameplayManager::Awake() {
 }
 
 void GameplayManager::LoadResources() {
-    // Each one on its own: a missing template leaves only its own key empty.
+    // Each one on its own: a missing or broken template leaves only its own key empty.
     const std::pair<const char*, std::string_view> shared[] = {
         {"X", ResourceLoader::DeathMarkPath},
         {"Confetti", ResourceLoader::ConfettiPath},
         {"Player", ResourceLoader::PlayerPath},
         {"fPrefab", ResourceLoader::FootstepPath}};
-    for (const auto& [key, path] : shared) {
+    for (const auto& entry : shared) {
+        const char* key = entry.first;
+        const std::string_view path = entry.second;
+        auto leaveOut = [&](const std::exception& e) {
+            prefabs.erase(key);
+            engine::Log::Error("GameplayManager: " + engine::Log::Describe(e));
+        };
         try {
             prefabs[key] = ResourceLoader::LoadPrefab(std::string(path));
         } catch (const engine::FileNotFoundError& e) {
-            prefabs.erase(key);
-            engine::Log::Error("GameplayManager: " + engine::Log::Describe(e));
+            leaveOut(e);
+        } catch (const engine::LoadError& e) {
+            leaveOut(e);
         }
     }
 }
@@ -132,11 +141,12 @@ void GameplayManager::SetupGame(int levelNumber) {
                        : ResourceLoader::LoadPrefab(std::string(ResourceLoader::DeathMarkPath));
         }
     } catch (const engine::FileNotFoundError& e) {
-        _isLevelReady = false;
-        engine::Log::Error("level template " + std::to_string(levelNumber) +
-                           " is not set up: " + engine::Log::Describe(e));
-        return;
+        return RefuseLevel(levelNumber, engine::Log::Describe(e));
+    } catch (const engine::LoadError& e) {
+        return RefuseLevel(levelNumber, engine::Log::Describe(e));
     }
+    if (std::string fault = LevelTemplate::Fault(*level); !fault.empty())
+        return RefuseLevel(levelNumber, path + ": " + fault);
 
     _level = levelNumber;
     SwitchCameraTo(CameraState::Default);
@@ -155,6 +165,15 @@ void GameplayManager::SetupGame(int levelNumber) {
         engine::Log::Error(path + ": LevelSettings.deathCount must be at least 1, not " +
                            std::to_string(_loseCondition) + "; allowing one death");
         _loseCondition = 1;
+    }
+    // Each allowed death gets a mark on the screen: a count past the bound would build
+    // millions of them.
+    if (_loseCondition > LevelSettings::MaxDeaths) {
+        engine::Log::Error(path + ": LevelSettings.deathCount must be at most " +
+                           std::to_string(LevelSettings::MaxDeaths) + ", not " +
+                           std::to_string(_loseCondition) + "; allowing " +
+                           std::to_string(LevelSettings::MaxDeaths));
+        _loseCondition = LevelSettings::MaxDeaths;
     }
     _howManyTextObj = settings ? settings->howManyText : engine::Ref<engine::Text>();
     bonusMultiplier = settings ? settings->coinMultiplier : 1.0f;
@@ -196,6 +215,12 @@ void GameplayManager::ReloadLevel() {
     if (gameState != GameState::MainMenu || !_isLevelReady || !world) return;
     ClearLevel();
     SetupGame(_level);
+}
+
+void GameplayManager::RefuseLevel(int levelNumber, const std::string& reason) {
+    _isLevelReady = false;
+    engine::Log::Error("level template " + std::to_string(levelNumber) +
+                       " is not set up: " + reason);
 }
 
 void GameplayManager::StartGame() {
@@ -242,6 +267,12 @@ void GameplayManager::StartGame() {
 void GameplayManager::Update() {
     ProcessTouch();
     CheckNobodyLeft();
+}
+
+void GameplayManager::DressQueue(const ShopItem& item) {
+    for (const auto& person : playerChars)
+        if (person)
+            if (auto* equipment = person->GetComponent<CharEquipment>()) equipment->PutOn(item);
 }
 
 bool GameplayManager::QueueIsEmpty() const {

@@ -29,6 +29,7 @@ class CharAnimator;
 class CharInteractor;
 class CharEquipment;
 class NameController;
+class ShopItem;
 
 // Runs a level: places the level template, turns a held screen into a stream of jumps,
 // counts deaths against the level's allowance and shows them as marks, decides the win and
@@ -92,6 +93,8 @@ class GameplayManager : public DuoBehaviour {
 
     // Whether every person of the queue has jumped (or gone).
     bool QueueIsEmpty() const;
+    // The people still waiting put the item on at once, to match what the shop dressed.
+    void DressQueue(const ShopItem& item);
     // A person of this level was saved; counted for the level's summary.
     void NoteSaved() { ++_savedCount; }
 
@@ -119,6 +122,8 @@ class GameplayManager : public DuoBehaviour {
     engine::Routine InitialSetup();
     void LoadResources();
     void PreloadVfxs();
+    // Logs why the level cannot be placed; the scene stays as it was, with nothing to play.
+    void RefuseLevel(int levelNumber, const std::string& reason);
     void SwitchCameraTo(CameraState camState);
     void BindCameraTo(engine::Transform* cameraOwner);
     float GetCurProgress() const { return 50.0f; }

@@ -13,7 +13,9 @@ namespace game {
 // its success screen).
 class LevelSettings : public engine::Behaviour {
   public:
-    int deathCount = 1;
+    static constexpr int MaxDeaths = 100;
+
+    int deathCount = 1;  // 1 to MaxDeaths
     engine::Ref<engine::Text> howManyText;
     float coinMultiplier = 1.0f;
 

@@ -76,15 +76,99 @@ void PlayerPreferences::DropInstance() {
 
 PlayerPreferences::PlayerPreferences(std::shared_ptr<engine::KeyValueStore> store)
     : _store(std::move(store)) {
+    SetAsideDamaged();
     INITIAL_COIN = -1;
-    _coins = INITIAL_COIN == -1 ? _store->GetInt(COIN, 0) : INITIAL_COIN;
-    _launchCount = Saturate(static_cast<long long>(_store->GetInt(LAUNCH_COUNT, 0)) + 1);
-    _store->SetInt(LAUNCH_COUNT, _launchCount);
+    _coins = INITIAL_COIN == -1 ? ReadInt(COIN, 0) : INITIAL_COIN;
+    _launchCount = Saturate(static_cast<long long>(ReadInt(LAUNCH_COUNT, 0)) + 1);
+    Put(LAUNCH_COUNT, _launchCount);
+}
+
+// Each key holds one type; an entry of another (a text under "coin", a number too wide, a
+// blob) was never written by the game, and would be read as the default and then written
+// over without a trace.
+void PlayerPreferences::SetAsideDamaged() {
+    using engine::StoredType;
+    const std::pair<std::string_view, StoredType> keys[] = {
+        {COIN, StoredType::Int},         {LEVEL, StoredType::Int},
+        {WIN_COUNT, StoredType::Int},    {LOSE_COUNT, StoredType::Int},
+        {LAUNCH_COUNT, StoredType::Int}, {PLAYER_NAME, StoredType::Text},
+        {UNLOCK_ITEM, StoredType::Text}, {UNLOCK_ITEM_PROGRESS, StoredType::Int},
+        {ITEMS, StoredType::Text},       {ACTIVE_ITEMS, StoredType::Text},
+        {SOUND_MUTED, StoredType::Int},  {HAPTIC_MUTED, StoredType::Int},
+    };
+    for (auto [key, type] : keys) {
+        const StoredType found = _store->TypeOf(key);
+        if (found != StoredType::Absent && found != type) _store->SetAside(key);
+    }
+}
+
+PlayerPreferences::Action::Action() {
+    ++Instance()._actions;
+}
+
+PlayerPreferences::Action::~Action() {
+    PlayerPreferences& prefs = Instance();
+    if (--prefs._actions == 0) prefs.Commit();
+}
+
+void PlayerPreferences::HoldWrites() {
+    _held = true;
+}
+
+void PlayerPreferences::ReleaseWrites() {
+    _held = false;
+    Commit();
+}
+
+std::vector<engine::StoreNotice> PlayerPreferences::TakeNotices() {
+    return _store->TakeNotices();
+}
+
+void PlayerPreferences::AddNotice(engine::StoreNotice notice) {
+    _store->AddNotice(notice);
+}
+
+int PlayerPreferences::ReadInt(std::string_view key, int defaultValue) const {
+    for (const engine::StoreWrite& w : _waiting)
+        if (w.key == key) {
+            const int* number = w.value ? std::get_if<int>(&*w.value) : nullptr;
+            return number ? *number : defaultValue;
+        }
+    return _store->GetInt(key, defaultValue);
+}
+
+std::string PlayerPreferences::ReadText(std::string_view key, std::string_view defaultValue) const {
+    for (const engine::StoreWrite& w : _waiting)
+        if (w.key == key) {
+            const std::string* text = w.value ? std::get_if<std::string>(&*w.value) : nullptr;
+            return text ? *text : std::string(defaultValue);
+        }
+    return _store->GetText(key, defaultValue);
+}
+
+void PlayerPreferences::Put(std::string_view key, engine::StoreWrite::Value value) {
+    // One waiting change per key: the last one is what the action leaves.
+    auto same = std::find_if(_waiting.begin(), _waiting.end(),
+                             [&](const engine::StoreWrite& w) { return w.key == key; });
+    if (same == _waiting.end()) {
+        same = _waiting.emplace(_waiting.end());
+        same->key = key;
+    }
+    same->value = std::move(value);
+    Commit();
+}
+
+void PlayerPreferences::Commit() {
+    if (_actions > 0 || _held || _waiting.empty()) return;
+    // A refused write stays whole in the store's memory for the run, and the store adds the
+    // notice the game shows.
+    _store->Write(_waiting);
+    _waiting.clear();
 }
 
 void PlayerPreferences::StoreCoins(long long balance) {
     _coins = Saturate(balance);
-    _store->SetInt(COIN, _coins);
+    Put(COIN, _coins);
 }
 
 void PlayerPreferences::UpdateCoins(int count) {
@@ -100,19 +184,19 @@ void PlayerPreferences::ConsumeCoin(int count) {
 }
 
 void PlayerPreferences::UpdatePlayerName(std::string_view newName) {
-    _store->SetText(PLAYER_NAME, newName);
+    Put(PLAYER_NAME, std::string(newName));
 }
 
 std::string PlayerPreferences::GetPlayerName() const {
-    return _store->GetText(PLAYER_NAME, "Player");
+    return ReadText(PLAYER_NAME, "Player");
 }
 
 void PlayerPreferences::Increase(std::string_view key, int defaultValue) {
-    _store->SetInt(key, Saturate(static_cast<long long>(_store->GetInt(key, defaultValue)) + 1));
+    Put(key, Saturate(static_cast<long long>(ReadInt(key, defaultValue)) + 1));
 }
 
 int PlayerPreferences::GetLevel() const {
-    return _store->GetInt(LEVEL, 1);
+    return ReadInt(LEVEL, 1);
 }
 
 void PlayerPreferences::IncreaseLevel() {
@@ -120,7 +204,7 @@ void PlayerPreferences::IncreaseLevel() {
 }
 
 int PlayerPreferences::GetWinCount() const {
-    return _store->GetInt(WIN_COUNT, 0);
+    return ReadInt(WIN_COUNT, 0);
 }
 
 void PlayerPreferences::IncreaseWinCount() {
@@ -128,7 +212,7 @@ void PlayerPreferences::IncreaseWinCount() {
 }
 
 int PlayerPreferences::GetLoseCount() const {
-    return _store->GetInt(LOSE_COUNT, 0);
+    return ReadInt(LOSE_COUNT, 0);
 }
 
 void PlayerPreferences::IncreaseLoseCount() {
@@ -141,12 +225,12 @@ void PlayerPreferences::SaveList(std::string_view key, const std::vector<ShopIte
         if (!text.empty()) text += ',';
         text += ItemText(item);
     }
-    _store->SetText(key, text);
+    Put(key, std::move(text));
 }
 
 std::vector<ShopItem> PlayerPreferences::ReadList(std::string_view key) const {
     std::vector<ShopItem> items;
-    const std::string text = _store->GetText(key, "");
+    const std::string text = ReadText(key, "");
     if (text.empty()) return items;
     std::string_view rest = text;
     for (;;) {
@@ -179,7 +263,7 @@ std::vector<ShopItem> PlayerPreferences::GetSavedActiveItems() const {
 }
 
 std::optional<ShopItem> PlayerPreferences::GetUnlockItem() const {
-    const std::string text = _store->GetText(UNLOCK_ITEM, "");
+    const std::string text = ReadText(UNLOCK_ITEM, "");
     if (text.empty()) return std::nullopt;
     std::optional<ShopItem> item = ReadItem(text);
     if (!item) WarnUnreadable(text, UNLOCK_ITEM);
@@ -187,31 +271,31 @@ std::optional<ShopItem> PlayerPreferences::GetUnlockItem() const {
 }
 
 void PlayerPreferences::SaveUnlockItem(const std::optional<ShopItem>& item) {
-    _store->SetText(UNLOCK_ITEM, item ? ItemText(*item) : std::string());
+    Put(UNLOCK_ITEM, item ? ItemText(*item) : std::string());
 }
 
 int PlayerPreferences::GetUnlockItemProgress() const {
-    return _store->GetInt(UNLOCK_ITEM_PROGRESS, 0);
+    return ReadInt(UNLOCK_ITEM_PROGRESS, 0);
 }
 
 void PlayerPreferences::SaveUnlockItemProgress(int progress) {
-    _store->SetInt(UNLOCK_ITEM_PROGRESS, progress);
+    Put(UNLOCK_ITEM_PROGRESS, progress);
 }
 
 void PlayerPreferences::SaveSoundState(bool isMuted) {
-    _store->SetInt(SOUND_MUTED, isMuted ? 1 : 0);
+    Put(SOUND_MUTED, isMuted ? 1 : 0);
 }
 
 bool PlayerPreferences::IsSoundMuted() const {
-    return _store->GetInt(SOUND_MUTED, 0) == 1;
+    return ReadInt(SOUND_MUTED, 0) == 1;
 }
 
 void PlayerPreferences::SaveHapticState(bool isMuted) {
-    _store->SetInt(HAPTIC_MUTED, isMuted ? 1 : 0);
+    Put(HAPTIC_MUTED, isMuted ? 1 : 0);
 }
 
 bool PlayerPreferences::IsHapticMuted() const {
-    return _store->GetInt(HAPTIC_MUTED, 0) == 1;
+    return ReadInt(HAPTIC_MUTED, 0) == 1;
 }
 
 }  // namespace game

@@ -16,6 +16,11 @@ namespace game {
 // lives until the process ends. Nothing else in the game touches the store. Every read goes
 // to the store, except the coin balance, which is read once at creation.
 //
+// One action of the player (a purchase, an item worn, a level's end with its reward) reaches
+// the store as one transaction: its writes wait while an `Action` lives or the writes are
+// held, and go together when the last ends. Reads see the waiting writes. An entry of the
+// wrong type is set aside by the store at creation, and its default used.
+//
 // Items are stored as "<uid>-<type>" (the hat with uid 7 is "7-0") and lists of them joined
 // by "," ("0-0,0-1"). Reading skips, with a warning, any piece the game never writes.
 class PlayerPreferences {
@@ -41,6 +46,25 @@ class PlayerPreferences {
     // Ends the object as the end of the process would, keeping the store: the next
     // Instance() is a new launch. For tests; references to the old object dangle.
     static void DropInstance();
+
+    // Groups the writes made while it lives into one transaction; actions may nest.
+    class Action {
+      public:
+        Action();
+        ~Action();
+        Action(const Action&) = delete;
+        Action& operator=(const Action&) = delete;
+    };
+    // Holds every write from now until ReleaseWrites, across frames: a level's end, from the
+    // player's choice on the end screen to the next level, pays and counts in one go.
+    // Holding twice holds once. What is held when the process ends is never written.
+    void HoldWrites();
+    void ReleaseWrites();
+    bool writesHeld() const { return _held; }
+    // What the player should be told about the store since the last call; a host that keeps
+    // the store's files itself (the browser's storage) adds its own.
+    std::vector<engine::StoreNotice> TakeNotices();
+    void AddNotice(engine::StoreNotice notice);
 
     // A starting-balance override; -1 means none. Only read at creation, where it is -1.
     int INITIAL_COIN = -1;
@@ -87,12 +111,20 @@ class PlayerPreferences {
 
     void StoreCoins(long long balance);
     void Increase(std::string_view key, int defaultValue);
+    void SetAsideDamaged();
+    int ReadInt(std::string_view key, int defaultValue) const;
+    std::string ReadText(std::string_view key, std::string_view defaultValue) const;
+    void Put(std::string_view key, engine::StoreWrite::Value value);
+    void Commit();
     void SaveList(std::string_view key, const std::vector<ShopItem>& items);
     std::vector<ShopItem> ReadList(std::string_view key) const;
 
     std::shared_ptr<engine::KeyValueStore> _store;
     int _coins = 0;
     int _launchCount = 0;
+    int _actions = 0;    // Actions alive
+    bool _held = false;  // HoldWrites in force
+    std::vector<engine::StoreWrite> _waiting;
 };
 
 }  // namespace game

@@ -1,7 +1,11 @@
 #include "game/mechanics/Train.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
+#include "engine/assets/FileNotFoundError.h"
+#include "engine/assets/LoadError.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
@@ -18,6 +22,21 @@ constexpr const char* kNone = "None";
 
 bool IsWagonKind(const std::string& kind) {
     return kind == Tags::SafeWagon || kind == Tags::TrapWagon || kind == Tags::KillWagon;
+}
+
+// The template at Train::TemplateFolder + name, or an empty one with the reason in error.
+engine::Asset<engine::GameObject> TryLoad(const std::string& name, std::string& error) {
+    try {
+        auto loaded = ResourceLoader::LoadPrefab(Train::TemplateFolder + name);
+        // Each wagon would run a train of its own, whose wagons run trains, without end.
+        if (!loaded->GetComponentInChildren<Train>(true)) return loaded;
+        error = loaded.path() + " holds a Train of its own";
+    } catch (const engine::FileNotFoundError& e) {
+        error = engine::Log::Describe(e);
+    } catch (const engine::LoadError& e) {
+        error = engine::Log::Describe(e);
+    }
+    return {};
 }
 
 }  // namespace
@@ -51,7 +70,26 @@ void Train::Start() {
         engine::Log::Error(where + ": Train.speed must be 0 or more; the train stands still");
         speed = 0.0f;
     }
-    _templates.clear();
+    LoadTemplates(where);
+    _running = false;
+    Update();
+}
+
+void Train::LoadTemplates(const std::string& where) {
+    // Every car gets its slot, loaded or not, so that Spawn never reads past the list; a
+    // template that fails is reported once and its cars run as gaps.
+    _templates.assign(cars.size(), {});
+    std::vector<std::string> failed;
+    auto load = [&](const std::string& name, engine::Asset<engine::GameObject>& into) {
+        if (into || std::find(failed.begin(), failed.end(), name) != failed.end()) return;
+        std::string error;
+        into = TryLoad(name, error);
+        if (into) return;
+        failed.push_back(name);
+        engine::Log::Error(where + ": Train: " + error +
+                           (IsWagonKind(name) ? "; its wagons run as gaps" : "; left out"));
+    };
+    std::map<std::string, engine::Asset<engine::GameObject>> wagons;
     for (size_t i = 0; i < cars.size(); ++i) {
         TrainCar& car = cars[i];
         if (car.kind != kNone && !IsWagonKind(car.kind)) {
@@ -60,16 +98,27 @@ void Train::Start() {
                                car.kind + "\"; it runs as a gap");
             car.kind = kNone;
         }
-        _templates.push_back(car.kind == kNone
-                                 ? engine::Asset<engine::GameObject>()
-                                 : ResourceLoader::LoadPrefab(TemplateFolder + car.kind));
-        if (car.coin && !_coin)
-            _coin = ResourceLoader::LoadPrefab(std::string(TemplateFolder) + "Coin");
-        if (car.finishLine && !_finish)
-            _finish = ResourceLoader::LoadPrefab(std::string(TemplateFolder) + "FinishLine");
+        if (car.kind != kNone) {
+            load(car.kind, wagons[car.kind]);
+            _templates[i] = wagons[car.kind];
+        }
+        if (car.coin) load("Coin", _coin);
+        if (car.finishLine) load("FinishLine", _finish);
     }
-    _running = false;
-    Update();
+}
+
+std::string Train::Fault() const {
+    bool anyWagon = false;
+    std::string error;
+    for (const TrainCar& car : cars) {
+        anyWagon = anyWagon || IsWagonKind(car.kind);
+        for (const std::string& name :
+             {IsWagonKind(car.kind) ? car.kind : std::string(), car.coin ? "Coin" : std::string(),
+              car.finishLine ? "FinishLine" : std::string()})
+            if (!name.empty() && !TryLoad(name, error)) return "Train: " + error;
+    }
+    if (!anyWagon) return "Train has no wagon in its cars (SafeWagon, TrapWagon or KillWagon)";
+    return "";
 }
 
 void Train::Update() {

@@ -51,6 +51,9 @@ class Train : public DuoBehaviour {
     // local z) `secondsAhead` from now, with at least `margin` to spare at either end; "" for
     // a gap or no wagon.
     std::string KindAt(float along, double secondsAhead, float margin) const;
+    // What keeps this train from running a level: "" when its cars hold a wagon and every
+    // template they name loads; otherwise the first fault, naming the template.
+    std::string Fault() const;
     // Seconds since the train started; 0 while it waits.
     double elapsed() const;
     bool running() const { return _running; }
@@ -70,7 +73,9 @@ class Train : public DuoBehaviour {
     void Place();
     const TrainCar* CarOf(long long index) const;
 
-    std::vector<engine::Asset<engine::GameObject>> _templates;  // one per car
+    void LoadTemplates(const std::string& where);
+
+    std::vector<engine::Asset<engine::GameObject>> _templates;  // one per car, empty for a gap
     engine::Asset<engine::GameObject> _coin, _finish;
     std::vector<Live> _live;
     long long _nextIndex = 0;

@@ -31,6 +31,11 @@ void BestAdManager::ShowRewardedWith(RewardedContext context, bool isWin) {
 void BestAdManager::RewardedCompleted() {
     const RewardedContext context = currentRewardedContext;
     int paid = 0;
+    // A reward of the end screen is stored with the level's end, which the UI manager brings.
+    if (uiManager &&
+        (context == RewardedContext::ClaimItem || context == RewardedContext::MultiplyCoin ||
+         context == RewardedContext::LoseBenefit))
+        PlayerPreferences::Instance().HoldWrites();
     switch (context) {
         case RewardedContext::ShopUnlock:
             if (currentShopItem && shopManager) shopManager->ItemBought(*currentShopItem, false);
@@ -69,6 +74,7 @@ void BestAdManager::RewardedCompleted() {
 
 void BestAdManager::LevelCompleted(bool isWin) {
     isCurrentLevelWin = isWin;
+    if (uiManager) PlayerPreferences::Instance().HoldWrites();
     engine::EventTrace::Emit("offer_shown", {{"kind", "interstitial"}, {"win", isWin}});
     InterstitialCompleted();
 }
@@ -105,6 +111,8 @@ void BestAdManager::IterateCurrentUnlockItem(bool resetProgress) {
     }
     currentUnlockItem = next;
     PlayerPreferences& prefs = PlayerPreferences::Instance();
+    // The item and its progress go together: a new item never starts from the old progress.
+    PlayerPreferences::Action choosing;
     prefs.SaveUnlockItem(currentUnlockItem);
     if (resetProgress) {
         currentUnlockProgress = 0;

@@ -17,6 +17,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/GameplayManager.h"
 #include "game/data/NumberText.h"
+#include "game/data/PlayerPreferences.h"
 #include "game/data/TransformExtensions.h"
 #include "game/rewards/BestAdManager.h"
 #include "game/shop/ShopManager.h"
@@ -144,8 +145,9 @@ void EndLevelUIController::InitEndLevelUI(EndScreen type, int collected, float m
     if (engine::Text* t = FirstText(fillRewardedButtonParent))
         t->transform().localPosition = glm::vec3(0.0f);
     if (engine::Button* b = interstitialButton.get()) b->gameObject().SetActive(false);
+    // The video mark tells the player a button is a rewarded offer.
     for (const auto& icon : rewardedVideoIcon)
-        Show(icon, false);
+        Show(icon, true);
 
     engine::Ref<EndLevelUIController> self(this);
     auto build = [self, args = std::move(args)] {
@@ -181,25 +183,16 @@ void EndLevelUIController::RaiseFooter() {
         Tween::LocalMoveY(*footer, footer->localPosition.y + 100.0f, 0.0f);
 }
 
-// The other button is hidden when the screen is made and shown as its pop-in begins, so
-// the player first sees the rewarded choice alone.
+// The other button stays hidden on both screens: the rewarded one always completes, so it
+// alone leads on, and the fail screen shows one "RETRY", not two. Its pop-in runs all the
+// same; only a won item's choice shows it (InitFillingReward).
 void EndLevelUIController::BuildSuccessScreen(const Arguments& a) {
     levelCollectedAmount = static_cast<float>(a.collected);
     levelMultiplierAmount = a.multiplier;
     SetText(titleText, SUCCESS_TITLE);
 
     if (engine::Transform* footer = footerParent.get()) PopIn(*footer, 1.25f);
-    if (engine::Button* other = interstitialButton.get()) {
-        engine::Ref<engine::GameObject> ref(&other->gameObject());
-        const bool wonItem = a.usingFillObject && a.fillPercentEnd == 1.0f;
-        PopIn(other->transform(), 3.0f);
-        if (!wonItem)
-            After(
-                [ref] {
-                    if (engine::GameObject* o = ref.get()) o->SetActive(true);
-                },
-                3.0f);
-    }
+    if (engine::Button* other = interstitialButton.get()) PopIn(other->transform(), 3.0f);
     if (engine::Text* title = titleText.get()) UiTween::Fade(*title, 1.0f, 1.0f).From(0.0f);
 
     SetText(winRewardedButtonText, NumberText::N0(levelCollectedAmount));
@@ -240,15 +233,7 @@ void EndLevelUIController::BuildFailScreen(const Arguments& a) {
     SetText(titleText, FAIL_TITLE);
 
     if (engine::Transform* footer = footerParent.get()) PopIn(*footer, 0.25f);
-    if (engine::Button* other = interstitialButton.get()) {
-        engine::Ref<engine::GameObject> ref(&other->gameObject());
-        PopIn(other->transform(), 3.0f);
-        After(
-            [ref] {
-                if (engine::GameObject* o = ref.get()) o->SetActive(true);
-            },
-            3.0f);
-    }
+    if (engine::Button* other = interstitialButton.get()) PopIn(other->transform(), 3.0f);
     if (engine::Text* title = titleText.get()) UiTween::Fade(*title, 1.0f, 1.0f).From(0.0f);
     RaiseFooter();
 
@@ -510,8 +495,11 @@ void EndLevelUIController::InterstitialButtonOnClick() {
             uiManager->AddCollectibleToUI(a, -175.0f, 1.25f, true, true, glm::vec3(0.0f),
                                           std::clamp(a, 0, 15), false);
     }
-    if (_fillItemUnlocked && ads) ads->IterateCurrentUnlockItem(true);
-    if (ads) ads->LevelCompleted(true);
+    if (!ads) return;
+    // The next unlock item waits for the level's end that LevelCompleted holds the writes for.
+    PlayerPreferences::Action choice;
+    if (_fillItemUnlocked) ads->IterateCurrentUnlockItem(true);
+    ads->LevelCompleted(true);
 }
 
 void EndLevelUIController::RunMultiplyCoinAnimation() {

@@ -31,6 +31,11 @@ void FlashFromRed(T& target, engine::Color to, float seconds) {
 
 }  // namespace
 
+engine::Color ItemHolderController::OnCard(engine::Color c) {
+    constexpr float kShade = 0.55f;
+    return {c.r * kShade, c.g * kShade, c.b * kShade, c.a};
+}
+
 void ItemHolderController::Describe(engine::SchemaBuilder<ItemHolderController>& s) {
     s.Field<&ItemHolderController::bgOutline>("bgOutline");
     s.Field<&ItemHolderController::bgColor>("bgColor");
@@ -104,7 +109,7 @@ void ItemHolderController::SetItemButton(ShopManager::GameAvailableItem& record)
 
     if (engine::Text* price = priceTextMesh.get()) {
         price->text = state;
-        price->color = stateColor;
+        price->color = OnCard(stateColor);
     }
     if (engine::Image* bg = bgColor.get()) bg->color = engine::Color::White();
     if (engine::Image* o = bgOutline.get()) o->color = outline;
@@ -113,7 +118,7 @@ void ItemHolderController::SetItemButton(ShopManager::GameAvailableItem& record)
         vfx->SetActive(owned && record.itemQuality == ItemQuality::Legendary);
     if (engine::Text* q = qualityTextMesh.get()) {
         q->text = owned ? quality : "???";
-        q->color = owned ? outline : shop->lockedItemColor;
+        q->color = OnCard(owned ? outline : shop->lockedItemColor);
     }
     _myItemType = record.itemType;
     _myItemUid = record.itemUID;
@@ -166,7 +171,7 @@ void ItemHolderController::TriggerNegativity() {
             FlashFromRed(*coins, shop->equippedTextColor, 0.75f);
     if (engine::Image* o = bgOutline.get()) FlashFromRed(*o, shop->lockedItemColor, 0.75f);
     if (engine::Text* price = priceTextMesh.get())
-        FlashFromRed(*price, shop->priceTextColor, 0.75f);
+        FlashFromRed(*price, OnCard(shop->priceTextColor), 0.75f);
     engine::Tween::ShakeRotation(transform(), 0.75f, {0.0f, 0.0f, 15.0f},
                                  {.vibrato = 15, .randomness = 90.0f, .fadeOut = true})
         .SetId(kResetError);

@@ -33,6 +33,11 @@ class ItemHolderController : public DuoBehaviour {
 
     static void Describe(engine::SchemaBuilder<ItemHolderController>& s);
 
+    // A label's colour as written on the cell's white card: the shop's colours are light
+    // tints that read on a dark backdrop, so on the card they take a deeper shade of
+    // themselves.
+    static engine::Color OnCard(engine::Color c);
+
     // Shows the record (kept by reference: the catalogue owns it) and adds the click button
     // on the first call.
     void SetItemButton(ShopManager::GameAvailableItem& record);

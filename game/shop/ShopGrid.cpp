@@ -14,8 +14,23 @@ void ShopGrid::Describe(engine::SchemaBuilder<ShopGrid>& s) {
     s.Field<&ShopGrid::spacing>("spacing");
 }
 
+int ShopGrid::perRow() const {
+    int most = std::max(1, columns);
+    if (const auto* own = gameObject().GetComponent<engine::RectTransform>()) {
+        const float step = cellSize.x + spacing.x;
+        if (step > 0.0f && own->sizeDelta.x > 0.0f)
+            most = std::min(most, static_cast<int>((own->sizeDelta.x + spacing.x) / step));
+    }
+    return std::max(1, most);
+}
+
+void ShopGrid::LateUpdate() {
+    if (perRow() != _arrangedPerRow) Arrange();
+}
+
 void ShopGrid::Arrange() {
-    const int perRow = std::max(1, columns);
+    const int perRow = this->perRow();
+    _arrangedPerRow = perRow;
     int count = 0;
     for (const auto& child : gameObject().children())
         if (child->activeSelf() && child->GetComponent<engine::RectTransform>()) ++count;

@@ -7,8 +7,10 @@
 
 namespace game {
 
-// Lays the shop's cells out in rows of `columns`, left to right and top to bottom, the
-// block centred on its own object. Hidden children (cells on their way out) take no place.
+// Lays the shop's cells out in rows, left to right and top to bottom, the block centred on
+// its own object: as many to a row as its own width holds, at most `columns`. Hidden
+// children (cells on their way out) take no place. A grid made wider or narrower (a turned
+// screen) lays its cells out again.
 class ShopGrid : public engine::Behaviour {
   public:
     int columns = 3;
@@ -19,6 +21,13 @@ class ShopGrid : public engine::Behaviour {
 
     // Called by the shop screen each time it builds its cells.
     void Arrange();
+    // The cells a row holds now.
+    int perRow() const;
+
+    void LateUpdate() override;
+
+  private:
+    int _arrangedPerRow = 0;
 };
 
 }  // namespace game

@@ -1,12 +1,14 @@
 #include "game/shop/ShopManager.h"
 
 #include <charconv>
+#include <set>
 #include <string>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/motion/Tween.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/services/EventTrace.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -38,6 +40,26 @@ std::optional<long long> ShownNumber(const std::string& text) {
     if (error != std::errc() || end != digits.data() + digits.size() || digits.empty())
         return std::nullopt;
     return value;
+}
+
+// Why a catalogue record cannot be sold, "" when it can; uids holds the type's uids so far.
+std::string CatalogueFault(const ShopManager::GameAvailableItem& record, ItemType type,
+                           std::set<int>& uids) {
+    if (record.itemUID < 0) return "has the negative uid " + std::to_string(record.itemUID);
+    if (!uids.insert(record.itemUID).second)
+        return "has the uid " + std::to_string(record.itemUID) + " of an item before it";
+    if (!record.itemPrefab) return "has no itemPrefab";
+    // A hat holding a character would dress it, and its hat a character again, without end.
+    if (type == ItemType::Hat && record.itemPrefab->GetComponentInChildren<CharEquipment>(true))
+        return "holds a character (" + record.itemPrefab.path() + ")";
+    if (type == ItemType::Skin) {
+        // What a character takes from a skin: the first material of its first skinned mesh.
+        const auto* skin =
+            record.itemPrefab->GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
+        if (!skin || skin->materials.empty() || !skin->materials.front())
+            return "has no skinned mesh with a material in " + record.itemPrefab.path();
+    }
+    return "";
 }
 
 }  // namespace
@@ -92,14 +114,15 @@ int ShopManager::PriceOf(ItemQuality quality) {
 
 void ShopManager::Awake() {
     RootManager::shopManager = this;
-    // Prices and types come from here, whatever the scene wrote. A record with a negative uid
-    // could never be named, stored or shown; it goes before anyone holds on to a record.
+    // Prices and types come from here, whatever the scene wrote. A record that could never be
+    // named, stored, shown or worn goes before anyone holds on to a record.
     for (ItemType type : kItemTypes) {
-        std::erase_if(GetAvailableItemsFor(type), [type](const GameAvailableItem& record) {
-            if (record.itemUID >= 0) return false;
+        std::set<int> uids;
+        std::erase_if(GetAvailableItemsFor(type), [type, &uids](const GameAvailableItem& record) {
+            const std::string fault = CatalogueFault(record, type, uids);
+            if (fault.empty()) return false;
             engine::Log::Error(std::string("ShopManager: ") + TypeName(type) + " \"" +
-                               record.itemName + "\" has the negative uid " +
-                               std::to_string(record.itemUID) + "; it is left out");
+                               record.itemName + "\" " + fault + "; it is left out");
             return true;
         });
         for (GameAvailableItem& record : GetAvailableItemsFor(type)) {
@@ -114,7 +137,7 @@ void ShopManager::Start() {
     LoadManagers();
     GUIManager* ui = uiManager.get();
     if (!shopButton && shopUIButton && ui) {
-        engine::GameObject* copy = engine::Instantiate(*shopUIButton, &ui->transform(), true);
+        engine::GameObject* copy = engine::Instantiate(*shopUIButton, &ui->SafeRoot(), true);
         shopButton = copy->GetComponent<engine::Button>();
     }
     if (engine::Button* b = shopButton.get()) {
@@ -218,6 +241,8 @@ void ShopManager::TryBuyItem(const ShopItem& item) {
     if (!record) return;
     PlayerPreferences& prefs = PlayerPreferences::Instance();
     const int balance = prefs.coins();
+    // The coins and the item reach the store together or not at all.
+    PlayerPreferences::Action purchase;
     if (balance < record->itemPrice) {
         engine::EventTrace::Emit("shop_refused", {{"type", TypeName(item.itemType)},
                                                   {"uid", item.uid},
@@ -232,6 +257,8 @@ void ShopManager::TryBuyItem(const ShopItem& item) {
 
 void ShopManager::ItemBought(const ShopItem& item, bool isUnlockedExternally) {
     PlayerPreferences& prefs = PlayerPreferences::Instance();
+    // Owning, wearing and the next unlock item are stored as one.
+    PlayerPreferences::Action bought;
     std::vector<ShopItem> owned = prefs.GetSavedItems();
     owned.emplace_back(item.uid, item.itemType);
     prefs.SaveItems(owned);
@@ -268,6 +295,8 @@ void ShopManager::Wear(const ShopItem& item) {
         replaced = equipment->GetEquippedItemFor(item.itemType);
         equipment->EquipItem(item);
     }
+    // The queue on screen wears the choice now, not from the next level on.
+    if (gameplayManager) gameplayManager->DressQueue(item);
     if (!uiManager) return;
     uiManager->UpdateSingleShopCell(item);
     if (replaced) uiManager->UpdateSingleShopCell(*replaced);

@@ -1,5 +1,6 @@
 #include "game/ui/GUIManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -21,6 +22,7 @@
 #include "game/core/AnimationManager.h"
 #include "game/core/GameplayManager.h"
 #include "game/core/Tags.h"
+#include "game/data/NumberText.h"
 #include "game/data/PlayerPreferences.h"
 #include "game/data/ResourceLoader.h"
 #include "game/shop/ShopManager.h"
@@ -43,12 +45,14 @@ void GUIManager::Describe(engine::SchemaBuilder<GUIManager>& s) {
 void GUIManager::Awake() {
     RootManager::uiManager = this;
 
-    // A 720-pixel-wide picture at the screen's shape, 60 frames a second, no vertical sync.
+    // A picture at the screen's shape with 720 pixels on its short side (720 wide on a
+    // portrait phone), 60 frames a second, no vertical sync.
     const int w = engine::Screen::width, h = engine::Screen::height;
+    const double longSide = static_cast<double>(std::max(w, h)) / std::min(w, h) * 720.0;
     engine::Screen::vSyncCount = 0;
     engine::Screen::targetFrameRate = 60;
-    engine::Screen::SetResolution(720, static_cast<int>(static_cast<double>(h) / w * 720.0), true,
-                                  60);
+    const int along = static_cast<int>(longSide);
+    engine::Screen::SetResolution(w <= h ? 720 : along, w <= h ? along : 720, true, 60);
 
     const engine::GameObject& canvas = gameObject();
     _levelCompletedSprite =
@@ -165,10 +169,16 @@ void GUIManager::GuiActiveState(bool activeState, engine::GameObject* guiName) {
     if (guiName) guiName->SetActive(activeState);
 }
 
+engine::Transform& GUIManager::SafeRoot() {
+    for (const auto& child : gameObject().children())
+        if (child->name == "SafeArea") return child->transform();
+    return transform();
+}
+
 engine::Button* GUIManager::MakeToggle(const char* module, void (GUIManager::*onClick)()) {
     auto it = UIModules.find(module);
     if (it == UIModules.end() || !it->second) return nullptr;
-    engine::GameObject* copy = engine::Instantiate(*it->second, &transform(), true);
+    engine::GameObject* copy = engine::Instantiate(*it->second, &SafeRoot(), true);
     auto* button = copy->GetComponent<engine::Button>();
     if (!button) return nullptr;
     engine::Ref<GUIManager> self(this);
@@ -244,7 +254,7 @@ void GUIManager::UpdateCoinText(int amount) {
     engine::Text* label = labelObject ? labelObject->GetComponent<engine::Text>() : nullptr;
     if (!label) return;
     engine::Tween::Complete(*label);
-    label->text = std::to_string(amount);
+    label->text = NumberText::N0(amount);
 }
 
 void GUIManager::SetPlayerName(const std::string& name) {

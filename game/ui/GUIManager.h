@@ -167,6 +167,10 @@ class GUIManager : public DuoBehaviour {
     void InitTapTap();
     void KillTapTap();
 
+    // Where the sections a player reads and presses go: the canvas's "SafeArea", which fits
+    // the screen's safe area; the canvas itself when it has none.
+    engine::Transform& SafeRoot();
+
     void Awake() override;
     void Start() override;
     void Update() override;

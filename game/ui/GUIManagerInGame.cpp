@@ -2,6 +2,7 @@
 // the floating text and the pop text.
 #include <charconv>
 #include <stdexcept>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
@@ -164,11 +165,14 @@ void GUIManager::AddCollectibleToUI(int amountToAdd, float iconSpreadFactor,
     Tween::Complete(*label);
     long long shown = 0;
     // The scene keeps the label numeric; any other text cannot be counted from.
-    if (ReadInt(label->text, shown)) {
+    // The counter is written in groups of three digits, as the shop writes coins.
+    std::string digits = label->text;
+    std::erase(digits, ',');
+    if (ReadInt(digits, shown)) {
         // Guards a zero or negative speed, which would make the count endless or instant.
         float speed = animSpeedMultiplier > 0.0f ? animSpeedMultiplier : 1.0f;
         float half = AddCollectibleAnimDuration * 0.5f / speed;
-        UiTween::Count(*label, shown, shown + amountToAdd, half).SetDelay(half);
+        UiTween::Count(*label, shown, shown + amountToAdd, half, true).SetDelay(half);
     }
 
     if (floatingIconAmount <= 0 || !coinTemplate) return;

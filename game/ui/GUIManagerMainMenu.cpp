@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/motion/Sequence.h"
 #include "engine/motion/Tween.h"
+#include "engine/services/EventTrace.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -170,6 +171,7 @@ void GUIManager::InitLevelsSection() {
     engine::GameObject* map = _levelsSectionUi.get();
     if (!map || map->activeSelf()) return;
     const int L = _currentLevel;
+    engine::EventTrace::Emit("level_map", {{"current", L}});
     const int B = LevelCount * ((L - 1) / LevelCount);
     const int c = L - B;
     const float fade = LevelsAnimDuration;
@@ -273,7 +275,7 @@ void GUIManager::InitTapTap() {
     if (tapTapObj) return;
     auto it = UIModules.find("TapTap");
     if (it == UIModules.end() || !it->second) return;
-    tapTapObj = engine::Instantiate(*it->second, &transform(), true);
+    tapTapObj = engine::Instantiate(*it->second, &SafeRoot(), true);
 }
 
 void GUIManager::KillTapTap() {

@@ -9,6 +9,7 @@
 #include "game/core/AnimationManager.h"
 #include "game/core/GameplayManager.h"
 #include "game/core/LevelManager.h"
+#include "game/data/PlayerPreferences.h"
 #include "game/rewards/EndLevelUIController.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/PopUpController.h"
@@ -35,7 +36,7 @@ void GUIManager::PopUp(std::string setUpperTitle, std::string setHeader, std::st
     if (!window) {
         auto it = UIModules.find("UIPopUp");
         if (it == UIModules.end() || !it->second) return;
-        window = engine::Instantiate(*it->second, &transform(), true);
+        window = engine::Instantiate(*it->second, &SafeRoot(), true);
         activePopUp = window;
     }
     if (auto* popUp = window->GetComponent<PopUpController>())
@@ -113,13 +114,17 @@ void GUIManager::RewardedAdCompleted(RewardedContext context, bool isWin) {
     auto finish = [self, context, isWin] {
         GUIManager* ui = self.get();
         if (!ui) return;
-        if (EndLevelUIController* end = ui->endLevelUi.get()) end->EndCurrentLevel();
+        // The level count is raised before the main menu's map reads it.
         if (LevelManager* levels = ui->levelManager.get()) {
             if (isWin)
                 levels->OnLevelSuccess(context != RewardedContext::ClaimItem);
             else
                 levels->OnLevelFail();
         }
+        if (EndLevelUIController* end = ui->endLevelUi.get()) end->EndCurrentLevel();
+        // The reward, the session's end, the counters and the next unlock item go to the
+        // store as one.
+        PlayerPreferences::Instance().ReleaseWrites();
     };
     After(finish, delay);
 }
@@ -129,13 +134,16 @@ void GUIManager::InterstitialAdCompleted(bool isWin) {
     auto finish = [self, isWin] {
         GUIManager* ui = self.get();
         if (!ui) return;
-        if (EndLevelUIController* end = ui->endLevelUi.get()) end->EndCurrentLevel();
         if (LevelManager* levels = ui->levelManager.get()) {
             if (isWin)
                 levels->OnLevelSuccess(true);
             else
                 levels->OnLevelFail();
         }
+        if (EndLevelUIController* end = ui->endLevelUi.get()) end->EndCurrentLevel();
+        // The reward, the session's end, the counters and the next unlock item go to the
+        // store as one.
+        PlayerPreferences::Instance().ReleaseWrites();
     };
     After(finish, 0.2f);
 }

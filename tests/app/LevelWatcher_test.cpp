@@ -21,6 +21,8 @@ class LevelWatcherTest : public ::testing::Test {
         root = fs::temp_directory_path() / ("railleap_levelwatch_" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "Prefabs/Levels");
+        fs::create_directories(root / "Prefabs/Train");
+        std::ofstream(root / "Prefabs/Train/SafeWagon.json") << R"({"name": "SafeWagon"})";
         ASSERT_TRUE(Resources::SetRoot(root));
     }
     void TearDown() override {
@@ -33,8 +35,12 @@ class LevelWatcherTest : public ::testing::Test {
         std::ofstream(file, std::ios::binary) << text;
         fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(++saves));
     }
+    // The smallest level that can be played: one person and a train of one wagon.
     static std::string Named(const std::string& name) {
-        return R"({"name": ")" + name + R"(", "components": [{"type": "LevelSettings"}]})";
+        return R"({"name": ")" + name + R"(", "components": [{"type": "LevelSettings"}],
+                   "children": [{"name": "P", "tag": "Player"},
+                                {"name": "Train", "components": [{"type": "Train",
+                                                                  "cars": [{}]}]}]})";
     }
     fs::path root;
     int saves = 0;
@@ -62,9 +68,14 @@ TEST_F(LevelWatcherTest, ASavedTemplateReplacesTheOldOneAndAMalformedOneKeepsIt)
         EXPECT_NE(lines[0].find(part), std::string::npos) << part << " in " << lines[0];
     EXPECT_EQ(Resources::LoadTemplate("Prefabs/Levels/Level2")->name, "Edited");
 
-    // A file that is not JSON at all is refused the same way; the first level is untouched.
+    // A file that is not JSON at all, or a level that cannot be played, is refused the same
+    // way; the first level is untouched.
     Save(2, "{ not json");
     EXPECT_EQ(watcher.Poll().size(), 1u);
+    Save(2, R"({"name": "Empty", "components": [{"type": "LevelSettings"}]})");
+    lines = watcher.Poll();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Prefabs/Levels/Level2.json"), std::string::npos) << lines[0];
     EXPECT_EQ(Resources::LoadTemplate("Prefabs/Levels/Level2")->name, "Edited");
     EXPECT_EQ(Resources::LoadTemplate("Prefabs/Levels/Level1")->name, "First");
 }

@@ -70,6 +70,17 @@ TEST(OptionsTest, TheSafeAreaAndOrientationAreReadStrictly) {
         EXPECT_NE(error.find("--safe-area"), std::string::npos) << error;
     }
     EXPECT_FALSE(Parse({"--orientation", "sideways"}));
+
+    auto wide = Parse({"--screen", "1280x720"});
+    ASSERT_TRUE(wide && wide->screen);
+    EXPECT_EQ(wide->screen->width, 1280);
+    EXPECT_EQ(wide->screen->height, 720);
+    for (const char* bad : {"", "1280", "1280x", "x720", "1280X720", "1280x720x1", "63x720",
+                            "1280x8193", "-1280x720", "1280 x720", "12.5x720", "0x0"}) {
+        std::string error;
+        EXPECT_FALSE(Parse({"--screen", bad}, &error)) << "'" << bad << "'";
+        EXPECT_NE(error.find("--screen needs WxH"), std::string::npos) << error;
+    }
 }
 
 TEST(OptionsTest, FramesAndSecondsTogetherAreRefused) {
@@ -81,6 +92,19 @@ TEST(OptionsTest, FramesAndSecondsTogetherAreRefused) {
         std::string::npos);
 }
 
+TEST(OptionsTest, AScreenshotTimePastTheLastFrameARunReachesIsRefused) {
+    auto o = Parse({"--screenshot", "a.png", "--at", "1e16"});
+    ASSERT_TRUE(o && o->at);
+    EXPECT_EQ(*o->at, 1e16);
+    for (const char* past : {"1.5e17", "1e308"}) {
+        std::string error;
+        EXPECT_FALSE(Parse({"--screenshot", "a.png", "--at", past}, &error)) << past;
+        EXPECT_EQ(error, std::string("--at ") + past +
+                             " is past the last frame a run reaches (9000000000000000000 frames "
+                             "of 1/60 s)");
+    }
+}
+
 TEST(OptionsTest, MessagesEscapeWhatIsNotPrintable) {
     std::string error;
     EXPECT_FALSE(Parse({"--be\x1b]0;owned\x07"
@@ -89,6 +113,8 @@ TEST(OptionsTest, MessagesEscapeWhatIsNotPrintable) {
     EXPECT_EQ(error, "unknown option '--be\\x1b]0;owned\\x07ep'");
     EXPECT_FALSE(Parse({"--frames", "1\xff"}, &error));
     EXPECT_EQ(error, "--frames needs a whole number of frames, not '1\\xff'");
+    EXPECT_FALSE(Parse({"--at", "1\n"}, &error));
+    EXPECT_EQ(error, "--at needs a number of seconds, not '1\\x0a'");
 }
 
 int RunGame(const std::string& args, std::string* out = nullptr) {

@@ -94,6 +94,33 @@ TEST_F(HeadlessScenario, SameScriptAndSeedGiveTheSameTrace) {
               std::string::npos);
 }
 
+// On a landscape desktop window and on a phone turned sideways the bot presses the real end
+// screens' buttons, so every won level leads to the next and the stored level advances.
+TEST_F(HeadlessScenario, TheBotWinsThroughTheEndScreensOfWideScreens) {
+    for (const std::string screen :
+         {"--screen 1280x720", "--screen 844x390 --safe-area 47,0,750,390"}) {
+        SCOPED_TRACE(screen);
+        const fs::path data = dir / ("data" + std::to_string(screen.size()));
+        const fs::path trace = dir / "wide.jsonl";
+        Run run = Railleap("--headless --bot --levels 3 --seed 7 " + screen + " --data-dir " +
+                           data.string() + " --trace " + trace.string());
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_NE(run.out.find("level 1: template 1 won"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("level 2: template 2 won"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("level 3: template 3 won"), std::string::npos) << run.out;
+        std::vector<int> started;
+        int pressed = 0;
+        for (const auto& line : Lines(trace)) {
+            if (line["event"] == "end_button" && line["by"] == "player") ++pressed;
+            if (line["event"] == "analytics" && line["report"]["event"] == "level_started")
+                started.push_back(std::stoi(std::string(line["report"]["level"])));
+        }
+        EXPECT_EQ(pressed, 3) << "one press on each end screen";
+        EXPECT_EQ(started, (std::vector<int>{1, 2, 3}));
+        EXPECT_EQ(engine::OpenPlayerStore(data.string())->GetInt("level"), 4);
+    }
+}
+
 TEST_F(HeadlessScenario, BadInputStopsBeforePlayWithItsReason) {
     fs::path bad = Write("bad.txt", "1 hold\n0.5 release\n");
     fs::path unknown = Write("unknown.txt", "# ok\n1 dance\n");
@@ -113,6 +140,10 @@ TEST_F(HeadlessScenario, BadInputStopsBeforePlayWithItsReason) {
         {"--script " + nul.string(), nul.string() + ":1: unknown command 'da\\x00nce'"},
         {"--script /dev/zero", "/dev/zero:1: the line is longer than 1024 bytes"},
         {"--seconds 1", "--frames and --seconds both say when to stop; give one of them"},
+        {"--screen 640x360 --script " + offScreen.string(),
+         offScreen.string() + ":1: tap 800 10 is off the screen: 0 <= x < 640, 0 <= y < 360"},
+        {"--screen 1280x720 --safe-area 0,0,720,1280",
+         "--safe-area 0,0,720,1280 does not lie within the 1280x720 screen"},
     };
     for (const Case& c : cases) {
         Run run =
@@ -167,6 +198,8 @@ TEST_F(HeadlessScenario, ATraceNeverReplacesThePlayersDataOrTheRunsInputs) {
         {dir / "script-link.jsonl", "it is the script being played"},
         {resource, "it is inside the game's resources", "--resources " + (dir / "res").string()},
         {program, "it is the game's program"},
+        {"/proc/self/mem", "it is in /proc, the kernel's view of the running system, not a file"},
+        {"/sys/kernel/railleap.jsonl", "it is in /sys"},
     };
     const std::string store = Read(data / "prefs.sqlite");
     for (const Case& c : cases) {
@@ -229,9 +262,12 @@ TEST_F(HeadlessScenario, WithoutADataFolderOptionTheGameKeepsItsFolderName) {
 }
 
 // A stop asked by a signal ends the run after its frame, with every output whole and closed.
-TEST_F(HeadlessScenario, SigintAndSigtermEndTheRunCleanlyWithTheirStatus) {
-    const std::pair<int, int> cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
-    for (const auto& [signal, expected] : cases) {
+TEST_F(HeadlessScenario, SigintSigtermAndSighupEndTheRunCleanlyWithTheirStatus) {
+    const struct {
+        int signal, expected;
+        const char* name;
+    } cases[] = {{SIGINT, 130, "SIGINT"}, {SIGTERM, 143, "SIGTERM"}, {SIGHUP, 129, "SIGHUP"}};
+    for (const auto& [signal, expected, name] : cases) {
         SCOPED_TRACE(signal);
         fs::path data = dir / ("data" + std::to_string(signal));
         fs::path trace = dir / ("trace" + std::to_string(signal) + ".jsonl");
@@ -266,7 +302,11 @@ TEST_F(HeadlessScenario, SigintAndSigtermEndTheRunCleanlyWithTheirStatus) {
         auto lines = Lines(trace);  // every line whole JSON
         ASSERT_GE(lines.size(), 2u);
         EXPECT_EQ(lines.back()["event"], "stopped");
-        EXPECT_EQ(lines.back()["signal"], signal == SIGINT ? "SIGINT" : "SIGTERM");
+        EXPECT_EQ(lines.back()["signal"], name);
+        for (const auto& entry : fs::directory_iterator(dir))
+            EXPECT_NE(entry.path().filename().string().rfind("." + trace.filename().string(), 0),
+                      0u)
+                << "temporary file left: " << entry.path();
         EXPECT_FALSE(fs::exists(data / "prefs.sqlite-wal")) << "the store was closed";
         EXPECT_GE(engine::OpenPlayerStore(data.string())->GetInt("launch_count"), 1);
     }

@@ -37,7 +37,7 @@ TEST_F(RewardsBotScenario, TenLevelsThroughTheEndScreenAddUpInTheStore) {
         wins += r.won;
     EXPECT_GT(wins, 0);
 
-    // Every level went through its end screen and one of its buttons.
+    // Every level went through its end screen and its one button.
     EXPECT_EQ(Events("end_screen").size(), 10u);
     const auto presses = Events("end_button");
     ASSERT_GE(presses.size(), 10u);
@@ -45,7 +45,7 @@ TEST_F(RewardsBotScenario, TenLevelsThroughTheEndScreenAddUpInTheStore) {
     for (const auto& p : presses)
         (p["button"] == "rewarded" ? rewarded : other)++;
     EXPECT_GT(rewarded, 0);
-    EXPECT_GT(other, 0) << "the bot chose both buttons";
+    EXPECT_EQ(other, 0) << "no end screen of a level shows its other button";
 
     // One stored coin per coin gained, plus what the offers and the session ends paid.
     const int gained = static_cast<int>(Events("coin").size());

@@ -8,39 +8,19 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameWorld.h"
 #include "game/rewards/EndLevelUIController.h"
 #include "game/ui/UiFind.h"
-#include "support/ScreenshotRig.h"
+#include "scenarios/ScreenshotWorld.h"
 
 namespace game {
 namespace {
 
-class RewardsScreenshotScenario : public testing::GameWorld {
+class RewardsScreenshotScenario : public testing::ScreenshotWorld {
   protected:
-    void SetUp() override {
-        GameWorld::SetUp();
-        std::string error;
-        ASSERT_TRUE(rig.Open(error)) << error;
-    }
-    void TearDown() override {
-        rig.Close();
-        GameWorld::TearDown();
-    }
-    void Shoot(const char* name) { rig.Shoot(*scene, name); }
-    glm::ivec3 At(glm::vec2 p) const { return rig.At(p); }
     static bool Near(glm::ivec3 c, glm::vec3 want, int slack = 30) {
         return testing_support::ScreenshotRig::Near(c, want, slack);
     }
-    static std::string Str(glm::ivec3 c) { return testing_support::ScreenshotRig::Str(c); }
-    glm::vec2 Centre(std::string_view name) const {
-        engine::GameObject* o = FindUiObject(ui().gameObject(), name);
-        EXPECT_NE(o, nullptr) << name;
-        return o ? engine::PixelRectOf(*o).center() : glm::vec2(0);
-    }
     EndLevelUIController& screen() const { return *ui().endLevelUi; }
-
-    testing_support::ScreenshotRig rig;
 };
 
 TEST_F(RewardsScreenshotScenario, TheSuccessScreenWithTheArrowMidSwing) {
@@ -52,6 +32,10 @@ TEST_F(RewardsScreenshotScenario, TheSuccessScreenWithTheArrowMidSwing) {
     ASSERT_TRUE(ui().endLevelUi);
     for (int i = 0; i < 40 && std::abs(screen().sliderValue - 0.5f) > 0.03f; ++i)
         Frames(1);
+    // The zones' outlined labels cover most of each zone: left out of this picture, so the
+    // probes read the zones themselves.
+    for (const auto& zone : FindUiObject(ui().gameObject(), "MultiplierSlider")->children())
+        if (auto* label = zone->GetComponent<engine::Text>()) label->color.a = 0.0f;
     Shoot("RewardsSuccess");
     // Mid-swing the arrow is over the middle, and the amount is the green zone's.
     const glm::vec2 arrow = Centre("SliderArrow"), slider = Centre("MultiplierSlider");
@@ -66,7 +50,7 @@ TEST_F(RewardsScreenshotScenario, TheSuccessScreenWithTheArrowMidSwing) {
     EXPECT_TRUE(At(yellow).x > 150 && At(yellow).y > 100 && At(yellow).z < 100) << Str(At(yellow));
     EXPECT_TRUE(At(green).y > 120 && At(green).y > At(green).x + 40) << Str(At(green));
     // The green button with the coins it would pay, the ribbon's red behind the title.
-    const glm::vec2 button = Centre("RewardedButton") + glm::vec2(-170, 0);
+    const glm::vec2 button = Centre("RewardedButton") + glm::vec2(-192, 0);  // left of "CLAIM"
     EXPECT_TRUE(At(button).y > 150 && At(button).x < 150 && At(button).z < 120) << Str(At(button));
     const glm::vec2 ribbon = Centre("TitleRibbon") + glm::vec2(-180, -30);
     EXPECT_TRUE(At(ribbon).x > 150 && At(ribbon).y < 90) << Str(At(ribbon));
@@ -87,12 +71,7 @@ TEST_F(RewardsScreenshotScenario, TheSuccessScreenWithTheArrowMidSwing) {
 }
 
 TEST_F(RewardsScreenshotScenario, TheFailScreenWithItsCountdown) {
-    Load();
-    Play();
-    for (int i = 0; i < 3; ++i)
-        gm().Die();
-    Frames(60 + 30 + 240);
-    ASSERT_TRUE(ui().endLevelUi);
+    ToFailScreen();
     Shoot("RewardsFail");
     EXPECT_EQ(screen().titleText->text, "TRY AGAIN");
     // The heart's grey-blue face, and no slider on this screen.

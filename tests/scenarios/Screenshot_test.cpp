@@ -189,10 +189,13 @@ TEST(GameScreenshot, FirstLevelShowsTheQueueOnTheIslandTheTrainAndTheSea) {
     }
     // Wagons move, so the train's band is asked for wagon colours somewhere along it.
     auto wagons = [](Rgb c) { return IsSafeGreen(c) || IsTrapYellow(c) || IsKillRed(c); };
-    EXPECT_GE(Share(p, {0, 330, 720, 520}, wagons), 0.15) << "no train along the track";
+    // The camera frames the play: the track across the middle, the room for the leaps above
+    // it and the queue on the island below, down to the bottom of the screen.
+    EXPECT_GE(Share(p, {0, 520, 720, 700}, wagons), 0.15) << "no train along the track";
     EXPECT_GE(Share(p, {300, 60, 420, 160}, IsSea), 0.9) << "no sea at the top";
-    EXPECT_GE(Share(p, {340, 1110, 460, 1190}, IsGrass), 0.9) << "no island below the queue";
-    EXPECT_GE(Share(p, {280, 480, 520, 1060}, IsOutfit), 0.01) << "no queue on the island";
+    EXPECT_GE(Share(p, {120, 960, 260, 1060}, IsGrass), 0.9) << "no island beside the queue";
+    EXPECT_GE(Share(p, {280, 680, 480, 1240}, IsOutfit), 0.01) << "no queue on the island";
+    EXPECT_GE(Share(p, {380, 1120, 480, 1240}, IsOutfit), 0.01) << "the queue's end is cut off";
 }
 
 }  // namespace

@@ -47,27 +47,28 @@ class ShopScenario : public testing_support::ProgramTest {
         ProgramTest::SetUp();
         data = dir / "data";
     }
+    // A first launch has already happened and earned the coins.
+    void FirstLaunchEarned(int coins) {
+        Run first =
+            RunProgram("", RAILLEAP_BINARY, "--headless --frames 2 --data-dir " + data.string());
+        ASSERT_EQ(first.status, 0) << first.errors;
+        auto store = engine::OpenPlayerStore(data.string());
+        store->SetInt("coin", coins);
+    }
 
     fs::path data;
 };
 
 TEST_F(ShopScenario, ABoughtHatIsStillWornByTheQueueAfterARestart) {
-    {
-        // A first launch has already happened and earned the coins.
-        Run first =
-            RunProgram("", RAILLEAP_BINARY, "--headless --frames 2 --data-dir " + data.string());
-        ASSERT_EQ(first.status, 0) << first.errors;
-        auto store = engine::OpenPlayerStore(data.string());
-        store->SetInt("coin", 5000);
-    }
+    FirstLaunchEarned(5000);
     // Open the shop, buy the bucket hat (4,000), try the cap, wear the bucket hat again,
     // leave the shop.
     const std::string script =
-        "1 click ShopButton\n"
-        "2 click ShopUI/Panel/Grid/Cell2\n"
-        "2.5 click ShopUI/Panel/Grid/Cell0\n"
-        "3 click ShopUI/Panel/Grid/Cell2\n"
-        "3.5 click ShopUI/Panel/CloseButton\n";
+        "1 click SafeArea/ShopButton\n"
+        "2 click ShopUI/SafeArea/Panel/Grid/Cell2\n"
+        "2.5 click ShopUI/SafeArea/Panel/Grid/Cell0\n"
+        "3 click ShopUI/SafeArea/Panel/Grid/Cell2\n"
+        "3.5 click ShopUI/SafeArea/Panel/CloseButton\n";
     auto shopping = Play("shopping", script, 4.0);
     EXPECT_TRUE(Of(shopping, "click_missing").empty());
     auto bought = Of(shopping, "shop_bought");
@@ -97,6 +98,38 @@ TEST_F(ShopScenario, ABoughtHatIsStillWornByTheQueueAfterARestart) {
     EXPECT_EQ(hatted.size(), size_t(setups[0]["people"]));
     EXPECT_TRUE(others.empty());
     EXPECT_TRUE(Of(later, "shop_bought").empty());
+}
+
+// The level on screen behind the shop: its waiting queue wears a bought hat and skin at
+// once, in the frame of the purchase, not from the next level on.
+TEST_F(ShopScenario, TheQueueOnScreenWearsAPurchaseAtOnce) {
+    FirstLaunchEarned(7000);
+    const std::string script =
+        "1 click SafeArea/ShopButton\n"
+        "2 click ShopUI/SafeArea/Panel/Grid/Cell2\n"
+        "2.5 click ShopUI/SafeArea/Panel/Tabs/SkinsTab\n"
+        "3 click ShopUI/SafeArea/Panel/Grid/Cell1\n"
+        "3.5 click ShopUI/SafeArea/Panel/CloseButton\n";
+    auto lines = Play("shopping", script, 4.0);
+    EXPECT_TRUE(Of(lines, "click_missing").empty());
+    auto setups = Of(lines, "level_setup");
+    ASSERT_EQ(setups.size(), 1u);
+    const size_t people = setups[0]["people"];
+    for (const auto& [type, uid] : {std::pair{"Hat", 2}, std::pair{"Skin", 1}}) {
+        long long boughtAt = -1;
+        for (const auto& e : Of(lines, "shop_bought"))
+            if (e["type"] == type && e["uid"] == uid) boughtAt = e["frame"];
+        ASSERT_GE(boughtAt, 0) << type;
+        std::set<std::string> dressed;
+        for (const auto& e : Of(lines, "equip"))
+            if (e["type"] == type && e["uid"] == uid && e["object"] != "Wardrobe") {
+                EXPECT_EQ(e["frame"], boughtAt) << type << " on " << e["object"];
+                dressed.insert(std::string(e["object"]));
+            }
+        EXPECT_EQ(dressed.size(), people) << type;
+    }
+    auto store = engine::OpenPlayerStore(data.string());
+    EXPECT_EQ(store->GetText("active_items"), "2-0,1-1");
 }
 
 }  // namespace

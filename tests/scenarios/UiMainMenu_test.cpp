@@ -8,7 +8,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameWorld.h"
+#include "game/rewards/EndLevelUIController.h"
 #include "game/shop/ShopManager.h"
 #include "game/shop/ShopUIController.h"
 #include "game/ui/UiFind.h"
@@ -84,6 +86,47 @@ TEST_F(UiMainMenuScenario, KeyGShowsTheTapTapHintOnce) {
     ui().KillTapTap();
     Frames(1);
     EXPECT_FALSE(ui().tapTapObj);
+}
+
+// Won or lost, the map shown on the way back marks the level to be played next, at once.
+TEST_F(UiMainMenuScenario, TheLevelMapIsCurrentRightAfterAnEndScreen) {
+    // The level the map last marked as current; 0 before any.
+    auto marked = [&] {
+        const auto shown = Events("level_map");
+        return shown.empty() ? 0 : shown.back()["current"].get<int>();
+    };
+    Load();
+    UntilMainMenu();
+    EXPECT_EQ(marked(), 1);
+    struct Case {
+        bool win;
+        int current;
+    };
+    for (Case c : {Case{true, 2}, Case{false, 2}, Case{true, 3}}) {
+        Play();
+        if (c.win)
+            gm().RunWinStage();
+        else
+            gm().Die();
+        Frames(60 + 30 + 60 * 4);
+        ASSERT_TRUE(ui().endLevelUi);
+        ui().endLevelUi->rewardedButton->Click();
+        Frames(150);
+        UntilMainMenu();
+        EXPECT_EQ(marked(), c.current) << "won " << c.win;
+        EXPECT_EQ(prefs().GetLevel(), c.current);
+        engine::GameObject* box =
+            FindUiObject(ui().gameObject(), "LevelBox" + std::to_string(c.current));
+        auto* label = box ? box->GetComponentInChildren<engine::Text>(true) : nullptr;
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text, std::to_string(c.current));
+        EXPECT_GT(box->transform().localScale.x, 0.9f) << "the current box pulses, not passed";
+        if (c.current > 1) {
+            engine::GameObject* before =
+                FindUiObject(ui().gameObject(), "LevelBox" + std::to_string(c.current - 1));
+            EXPECT_FLOAT_EQ(before->transform().localScale.x, 0.85f) << "the level before passed";
+        }
+    }
 }
 
 }  // namespace

@@ -6,37 +6,17 @@
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
-#include "game/core/GameWorld.h"
 #include "game/ui/UiFind.h"
-#include "support/ScreenshotRig.h"
+#include "scenarios/ScreenshotWorld.h"
 
 namespace game {
 namespace {
 
-class UiScreenshotScenario : public testing::GameWorld {
+class UiScreenshotScenario : public testing::ScreenshotWorld {
   protected:
-    void SetUp() override {
-        GameWorld::SetUp();
-        std::string error;
-        ASSERT_TRUE(rig.Open(error)) << error;
-    }
-    void TearDown() override {
-        rig.Close();
-        GameWorld::TearDown();
-    }
-    void Shoot(const char* name) { rig.Shoot(*scene, name); }
-    glm::ivec3 At(glm::vec2 p) const { return rig.At(p); }
     static bool Near(glm::ivec3 c, glm::vec3 want, int slack = 24) {
         return testing_support::ScreenshotRig::Near(c, want, slack);
     }
-    static std::string Str(glm::ivec3 c) { return testing_support::ScreenshotRig::Str(c); }
-    glm::vec2 Centre(std::string_view name) const {
-        engine::GameObject* o = FindUiObject(ui().gameObject(), name);
-        EXPECT_NE(o, nullptr) << name;
-        return o ? engine::PixelRectOf(*o).center() : glm::vec2(0);
-    }
-
-    testing_support::ScreenshotRig rig;
 };
 
 const glm::vec3 kGold{1.0f, 0.78f, 0.18f};        // the coin's face

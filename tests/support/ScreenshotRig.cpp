@@ -1,5 +1,6 @@
 #include "support/ScreenshotRig.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -30,9 +31,11 @@ bool OpenDrawing(glm::ivec2 picture, std::unique_ptr<engine::Window>& window,
     return true;
 }
 
-bool ScreenshotRig::Open(std::string& error) {
+bool ScreenshotRig::Open(std::string& error, glm::ivec2 picture) {
     engine::Screen::Reset();
-    return OpenDrawing({kWidth, kHeight}, _window, _renderer, error);
+    engine::Screen::SetSize(picture.x, picture.y);
+    _size = picture;
+    return OpenDrawing(picture, _window, _renderer, error);
 }
 
 void ScreenshotRig::Close() {
@@ -46,14 +49,15 @@ void ScreenshotRig::Shoot(engine::Scene& scene, const char* name) {
     _pixels = _renderer->ReadPixels();
     if (const char* keep = std::getenv("RAILLEAP_SCREENSHOTS")) {
         std::string error;
-        engine::PngWriter::Write(std::string(keep) + "/" + name + ".png", kWidth, kHeight, _pixels,
+        engine::PngWriter::Write(std::string(keep) + "/" + name + ".png", _size.x, _size.y, _pixels,
                                  error);
     }
 }
 
 glm::ivec3 ScreenshotRig::At(glm::vec2 p) const {
-    int x = int(p.x), y = kHeight - 1 - int(p.y);
-    const uint8_t* c = &_pixels[(size_t(y) * kWidth + size_t(x)) * 4];
+    int x = std::clamp(int(p.x), 0, _size.x - 1),
+        y = std::clamp(_size.y - 1 - int(p.y), 0, _size.y - 1);
+    const uint8_t* c = &_pixels[(size_t(y) * size_t(_size.x) + size_t(x)) * 4];
     return {c[0], c[1], c[2]};
 }
 

@@ -23,18 +23,22 @@ namespace testing_support {
 bool OpenDrawing(glm::ivec2 picture, std::unique_ptr<engine::Window>& window,
                  std::unique_ptr<engine::SceneRenderer>& renderer, std::string& error);
 
-// A hidden window and a renderer that draw 720 x 1280 pictures of a scene for colour probes.
+// A hidden window and a renderer that draw pictures of a scene for colour probes, 720 x 1280
+// unless another screen is asked for.
 class ScreenshotRig {
   public:
     static constexpr int kWidth = 720, kHeight = 1280;
 
-    // Opens the window and the renderer; false with the reason in `error`.
-    bool Open(std::string& error);
+    // Opens the window and the renderer on a screen of `picture` pixels; false with the
+    // reason in `error`.
+    bool Open(std::string& error, glm::ivec2 picture = {kWidth, kHeight});
     void Close();
     // Draws the frame; with RAILLEAP_SCREENSHOTS set to a folder, keeps it there as name.png.
     void Shoot(engine::Scene& scene, const char* name);
     // The colour at a pixel from the bottom left, 0 to 255.
     glm::ivec3 At(glm::vec2 p) const;
+    // The last frame drawn, RGBA, top row first.
+    const std::vector<uint8_t>& pixels() const { return _pixels; }
 
     // Near a colour given as 0..1 channels, each within `slack`.
     static bool Near(glm::ivec3 c, glm::vec3 want, int slack = 24);
@@ -46,6 +50,7 @@ class ScreenshotRig {
     std::unique_ptr<engine::Window> _window;
     std::unique_ptr<engine::SceneRenderer> _renderer;
     std::vector<uint8_t> _pixels;
+    glm::ivec2 _size{kWidth, kHeight};
 };
 
 }  // namespace testing_support

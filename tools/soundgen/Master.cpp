@@ -10,6 +10,8 @@ namespace soundgen {
 namespace {
 
 constexpr double kPeakCeiling = 0.891;  // -1 dBFS
+constexpr double kLeadSeconds = 0.002;
+constexpr double kTailSeconds = 0.010;
 
 double Peak(const Buffer& b, size_t from, size_t to) {
     double p = 0.0;
@@ -98,6 +100,10 @@ void FinishEffect(Buffer& b, double loudestDb) {
     for (size_t i = 0; i < std::min(rise, b.size()); ++i)
         b[i] *= static_cast<float>(double(i) / rise);
     ScaleTo(b, std::pow(10.0, loudestDb / 20.0) / HeardLoudest(b));
+    // Silence on both sides takes the lossy coder's spread around the first and last
+    // sounding samples, so the decoded file still starts and ends silent.
+    b.insert(b.begin(), Samples(kLeadSeconds), 0.0f);
+    b.resize(b.size() + Samples(kTailSeconds), 0.0f);
 }
 
 void FinishLoop(Buffer& b, double heardRmsDb) {

@@ -1,23 +1,39 @@
-// Writes every sound of the game: the effects and the two music loops, as 16-bit 48 kHz
-// mono WAV files, and prints their levels.
+// Writes every sound of the game: the effects and the two music loops, as 48 kHz mono Ogg
+// Vorbis files, and prints their levels. --pcm also writes each as a 16-bit WAV beside it,
+// the generator's exact output, to listen to or to measure the encoding against.
 //
-//   soundgen [resources/Audio]
+//   soundgen [--pcm] [resources/Audio]
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "Effects.h"
 #include "Master.h"
 #include "Music.h"
+#include "VorbisWriter.h"
 
 namespace {
 
 // Music sits under the effects: its loudest moments some 5 dB below theirs.
 constexpr double kMusicHeardRmsDb = -26.0;
 
-bool Write(const std::filesystem::path& path, const soundgen::Buffer& b) {
-    if (!soundgen::WriteWav(path.string(), b)) {
+// Vorbis quality: every audible 20 ms of a decoded sound stays within a decibel of the
+// generator's. The music holds that at 0.4 (some 60 kbit/s for mono); the short effects,
+// with hard attacks, are given 0.6, which costs little.
+constexpr float kMusicQuality = 0.4f;
+constexpr float kEffectQuality = 0.6f;
+
+bool g_pcm = false;
+
+bool Write(const std::filesystem::path& stem, const soundgen::Buffer& b, float quality) {
+    std::filesystem::path path = stem;
+    path += ".ogg";
+    std::filesystem::path wav = stem;
+    wav += ".wav";
+    if (!soundgen::WriteVorbis(path.string(), b, quality) ||
+        (g_pcm && !soundgen::WriteWav(wav.string(), b))) {
         std::fprintf(stderr, "soundgen: cannot write %s\n", path.string().c_str());
         return false;
     }
@@ -33,7 +49,12 @@ bool Write(const std::filesystem::path& path, const soundgen::Buffer& b) {
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
-    const fs::path root = argc > 1 ? fs::path(argv[1]) : fs::path("resources/Audio");
+    int arg = 1;
+    if (arg < argc && std::string_view(argv[arg]) == "--pcm") {
+        g_pcm = true;
+        ++arg;
+    }
+    const fs::path root = arg < argc ? fs::path(argv[arg]) : fs::path("resources/Audio");
     std::error_code ec;
     fs::create_directories(root / "Sfx", ec);
     fs::create_directories(root / "Music", ec);
@@ -41,13 +62,13 @@ int main(int argc, char** argv) {
     for (const soundgen::Effect& e : soundgen::Effects()) {
         soundgen::Buffer b = e.make();
         soundgen::FinishEffect(b, e.loudestDb);
-        ok = Write(root / "Sfx" / (std::string(e.name) + ".wav"), b) && ok;
+        ok = Write(root / "Sfx" / e.name, b, kEffectQuality) && ok;
     }
     soundgen::Buffer game = soundgen::MainGameLoop();
     soundgen::FinishLoop(game, kMusicHeardRmsDb);
-    ok = Write(root / "Music" / "MainGame.wav", game) && ok;
+    ok = Write(root / "Music" / "MainGame", game, kMusicQuality) && ok;
     soundgen::Buffer menu = soundgen::MainMenuLoop();
     soundgen::FinishLoop(menu, kMusicHeardRmsDb);
-    ok = Write(root / "Music" / "MainMenu.wav", menu) && ok;
+    ok = Write(root / "Music" / "MainMenu", menu, kMusicQuality) && ok;
     return ok ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AppIconArt.h"
 #include "EndScreenArt.h"
 #include "FlagArt.h"
 #include "ShopArt.h"
@@ -274,11 +275,36 @@ void Ring(Canvas& c) {
     c.Fill([](float x, float y) { return std::abs(Circle(x, y, 0, 0, 0.8f)) - 0.12f; }, kWhite);
 }
 
+void Paint(Canvas& c, const std::vector<shopart::Layer>& layers) {
+    for (const shopart::Layer& l : layers) {
+        if (l.outline > 0.0f)
+            c.Outlined(l.shape, {l.r, l.g, l.b, l.a}, l.outline);
+        else
+            c.Fill(l.shape, {l.r, l.g, l.b, l.a});
+    }
+}
+
+// The page's home-screen icons at the two sizes a web app manifest asks for.
+int WriteAppIcons(const std::string& dir) {
+    for (int size : {192, 512}) {
+        Canvas c(size);
+        Paint(c, uiart::AppIcon());
+        const std::string path = dir + "/icon-" + std::to_string(size) + ".png";
+        if (!c.Write(path)) {
+            std::fprintf(stderr, "uiart: cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    std::printf("uiart: the app icons in %s\n", dir.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--app-icons") return WriteAppIcons(argv[2]);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: uiart OUTPUT_DIR\n");
+        std::fprintf(stderr, "usage: uiart OUTPUT_DIR | uiart --app-icons DIR (normally web)\n");
         return 2;
     }
     const std::string dir = argv[1];
@@ -330,12 +356,7 @@ int main(int argc, char** argv) {
     const std::vector<shopart::Picture> shop = shopart::Pictures();
     for (const shopart::Picture& p : shop) {
         Canvas c(p.size);
-        for (const shopart::Layer& l : p.layers) {
-            if (l.outline > 0.0f)
-                c.Outlined(l.shape, {l.r, l.g, l.b, l.a}, l.outline);
-            else
-                c.Fill(l.shape, {l.r, l.g, l.b, l.a});
-        }
+        Paint(c, p.layers);
         const std::filesystem::path path = std::filesystem::path(dir) / (p.name + ".png");
         std::error_code ec;
         std::filesystem::create_directories(path.parent_path(), ec);

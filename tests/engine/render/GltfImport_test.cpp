@@ -246,8 +246,8 @@ TEST_F(GltfImportTest, BrokenModelsAreLoadErrorsNamingTheFile) {
         std::string bytes;
         const char* problem;
     } cases[] = {
-        {"Garbage", "not a model at all", "not a readable glTF binary"},
-        {"Truncated", FigureGlb().substr(0, 200), "not a readable glTF binary"},
+        {"Garbage", "not a model at all", "neither a glTF binary"},
+        {"Truncated", FigureGlb().substr(0, 200), "not a readable glTF file"},
         {"BadIndex", FigureGlb(5), "index points past the vertices"},
         // Refused before anything is sized from the claimed count.
         {"HugeCount", FigureGlb(0, size_t(1) << 60), "reaches past its buffer"},

@@ -110,6 +110,15 @@ TEST(CameraTest, WorldToScreenPointMatchesKnownPoses) {
     EXPECT_NEAR(ahead.y, 640, 1e-2);
     EXPECT_LT(cam->WorldToScreenPoint({10, 2, 0}).x, 360);
     EXPECT_LT(cam->WorldToScreenPoint({10, 0, -3}).y, 640);
+    // A pixel and a distance lead back to the point shown there, in any pose.
+    go->transform().SetLocalEulerAngles({50, -75, 10});
+    for (glm::vec3 p :
+         {glm::vec3(360, 640, 4), glm::vec3(10, 1270, 12), glm::vec3(700, 30, 0.5f)}) {
+        const glm::vec3 back = cam->WorldToScreenPoint(cam->ScreenToWorldPoint(p));
+        EXPECT_NEAR(back.x, p.x, 1e-2);
+        EXPECT_NEAR(back.y, p.y, 1e-2);
+        EXPECT_NEAR(back.z, p.z, 1e-3);
+    }
 }
 
 }  // namespace

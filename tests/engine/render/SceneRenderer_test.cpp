@@ -11,6 +11,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/OverInterface.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -167,6 +168,30 @@ TEST_F(SceneRendererTest, ToonLightLeavesTheSideAwayFromTheSunInShade) {
     front = At(pixels, camera->WorldToScreenPoint({0, -0.3f, -1}));
     EXPECT_GT(front.x, 200);
     EXPECT_LT(front.y, 30);
+}
+
+TEST_F(SceneRendererTest, APicturesColourIsMultipliedWithTheMaterialsAndTheVertices) {
+    // A box whose part has a one-pixel picture, next to the same box without one: the
+    // picture (a half-dark cyan), the vertices' yellow and the material's magenta multiply;
+    // the plain box after it samples nothing.
+    auto painted = std::make_shared<engine::Mesh>(
+        engine::Primitives::Build(engine::PrimitiveType::Box, {2, 2, 2}, 0));
+    for (auto& v : painted->vertices)
+        v.color = {1, 1, 0.5f, 1};
+    auto picture = std::make_shared<engine::Sprite>();
+    picture->width = picture->height = 1;
+    picture->pixels = {128, 255, 255, 255};
+    painted->parts[0].texture = picture;
+    auto* left = Box({-1.5f, 0, 0}, {1, 0.5f, 1, 1});
+    left->mesh.built = painted;
+    auto* right = Box({1.5f, 0, 0}, {1, 0.5f, 1, 1});
+    right->materials = left->materials;
+    auto pixels = Frame();
+    glm::ivec4 textured = At(pixels, camera->WorldToScreenPoint({-1.5f, 0, 0}));
+    EXPECT_NEAR(textured.x, 128, 2);
+    EXPECT_NEAR(textured.y, 128, 2);
+    EXPECT_NEAR(textured.z, 128, 2);
+    EXPECT_EQ(At(pixels, camera->WorldToScreenPoint({1.5f, 0, 0})), glm::ivec4(255, 128, 255, 255));
 }
 
 TEST_F(SceneRendererTest, OutlinesSeeThroughAndRingArcs) {
@@ -471,6 +496,41 @@ TEST_F(SceneRendererTest, InterfaceTextAndFillsDrawOnTop) {
     EXPECT_EQ(At(pixels, {85, 155}), glm::ivec4(0, 255, 0, 255));  // top right quarter
     EXPECT_EQ(At(pixels, {55, 155}), glm::ivec4(0, 0, 255, 255));
     EXPECT_EQ(At(pixels, {85, 125}), glm::ivec4(0, 0, 255, 255));
+}
+
+// A figure marked to go over the interface is drawn on a panel that hides the world behind,
+// with its outline, and by nothing in the world's own drawing; unmarked it is hidden again.
+TEST_F(SceneRendererTest, WhatGoesOverTheInterfaceIsDrawnOnItsPanel) {
+    Box({0, 0, 6}, {0, 1, 0, 1});  // the world behind the panel
+    engine::GameObject* figure = scene.CreateGameObject("Figure");
+    engine::MeshRenderer* box = Box({0, 0, 0}, {1, 0, 0, 1}, "Toon");
+    box->transform().SetParent(&figure->transform());
+    box->transform().localScale = glm::vec3(0.6f);
+    box->GetMaterial(0).SetFloat("_OutlineWidth", 0.1f);
+    box->GetMaterial(0).SetColor("_OutlineColor", {1, 1, 0, 1});
+    engine::GameObject* ui = scene.CreateGameObject("Canvas");
+    ui->AddComponent<engine::Canvas>();
+    engine::GameObject* panel = scene.CreateGameObject("Panel", ui);
+    panel->AddComponent<engine::RectTransform>()->sizeDelta = {600, 1000};
+    panel->AddComponent<engine::Image>()->color = {1, 1, 1, 1};
+    const glm::vec2 centre{45, 80};
+    auto red = [](glm::ivec4 c) { return c.x > 100 && c.y < 60 && c.z < 60; };
+
+    auto pixels = Frame();
+    EXPECT_EQ(At(pixels, centre), glm::ivec4(255, 255, 255, 255)) << "under the panel";
+    auto* over = figure->AddComponent<engine::OverInterface>();
+    pixels = Frame();
+    EXPECT_TRUE(red(At(pixels, centre)));
+    EXPECT_EQ(At(pixels, {centre.x + 16, centre.y}), glm::ivec4(255, 255, 255, 255));
+    int outline = 0;
+    for (int x = 45; x < 70; ++x)
+        outline += At(pixels, {float(x), centre.y}) == glm::ivec4(255, 255, 0, 255);
+    EXPECT_GT(outline, 0) << "its outline comes over the panel too";
+    EXPECT_EQ(renderer->stats().objects, 2);
+
+    over->SetEnabled(false);
+    pixels = Frame();
+    EXPECT_EQ(At(pixels, centre), glm::ivec4(255, 255, 255, 255));
 }
 
 // Meshes made while the game runs (sliced pieces) come and go level after level: the GPU

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "StoreTestSupport.h"
 #include "engine/store/MemoryStore.h"
@@ -105,6 +106,38 @@ TEST_P(KeyValueStoreTest, DeleteRemovesOnlyItsKey) {
     EXPECT_FALSE(store->Has("level"));
     EXPECT_EQ(store->GetInt("level", 1), 1);
     EXPECT_EQ(store->GetText("name"), "Ann");
+}
+
+TEST_P(KeyValueStoreTest, AGroupOfChangesLeavesTheLastChangeOfEachKey) {
+    store->SetInt("gone", 1);
+    std::vector<StoreWrite> changes(4);
+    changes[0] = {"coin", StoreWrite::Value(1)};
+    changes[1] = {"gone", std::nullopt};
+    changes[2] = {"items", StoreWrite::Value(std::string("0-0"))};
+    changes[3] = {"coin", StoreWrite::Value(std::string("two"))};
+    EXPECT_TRUE(store->Write(changes));
+    EXPECT_EQ(store->TypeOf("coin"), StoredType::Text);
+    EXPECT_EQ(store->GetText("coin"), "two");
+    EXPECT_EQ(store->TypeOf("items"), StoredType::Text);
+    EXPECT_EQ(store->TypeOf("gone"), StoredType::Absent);
+    store->SetInt("level", 4);
+    EXPECT_EQ(store->TypeOf("level"), StoredType::Int);
+    EXPECT_TRUE(store->TakeNotices().empty());
+}
+
+TEST_P(KeyValueStoreTest, AnEntrySetAsideReadsAsAbsentAndIsTold) {
+    store->SetText("coin", "abc");
+    store->SetInt("level", 3);
+    store->SetAside("coin");
+    store->SetAside("never");  // nothing there: nothing to do
+    EXPECT_FALSE(store->Has("coin"));
+    EXPECT_EQ(store->GetInt("level"), 3);
+    EXPECT_EQ(store->TakeNotices(), std::vector<StoreNotice>{StoreNotice::EntrySetAside});
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_NE(log.messages[0].find("\"coin\""), std::string::npos) << log.messages[0];
+    log.messages.clear();
+    store->SetInt("coin", 9);
+    EXPECT_EQ(store->GetInt("coin"), 9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, KeyValueStoreTest,

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "StoreTestSupport.h"
 #include "engine/store/DataDirectory.h"
@@ -202,52 +203,69 @@ TEST(OpenPlayerStoreTest, AKilledCopyLeavesTheFolderFree) {
     EXPECT_TRUE(log.messages.empty());
 }
 
-// Permission bits bind only other users, so the child drops root's rights first.
+// Permission bits bind only other users, so the child drops root's rights first. A reader
+// of the logged file needs a shared-memory file beside it, which a read-only folder (or a
+// full disk) cannot give: the file is then read as unchanging.
 TEST(OpenPlayerStoreTest, AReadOnlyStorePlaysOnFromTheSavedProgress) {
-    TempDir dir;
-    const std::string dataDir = dir / "data";
-    const std::string file = dataDir + "/" + kPlayerStoreFile;
-    {
-        auto store = OpenPlayerStore(dataDir);
-        store->SetInt("coin", 44);
-        store->SetInt("level", 5);
-        store->SetText("player_name", "Ann");
-    }
-    ASSERT_FALSE(fs::exists(file + "-wal"));
-    fs::permissions(dir.path(), fs::perms(0755));
-    fs::permissions(dataDir, fs::perms(0777));
-    fs::permissions(file, fs::perms(0444));
-    // The lock file is the player's own, as it would be: only the store is read-only.
-    fs::permissions(dataDir + "/" + kLockFile, fs::perms(0666));
-    const std::string before = [&] {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }();
+    struct Case {
+        const char* what;
+        fs::perms folder;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a read-only file", fs::perms(0777), "the file is read-only"},
+        {"a read-only folder", fs::perms(0555), "the file is read-only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string dataDir = dir / "data";
+        const std::string file = dataDir + "/" + kPlayerStoreFile;
+        {
+            auto store = OpenPlayerStore(dataDir);
+            store->SetInt("coin", 44);
+            store->SetInt("level", 5);
+            store->SetText("player_name", "Ann");
+        }
+        ASSERT_FALSE(fs::exists(file + "-wal"));
+        fs::permissions(dir.path(), fs::perms(0755));
+        fs::permissions(file, fs::perms(0444));
+        // The lock file is the player's own, as it would be: only the store is read-only.
+        fs::permissions(dataDir + "/" + kLockFile, fs::perms(0666));
+        fs::permissions(dataDir, c.folder);
+        const std::string before = [&] {
+            std::ifstream in(file, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        }();
 
-    const std::string report = InChild(0, [&](std::string& report) {
-        if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            report = "cannot drop root's rights;";
-        LogCapture log;
-        auto store = OpenPlayerStore(dataDir);
-        if (!dynamic_cast<MemoryStore*>(store.get())) report += " not in memory;";
-        if (store->GetInt("coin") != 44 || store->GetInt("level") != 5 ||
-            store->GetText("player_name") != "Ann")
-            report += " saved progress not read;";
-        store->SetInt("coin", 45);
-        if (store->GetInt("coin") != 45) report += " change not kept;";
-        if (log.messages.size() != 1)
-            report += " not one message;";
-        else
-            report += log.messages[0];
-    });
-    EXPECT_EQ(report, "store: cannot open " + file +
-                          " (the file is read-only); playing on from the saved progress, but "
-                          "progress will not be saved");
-    const std::string after = [&] {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }();
-    EXPECT_TRUE(before == after) << "the read-only file was changed";
+        const std::string report = InChild(0, [&](std::string& report) {
+            if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                report = "cannot drop root's rights;";
+            LogCapture log;
+            auto store = OpenPlayerStore(dataDir);
+            if (!dynamic_cast<MemoryStore*>(store.get())) report += " not in memory;";
+            if (store->GetInt("coin") != 44 || store->GetInt("level") != 5 ||
+                store->GetText("player_name") != "Ann")
+                report += " saved progress not read;";
+            if (store->TakeNotices() != std::vector<StoreNotice>{StoreNotice::CannotSave})
+                report += " the player is not told;";
+            store->SetInt("coin", 45);
+            if (store->GetInt("coin") != 45) report += " change not kept;";
+            if (log.messages.size() != 1)
+                report += " not one message;";
+            else
+                report += log.messages[0];
+        });
+        EXPECT_EQ(report, "store: cannot open " + file + " (" + c.reason +
+                              "); playing on from the saved progress, but progress will not "
+                              "be saved");
+        fs::permissions(dataDir, fs::perms(0777));
+        const std::string after = [&] {
+            std::ifstream in(file, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        }();
+        EXPECT_TRUE(before == after) << "the read-only file was changed";
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "StoreTestSupport.h"
+#include "support/DiskFaults.h"
 #include "support/InChild.h"
 
 namespace engine {
@@ -319,6 +320,49 @@ TEST(SqliteStoreTest, FailedWritesStayInMemoryAndAreWrittenWhenTheDiskRecovers) 
                   !reopened->Has("gone") && reopened->GetInt("after") == 7,
               "everything on disk after reopening");
         check(log.messages.size() == 1, "no further messages");
+    });
+    EXPECT_EQ(report, "");
+}
+
+// A group of changes goes whole or not at all, a change to the value already held writes
+// nothing (so a full disk does not refuse it), and a refused group stays whole in memory
+// and goes with the next write.
+TEST(SqliteStoreTest, AGroupIsWrittenWholeOrNotAtAllAndAHeldValueNotAgain) {
+    TempDir dir;
+    const std::string path = dir / "prefs.sqlite";
+    const std::string report = InChild(0, [&](std::string& report) {
+        auto check = [&](bool ok, const char* what) {
+            if (!ok) report += std::string(" failed: ") + what + ";";
+        };
+        LogCapture log;
+        testing_support::DiskFaults::Install();
+        std::string error;
+        auto store = SqliteStore::Open(path, error);
+        if (!store) {
+            report = error;
+            return;
+        }
+        auto group = [](int coin, const char* items) {
+            std::vector<StoreWrite> changes(3);
+            changes[0] = {"coin", StoreWrite::Value(coin - 1)};
+            changes[1] = {"items", StoreWrite::Value(std::string(items))};
+            changes[2] = {"coin", StoreWrite::Value(coin)};  // the later change wins
+            return changes;
+        };
+        check(store->Write(group(5, "a")), "first group written");
+        testing_support::DiskFaults::Arm(testing_support::DiskFaults::Mode::Full, 1);
+        check(store->SetInt("coin", 5) && store->Write(group(5, "a")), "held values not written");
+        check(store->TakeNotices().empty(), "nothing to tell");
+        check(!store->Write(group(6, "b")), "a full disk refuses the group");
+        check(store->GetInt("coin") == 6 && store->GetText("items") == "b", "kept in memory");
+        check(store->TakeNotices() == std::vector<StoreNotice>{StoreNotice::NotSaved}, "told");
+        testing_support::DiskFaults::Disarm();
+        check(store->SetInt("level", 2) && store->unsavedCount() == 0, "written with the next");
+        store.reset();
+        auto reopened = SqliteStore::Open(path, error);
+        check(reopened && reopened->GetInt("coin") == 6 && reopened->GetText("items") == "b" &&
+                  reopened->GetInt("level") == 2,
+              "all on disk");
     });
     EXPECT_EQ(report, "");
 }

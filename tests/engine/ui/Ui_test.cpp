@@ -78,6 +78,37 @@ TEST_F(UiTest, RectanglesFollowAnchorsPivotAndTheCanvasScale) {
     EXPECT_FALSE(Screen::SetSize(0, 100));
 }
 
+// The reference screen fits whole on every screen: a unit is the smaller of the two ratios,
+// and the canvas is at least the reference on both axes; a screen wider than tall may use a
+// shorter reference.
+TEST_F(UiTest, TheCanvasScalesByTheSmallerRatioToTheReference) {
+    struct Case {
+        int width, height;
+        float wideHeight, scale;
+        glm::vec2 size;
+    };
+    const Case cases[] = {
+        {720, 1280, 0, 1.0f, {720, 1280}},         {1080, 2400, 0, 1.5f, {720, 1600}},
+        {1280, 720, 0, 0.5625f, {2275.56f, 1280}}, {768, 1024, 0, 0.8f, {960, 1280}},
+        {600, 600, 0, 0.46875f, {1280, 1280}},     {1280, 720, 900, 0.8f, {1600, 900}},
+        {720, 1280, 900, 1.0f, {720, 1280}},       {600, 600, 900, 0.46875f, {1280, 1280}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Screen::SetSize(c.width, c.height);
+        canvas->wideReferenceHeight = c.wideHeight;
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5f);
+        EXPECT_NEAR(canvas->size().x, c.size.x, 0.01f);
+        EXPECT_NEAR(canvas->size().y, c.size.y, 0.01f);
+    }
+    canvas->referenceWidth = 0;
+    canvas->wideReferenceHeight = 0;
+    Screen::SetSize(640, 1280);
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.0f) << "by the height alone";
+    canvas->referenceHeight = 0;
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.0f) << "with no reference, a unit a pixel";
+}
+
 TEST_F(UiTest, TheTopmostInteractableButtonTakesThePressAndAReleaseOverItClicks) {
     std::vector<std::string> log;
     Button* back = MakeButton(root, "Back", {0, 0}, {1, 1}, {0, 0}, log);

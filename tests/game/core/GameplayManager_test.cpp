@@ -412,16 +412,22 @@ class BadLevelTest : public GameplayManagerTest {
         root = fs::temp_directory_path() / ("railleap-badlevels-" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::copy(engine::Resources::DefaultRoot(), root, fs::copy_options::recursive);
+        // The smallest train a level may have: one wagon.
+        const std::string train =
+            R"({"name": "Train", "components": [{"type": "Train", "cars": [{}]}]})";
         std::ofstream(root / "Prefabs/Levels/Level8.json")
-            << R"({"name": "Level8", "children": [{"name": "P", "tag": "Player"}]})";
+            << R"({"name": "Level8", "children": [{"name": "P", "tag": "Player"}, )" << train
+            << "]}";
         std::ofstream(root / "Prefabs/Levels/Level9.json")
             << R"({"name": "Level9", "components": [{"type": "LevelSettings", "deathCount": 0}],
                   "children": [{"name": "P", "tag": "Player",
-                                "components": [{"type": "CharMovement"}]}]})";
+                                "components": [{"type": "CharMovement"}]}, )"
+            << train << "]}";
         std::ofstream(root / "Prefabs/Levels/Level10.json")
             << R"({"name": "Level10", "components": [{"type": "LevelSettings", "deathCount": 2,
                                                       "coinMultiplier": 0.5}],
-                  "children": [{"name": "P", "tag": "Player"}]})";
+                  "children": [{"name": "P", "tag": "Player"}, )"
+            << train << "]}";
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(root); }
     void SetUp() override {

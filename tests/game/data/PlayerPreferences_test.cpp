@@ -1,6 +1,7 @@
 #include "game/data/PlayerPreferences.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <climits>
 #include <functional>
@@ -369,6 +370,114 @@ TEST_F(PlayerPreferencesTest, EverythingSurvivesARestartOnTheSqliteStore) {
     EXPECT_FALSE(prefs.IsHapticMuted());
     EXPECT_EQ(prefs.GetPlayerName(), "Ann");
     EXPECT_TRUE(log.messages.empty());
+}
+
+// Values the game never writes under its keys: each is set aside in the file, the player is
+// told, the default is used, and the next write of the key stores a sound entry again.
+TEST_F(PlayerPreferencesTest, AnEntryOfTheWrongTypeIsSetAsideAndItsDefaultUsed) {
+    struct Case {
+        const char* key;
+        const char* sql;  // the stored value, as SQL
+    };
+    const Case cases[] = {
+        {"coin", "'abc'"},      {"coin", "1099511627776"}, {"coin", "12.5"},
+        {"coin", "x'00ff'"},    {"coin", "NULL"},          {"level", "'7'"},
+        {"items", "42"},        {"active_items", "x'30'"}, {"player_name", "3.5"},
+        {"sound_muted", "'1'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.sql);
+        TempDir dir;
+        const std::string path = dir / "prefs.sqlite";
+        std::string error;
+        {
+            auto seed = engine::SqliteStore::Open(path, error);
+            ASSERT_TRUE(seed) << error;
+            seed->SetInt("win_count", 3);
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        const std::string insert =
+            "INSERT INTO entries(key, value) VALUES('" + std::string(c.key) + "', " + c.sql + ")";
+        ASSERT_EQ(sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+
+        LogCapture log;
+        std::shared_ptr<engine::SqliteStore> disk = engine::SqliteStore::Open(path, error);
+        ASSERT_TRUE(disk) << error;
+        Restart(disk);
+        P& prefs = P::Instance();
+        EXPECT_EQ(prefs.coins(), 0);
+        EXPECT_EQ(prefs.GetLevel(), 1);
+        EXPECT_EQ(prefs.GetWinCount(), 3) << "sound entries are left alone";
+        EXPECT_EQ(prefs.TakeNotices(),
+                  std::vector<engine::StoreNotice>{engine::StoreNotice::EntrySetAside});
+        ASSERT_EQ(log.messages.size(), 1u);
+        EXPECT_NE(log.messages[0].find("\"" + std::string(c.key) + "\""), std::string::npos)
+            << log.messages[0];
+        prefs.AddCoin(5);
+        prefs.IncreaseLevel();
+        Restart(nullptr);
+
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* kept = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key, quote(value), moved_at FROM set_aside", -1,
+                                     &kept, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(kept), SQLITE_ROW);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(sqlite3_column_text(kept, 0))), c.key);
+        std::string quoted = c.sql;
+        if (quoted == "x'00ff'") quoted = "X'00FF'";
+        if (quoted == "x'30'") quoted = "X'30'";
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(sqlite3_column_text(kept, 1))), quoted)
+            << "kept as it was";
+        EXPECT_EQ(sqlite3_step(kept), SQLITE_DONE);
+        sqlite3_finalize(kept);
+        sqlite3_close(db);
+
+        Restart(engine::SqliteStore::Open(path, error));
+        EXPECT_EQ(P::Instance().coins(), 5);
+        EXPECT_EQ(P::Instance().GetLevel(), 2);
+        EXPECT_TRUE(P::Instance().TakeNotices().empty()) << "the next launch finds it sound";
+    }
+}
+
+// An action's writes wait for its end and go as one; reads see them meanwhile. Held writes
+// wait across actions for the release, and a run that ends while they wait writes none.
+TEST_F(PlayerPreferencesTest, ActionsAndHeldWritesGoToTheStoreTogether) {
+    P& prefs = P::Instance();
+    {
+        P::Action outer;
+        prefs.AddCoin(40);
+        {
+            P::Action inner;
+            prefs.IncreaseLevel();
+        }
+        EXPECT_FALSE(store->Has("coin")) << "the inner end is not the action's end";
+        EXPECT_EQ(prefs.GetLevel(), 2) << "reads see the waiting writes";
+    }
+    EXPECT_EQ(store->GetInt("coin"), 40);
+    EXPECT_EQ(store->GetInt("level"), 2);
+
+    prefs.HoldWrites();
+    prefs.AddCoin(10);
+    {
+        P::Action during;
+        prefs.IncreaseWinCount();
+    }
+    prefs.HoldWrites();
+    EXPECT_EQ(store->GetInt("coin"), 40);
+    EXPECT_FALSE(store->Has("win_count"));
+    prefs.ReleaseWrites();
+    EXPECT_EQ(store->GetInt("coin"), 50);
+    EXPECT_EQ(store->GetInt("win_count"), 1);
+
+    prefs.HoldWrites();
+    prefs.AddCoin(7);
+    auto kept = store;
+    Restart(kept);  // the run ends with the writes held
+    EXPECT_EQ(P::Instance().coins(), 50);
+    EXPECT_FALSE(P::Instance().writesHeld());
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/assets/Material.h"
+#include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -159,6 +165,46 @@ TEST_F(MechanicsTest, ABadWagonKindIsNamedAndRunsAsAGap) {
     EXPECT_NE(errors[0].find("cars[2].kind"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("TrapWagn"), std::string::npos) << errors[0];
     EXPECT_EQ(root->GetComponent<Train>()->KindAt(0.0f, 2.0, 0.4f), "");
+}
+
+// A train outside a level (which would refuse it) whose trap wagon is missing and whose coin
+// is broken: each is named once, the trap wagons run as gaps and the safe ones without coins.
+TEST_F(MechanicsTest, TemplatesThatDoNotLoadAreNamedOnceAndLeftOut) {
+    namespace fs = std::filesystem;
+    const fs::path root =
+        fs::temp_directory_path() / ("railleap-train-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::copy(engine::Resources::DefaultRoot(), root, fs::copy_options::recursive);
+    fs::remove(root / "Prefabs/Train/TrapWagon.json");
+    std::ofstream(root / "Prefabs/Train/Coin.json") << "{";
+    ASSERT_TRUE(engine::Resources::SetRoot(root));
+    std::vector<std::string> errors;
+    engine::Log::Sink previous =
+        engine::Log::SetSink([&](std::string_view m) { errors.emplace_back(m); });
+    std::string text = TrainText(true);
+    text.replace(text.find("{\"kind\": \"None\"}"), 16, R"({"kind": "TrapWagon", "coin": true})");
+    engine::GameObject* train = Load(text);
+    Frames(120);
+    engine::Log::SetSink(previous);
+    engine::Resources::SetRoot({});
+    fs::remove_all(root);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(
+        errors[1].find("missing template \"Prefabs/Train/TrapWagon\"); its wagons run as gaps"),
+        std::string::npos)
+        << errors[1];
+    EXPECT_NE(errors[0].find("Prefabs/Train/Coin.json: not valid JSON"), std::string::npos)
+        << errors[0];
+    EXPECT_NE(errors[0].find("; left out"), std::string::npos) << errors[0];
+    std::vector<std::string> kinds;
+    for (auto* wagon : train->GetComponent<Train>()->wagons()) {
+        kinds.push_back(wagon->tag);
+        for (const auto& child : wagon->children())
+            EXPECT_NE(child->tag, "Coin") << wagon->name;
+    }
+    ASSERT_FALSE(kinds.empty());
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "TrapWagon"), 0);
+    EXPECT_GT(std::count(kinds.begin(), kinds.end(), "SafeWagon"), 0);
 }
 
 TEST_F(MechanicsTest, ACrowdedOrBackwardTrackIsNamedAndBounded) {

@@ -59,6 +59,10 @@ TEST_F(BestAdManagerTest, MultipliedCoinsAddOnlyTheExtraPartTruncated) {
         trace.clear();
         ads().ShowRewardedWith(RewardedContext::MultiplyCoin, true);
         EXPECT_EQ(prefs().coins() - before, c.added);
+        // The store gets the reward with the level's end, which this test does not bring.
+        EXPECT_TRUE(prefs().writesHeld());
+        if (c.added > 0) EXPECT_NE(store->GetInt("coin"), prefs().coins());
+        prefs().ReleaseWrites();
         EXPECT_EQ(store->GetInt("coin"), prefs().coins());
         ASSERT_EQ(Events("offer_completed").size(), 1u);
         EXPECT_EQ(Events("offer_completed")[0]["coins"], c.added);

@@ -137,11 +137,11 @@ TEST_F(EndLevelUIControllerTest, TheSuccessScreenShowsTheCoinsTheMultiplierAndTh
         EXPECT_FALSE(end().fillingRewardParent->activeSelf());
         EXPECT_FALSE(end().loseRewardedButtonParent->activeSelf());
         EXPECT_FLOAT_EQ(end().shadowDimBg->color.a, 0.85f);
-        EXPECT_FALSE(end().interstitialButton->gameObject().activeSelf()) << "shown after 3 s";
-        Frames(180);
-        EXPECT_TRUE(end().interstitialButton->gameObject().activeSelf());
+        Frames(240);
+        EXPECT_FALSE(end().interstitialButton->gameObject().activeSelf())
+            << "the rewarded button alone leads on";
         for (const auto& icon : end().rewardedVideoIcon)
-            EXPECT_FALSE(icon->activeSelf());
+            EXPECT_TRUE(icon->activeSelf()) << "the rewarded offer's video mark";
         Fresh();
     }
 }
@@ -233,20 +233,17 @@ TEST_F(EndLevelUIControllerTest, TheLevelIsLeftLaterAfterAMultipliedRewardWithCo
     struct Case {
         const char* what;
         int coins;
-        bool rewarded;
         int frames;  // from the press to the end of the level
     };
     const Case cases[] = {
-        {"multiplied, with coins", 12, true, 108},
-        {"multiplied, no coins", 0, true, 12},
-        {"the other button", 12, false, 12},
+        {"multiplied, with coins", 12, 108},
+        {"multiplied, no coins", 0, 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Won(c.coins);
         Frames(240);
-        const int before = prefs().coins();
-        (c.rewarded ? end().rewardedButton : end().interstitialButton)->Click();
+        end().rewardedButton->Click();
         Frames(c.frames - 1);
         EXPECT_TRUE(Events("coins_paid").empty() ||
                     Events("coins_paid").back()["source"] != "EndSession");
@@ -255,9 +252,6 @@ TEST_F(EndLevelUIControllerTest, TheLevelIsLeftLaterAfterAMultipliedRewardWithCo
         EXPECT_EQ(Events("coins_paid").back()["source"], "EndSession");
         EXPECT_EQ(prefs().GetLevel(), 2);
         EXPECT_EQ(gm().gameState, GameState::MainMenu);
-        if (!c.rewarded) {
-            EXPECT_EQ(prefs().coins(), before) << "multiplier 1 adds nothing";
-        }
         Frames(1);
         EXPECT_FALSE(ui().endLevelUi) << "the main menu removed the screen";
         Fresh();
@@ -284,19 +278,20 @@ TEST_F(EndLevelUIControllerTest, TheFailCountdownPressesRetryUnlessAClickStopped
     EXPECT_EQ(store->GetInt("lose_count"), 1);
     EXPECT_EQ(Events("level_setup").size(), 2u) << "the level is played again";
 
-    // A second loss, left through the other button halfway: the countdown never fires.
+    // A second loss, left through "RETRY" halfway: the countdown never fires.
     Fresh();
     Lost();
     Frames(300 + 180);
-    end().interstitialButton->Click();
+    EXPECT_FALSE(end().interstitialButton->gameObject().activeSelf()) << "one RETRY only";
+    end().rewardedButton->Click();
     const float stopped = end().loseRewardedButtonDecaySlider->value();
     EXPECT_GT(stopped, 0.0f);
     Frames(6);
     EXPECT_EQ(end().loseRewardedButtonDecaySlider->value(), stopped);
     Frames(600);
     ASSERT_EQ(Events("end_button").size(), 1u);
-    EXPECT_EQ(Events("end_button")[0]["button"], "interstitial");
-    EXPECT_EQ(Events("offer_shown")[0]["kind"], "interstitial");
+    EXPECT_EQ(Events("end_button")[0]["by"], "player");
+    EXPECT_EQ(Events("offer_shown")[0]["context"], "LoseBenefit");
 }
 
 TEST_F(EndLevelUIControllerTest, AFillBelowOneOnlyCountsUpAndTheSliderRuns) {

@@ -19,7 +19,7 @@
 namespace game {
 namespace {
 
-// The store as the game sees it, keeping every list of worn items written, in order.
+// The store as the game sees it, keeping every list of worn items that changes the stored one.
 class RecordingStore : public engine::KeyValueStore {
   public:
     explicit RecordingStore(std::shared_ptr<engine::MemoryStore> inner)
@@ -31,12 +31,15 @@ class RecordingStore : public engine::KeyValueStore {
     std::string GetText(std::string_view key, std::string_view defaultValue) const override {
         return _inner->GetText(key, defaultValue);
     }
-    void SetInt(std::string_view key, int value) override { _inner->SetInt(key, value); }
-    void SetText(std::string_view key, std::string_view value) override {
-        if (key == "active_items") worn.emplace_back(value);
-        _inner->SetText(key, value);
+    engine::StoredType TypeOf(std::string_view key) const override { return _inner->TypeOf(key); }
+    bool Write(std::span<const engine::StoreWrite> changes) override {
+        for (const engine::StoreWrite& change : changes)
+            if (change.key == "active_items" && change.value &&
+                *change.value != engine::StoreWrite::Value(_inner->GetText("active_items")))
+                worn.push_back(std::get<std::string>(*change.value));
+        return _inner->Write(changes);
     }
-    void Delete(std::string_view key) override { _inner->Delete(key); }
+    void SetAside(std::string_view key) override { _inner->SetAside(key); }
 
     std::vector<std::string> worn;
 
@@ -73,13 +76,11 @@ class CharEquipmentTest : public testing::ShopWorld {
     std::shared_ptr<RecordingStore> recorder = std::make_shared<RecordingStore>(store);
 };
 
-TEST_F(CharEquipmentTest, OnAFirstStartEveryPersonPutsOnTheBasicHatThenTheBasicSkin) {
+TEST_F(CharEquipmentTest, OnAFirstStartEveryPersonPutsOnTheBasicItemsStoredOnceAsAWhole) {
     Start();
-    ASSERT_GE(recorder->worn.size(), 2u);
-    // Each player's character stores after each item: the wardrobe, then every person.
-    for (size_t i = 0; i < recorder->worn.size(); ++i)
-        EXPECT_EQ(recorder->worn[i], i % 2 == 0 ? "0-0" : "0-0,0-1") << i;
-    EXPECT_EQ(recorder->worn.size(), 2 * (people().size() + 1));
+    // The wardrobe stores the whole outfit in one write; every person after it finds the
+    // same list stored and writes nothing.
+    EXPECT_EQ(recorder->worn, std::vector<std::string>{"0-0,0-1"});
     for (CharEquipment* person : people()) {
         std::optional<ShopItem> hat = person->GetEquippedItemFor(ItemType::Hat);
         ASSERT_TRUE(hat && hat->gameObject);
@@ -90,9 +91,8 @@ TEST_F(CharEquipmentTest, OnAFirstStartEveryPersonPutsOnTheBasicHatThenTheBasicS
 TEST_F(CharEquipmentTest, StoredItemsArePutOnInTheirStoredOrder) {
     store->SetText("active_items", "3-1,5-0");
     Start();
-    ASSERT_GE(recorder->worn.size(), 2u);
-    EXPECT_EQ(recorder->worn[0], "3-1");
-    EXPECT_EQ(recorder->worn[1], "3-1,5-0");
+    // Never a list of the skin alone, not even for a moment.
+    EXPECT_TRUE(recorder->worn.empty()) << recorder->worn.front();
     EXPECT_EQ(store->GetText("active_items"), "3-1,5-0");
     for (CharEquipment* person : people()) {
         EXPECT_TRUE(person->IsWearingItem(ShopItem(5, ItemType::Hat)));

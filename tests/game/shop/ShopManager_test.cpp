@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
+#include "engine/assets/Material.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/motion/Tween.h"
 #include "engine/ui/RectTransform.h"
+#include "game/characters/CharEquipment.h"
 #include "game/rewards/BestAdManager.h"
 #include "game/shop/ShopWorld.h"
 
@@ -22,6 +24,12 @@ TEST_F(ShopManagerTest, PricesAndTypesComeFromTheCatalogueWhateverTheSceneSays) 
     // A manager woken from a template whose records claim other prices and types.
     engine::GameObject original("Shop");
     auto* configured = original.AddComponent<ShopManager>();
+    const engine::Asset<engine::GameObject> look("Look",
+                                                 std::make_shared<engine::GameObject>("Look"));
+    auto skinned = std::make_shared<engine::GameObject>("Skin");
+    skinned->AddComponent<engine::SkinnedMeshRenderer>()->materials = {
+        engine::Asset<engine::Material>("Materials/Skin", std::make_shared<engine::Material>())};
+    const engine::Asset<engine::GameObject> skin("Skin", skinned);
     const std::pair<ItemQuality, int> prices[] = {{ItemQuality::Legendary, 10000},
                                                   {ItemQuality::Epic, 6000},
                                                   {ItemQuality::Rare, 4000},
@@ -31,22 +39,45 @@ TEST_F(ShopManagerTest, PricesAndTypesComeFromTheCatalogueWhateverTheSceneSays) 
         r.itemUID = static_cast<int>(configured->availableHatItems.size());
         r.itemQuality = quality;
         r.itemPrice = 100;
+        r.itemPrefab = look;
         r.itemType = ItemType::Skin;
         configured->availableHatItems.push_back(r);
+        r.itemPrefab = skin;
         r.itemType = ItemType::Hat;
         configured->availableSkinItems.push_back(r);
     }
-    Record unnamed;
-    unnamed.itemUID = -1;
-    configured->availableSkinItems.insert(configured->availableSkinItems.begin(), unnamed);
+    // Records that could never be named, worn or told apart are left out, each with its line.
+    auto hatOfPeople = std::make_shared<engine::GameObject>("HatOfPeople");
+    hatOfPeople->AddChild(std::make_unique<engine::GameObject>("Person"))
+        ->AddComponent<CharEquipment>();
+    auto faulty = [&](int uid, engine::Asset<engine::GameObject> prefab) {
+        Record r;
+        r.itemUID = uid;
+        r.itemPrefab = std::move(prefab);
+        return r;
+    };
+    auto& skins = configured->availableSkinItems;
+    auto& hats = configured->availableHatItems;
+    skins.insert(skins.begin(), faulty(-1, skin));
+    skins.push_back(faulty(0, skin));
+    skins.push_back(faulty(9, {}));
+    skins.push_back(faulty(11, look));
+    hats.push_back(faulty(10, engine::Asset<engine::GameObject>("Hats/Crowd", hatOfPeople)));
     Load();
     std::vector<std::string> logged;
     auto sink = engine::Log::SetSink([&](std::string_view m) { logged.emplace_back(m); });
     auto* woken = engine::Instantiate(original)->GetComponent<ShopManager>();
     engine::Log::SetSink(sink);
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_NE(logged[0].find("negative uid -1"), std::string::npos) << logged[0];
-    ASSERT_EQ(woken->availableSkinItems.size(), std::size(prices)) << "and left out";
+    const char* reasons[] = {"Hat \"\" holds a character (Hats/Crowd)", "negative uid -1",
+                             "has the uid 0 of an item before it", "has no itemPrefab",
+                             "has no skinned mesh with a material in Look"};
+    ASSERT_EQ(logged.size(), std::size(reasons));
+    for (size_t i = 0; i < std::size(reasons); ++i) {
+        EXPECT_NE(logged[i].find(reasons[i]), std::string::npos) << logged[i];
+        EXPECT_NE(logged[i].find("it is left out"), std::string::npos) << logged[i];
+    }
+    ASSERT_EQ(woken->availableSkinItems.size(), std::size(prices));
+    ASSERT_EQ(woken->availableHatItems.size(), std::size(prices));
     for (size_t i = 0; i < std::size(prices); ++i) {
         EXPECT_EQ(woken->availableHatItems[i].itemPrice, prices[i].second);
         EXPECT_EQ(woken->availableHatItems[i].itemType, ItemType::Hat);
@@ -133,7 +164,7 @@ TEST_F(ShopManagerTest, TooFewCoinsRefuseThePurchaseAndShakeTheCell) {
     EXPECT_EQ(engine::Tween::Kill(ItemHolderController::kResetError), 1);
     Frames(50);
     EXPECT_EQ(cell->bgOutline->color, shop().lockedItemColor);
-    EXPECT_EQ(cell->priceTextMesh->color, shop().priceTextColor);
+    EXPECT_EQ(cell->priceTextMesh->color, ItemHolderController::OnCard(shop().priceTextColor));
     EXPECT_EQ(screen().shopCoinText->color, shop().equippedTextColor);
 }
 
@@ -328,9 +359,9 @@ TEST_F(ShopManagerTest, CellsShowTheirItemsState) {
     EXPECT_EQ(rare.bgOutline->color, s.lockedItemColor);
     EXPECT_TRUE(rare.bgOutline->shadow);
     EXPECT_EQ(rare.qualityTextMesh->text, "???");
-    EXPECT_EQ(rare.qualityTextMesh->color, s.lockedItemColor);
+    EXPECT_EQ(rare.qualityTextMesh->color, ItemHolderController::OnCard(s.lockedItemColor));
     EXPECT_EQ(rare.priceTextMesh->text, "4,000");
-    EXPECT_EQ(rare.priceTextMesh->color, s.priceTextColor);
+    EXPECT_EQ(rare.priceTextMesh->color, ItemHolderController::OnCard(s.priceTextColor));
     ASSERT_TRUE(rare.collectibleIcon->gameObject().activeSelf());
     EXPECT_FALSE(rare.legendVfx->activeSelf());
     // The coin stands left of the price's text, clear of it.
@@ -348,17 +379,17 @@ TEST_F(ShopManagerTest, CellsShowTheirItemsState) {
     EXPECT_EQ(crown.bgOutline->color, s.legendaryColor);
     EXPECT_FALSE(crown.bgOutline->shadow);
     EXPECT_EQ(crown.qualityTextMesh->text, "Legend");
-    EXPECT_EQ(crown.qualityTextMesh->color, s.legendaryColor);
+    EXPECT_EQ(crown.qualityTextMesh->color, ItemHolderController::OnCard(s.legendaryColor));
     EXPECT_TRUE(crown.legendVfx->activeSelf());
     EXPECT_EQ(crown.priceTextMesh->text, "Owned");
-    EXPECT_EQ(crown.priceTextMesh->color, s.ownedTextColor);
+    EXPECT_EQ(crown.priceTextMesh->color, ItemHolderController::OnCard(s.ownedTextColor));
     EXPECT_FALSE(crown.collectibleIcon->gameObject().activeSelf());
     EXPECT_EQ(crown.priceTextMesh->transform().localPosition.x, 0.0f);
 
     // The worn basic cap.
     const ItemHolderController& cap = *Cell(0);
     EXPECT_EQ(cap.priceTextMesh->text, "Using");
-    EXPECT_EQ(cap.priceTextMesh->color, s.equippedTextColor);
+    EXPECT_EQ(cap.priceTextMesh->color, ItemHolderController::OnCard(s.equippedTextColor));
     EXPECT_EQ(cap.qualityTextMesh->text, "Basic");
     EXPECT_EQ(cap.bgOutline->color, s.commonColor);
 }

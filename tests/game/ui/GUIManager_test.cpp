@@ -204,6 +204,22 @@ TEST_F(GUIManagerTest, CoinsCountAfterTheirDelayAndFlyToTheCounter) {
     EXPECT_EQ(FlyingCoins(), 0);
 }
 
+// The counter writes coins as the shop does, in groups of three digits, and counts on
+// from a grouped number.
+TEST_F(GUIManagerTest, TheCoinCounterGroupsItsDigitsAsTheShopDoes) {
+    store->SetInt(PlayerPreferences::COIN, 18000);
+    Load();
+    UntilMainMenu();
+    EXPECT_EQ(coinLabel().text, "18,000") << "the stored balance at the start";
+    ui().AddCollectibleToUI(1005, 0, 1, true, false, {100, 200, 0}, 0);
+    Frames(90);
+    EXPECT_EQ(coinLabel().text, "19,005");
+    ui().UpdateCoinText(1234567);
+    EXPECT_EQ(coinLabel().text, "1,234,567");
+    ui().UpdateCoinText(-1200);
+    EXPECT_EQ(coinLabel().text, "-1,200");
+}
+
 TEST_F(GUIManagerTest, TheCoinTextFollowsTheStoreOnlyWhileTheCounterShows) {
     Load();
     UntilMainMenu();

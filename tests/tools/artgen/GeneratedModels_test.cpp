@@ -16,6 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "support/GeneratedFiles.h"
 
 // The committed models against the generator, and what the game finds in them.
 namespace {
@@ -26,42 +27,16 @@ using engine::Resources;
 
 const fs::path kResources = fs::path(RAILLEAP_SOURCE_DIR) / "resources";
 
-std::string Bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::map<std::string, std::string> Glbs(const fs::path& folder) {
-    std::map<std::string, std::string> out;
-    for (const auto& e : fs::directory_iterator(folder))
-        if (e.path().extension() == ".glb") out[e.path().filename().string()] = Bytes(e.path());
-    return out;
-}
-
 TEST(GeneratedModels, CommittedModelsAreWhatTheGeneratorWritesNow) {
     const fs::path out = fs::temp_directory_path() / ("artgen-" + std::to_string(::getpid()));
     fs::remove_all(out);
     const std::string cmd = std::string(RAILLEAP_ARTGEN) + " " + out.string() + " >/dev/null";
     const int raw = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
-    const auto written = Glbs(out / "Models");
-    const auto committed = Glbs(kResources / "Models");
+    const auto written = testing_support::FilesUnder(out / "Models", ".glb");
+    const auto committed = testing_support::FilesUnder(kResources / "Models", ".glb");
     fs::remove_all(out);
-    ASSERT_FALSE(written.empty());
-    std::string names, committedNames;
-    for (const auto& [name, bytes] : written)
-        names += name + " ";
-    for (const auto& [name, bytes] : committed)
-        committedNames += name + " ";
-    EXPECT_EQ(committedNames, names) << "a model is committed that artgen no longer writes, or "
-                                        "the other way round";
-    for (const auto& [name, bytes] : written) {
-        auto it = committed.find(name);
-        if (it == committed.end()) continue;
-        EXPECT_TRUE(it->second == bytes) << name << " differs from artgen's: run artgen resources";
-    }
+    testing_support::ExpectCommittedAsWritten(written, committed, "artgen resources");
 }
 
 TEST(GeneratedModels, AFolderThatCannotBeWrittenIsAFailure) {

@@ -66,7 +66,7 @@ void DebugOverlay::DrawNotice(UiPass& ui, float pictureWidth, double dt) {
     if (!font) return;
     // Broken at spaces into lines that fit the picture at this size.
     const float size = 18.0f, lineHeight = 24.0f, left = 12.0f;
-    const size_t perLine = std::max<size_t>(20, size_t((pictureWidth - 2 * left) / (size * 0.55f)));
+    const size_t perLine = std::max<size_t>(20, size_t((pictureWidth - 2 * left) / (size * 0.62f)));
     std::vector<std::string> lines;
     std::string rest = _notice;
     while (!rest.empty()) {

@@ -149,8 +149,10 @@ void Bot::OnEndScreen(engine::Scene& scene, double frameTime) {
         _ended = LevelResult{lm ? lm->currentLevel() : 0, gm->level(), won, gm->savedCount(),
                              gm->deathsCounted(),         gm->numCoins};
         const bool human = _mode == Mode::Human;
-        const bool first = human ? Uniform(0.0, 1.0) < (won ? RewardedChance : 0.9)
-                                 : engine::Random::Range(0, 2) == 0;
+        // The human-like player takes the multiplied reward, the one button a success
+        // screen shows, and mostly presses "RETRY" rather than wait for its countdown.
+        const bool first =
+            human ? won || Uniform(0.0, 1.0) < RetryChance : engine::Random::Range(0, 2) == 0;
         _choice = won ? (first ? EndChoice::Rewarded : EndChoice::Other)
                       : (first ? EndChoice::Rewarded : EndChoice::Wait);
         _endSeenAt = frameTime;

@@ -37,9 +37,9 @@ struct Options;
 // In the Human mode it plays as a person would: it reads the same wagons, but each press and
 // each release comes off by its reaction time (drawn from 0.2 to 0.35 s, of which a player
 // who knows the game anticipates the usual part) and a misjudgement of the timing, and now
-// and then it lets go late. On the end screen it mostly takes the multiplied reward, the
-// arrow stopped at a moment it does not choose. Its draws come from its own seeded source,
-// so a run repeats and the game's own random draws stay as they are.
+// and then it lets go late. On the end screen it takes the multiplied reward, the arrow
+// stopped at a moment it does not choose, or presses "RETRY". Its draws come from its own seeded
+// source, so a run repeats and the game's own random draws stay as they are.
 class Bot {
   public:
     enum class Mode { Play, HoldThroughout, Human };
@@ -68,7 +68,7 @@ class Bot {
     static constexpr double TimingSpread = 0.05;  // standard deviation of a misjudgement, s
     static constexpr double LateReleaseChance = 0.15;
     static constexpr double LateReleaseMin = 0.05, LateReleaseMax = 0.2;
-    static constexpr double RewardedChance = 0.85;  // takes the multiplied reward after a win
+    static constexpr double RetryChance = 0.9;  // presses "RETRY" rather than wait for it
 
     Bot(Mode mode, Locator locate, uint64_t seed = 1)
         : _mode(mode), _locate(std::move(locate)), _human(seed) {}

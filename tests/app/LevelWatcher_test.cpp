@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -29,11 +28,10 @@ class LevelWatcherTest : public ::testing::Test {
         Resources::SetRoot({});
         fs::remove_all(root);
     }
-    // Writes a level file and moves its time on, as a later save does.
     void Save(int n, const std::string& text) {
-        const fs::path file = root / ("Prefabs/Levels/Level" + std::to_string(n) + ".json");
-        std::ofstream(file, std::ios::binary) << text;
-        fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(++saves));
+        std::ofstream(root / ("Prefabs/Levels/Level" + std::to_string(n) + ".json"),
+                      std::ios::binary)
+            << text;
     }
     // The smallest level that can be played: one person and a train of one wagon.
     static std::string Named(const std::string& name) {
@@ -43,7 +41,6 @@ class LevelWatcherTest : public ::testing::Test {
                                                                   "cars": [{}]}]}]})";
     }
     fs::path root;
-    int saves = 0;
 };
 
 TEST_F(LevelWatcherTest, ASavedTemplateReplacesTheOldOneAndAMalformedOneKeepsIt) {

@@ -19,6 +19,7 @@ struct WindowSettings {
 struct WindowEvents {
     bool quit = false;           // the window was closed
     bool toggleOverlay = false;  // F3
+    bool reload = false;         // F5: read changed resources again
     bool exposed = false;        // the window was shown again and its picture must be redrawn
 };
 

@@ -1,6 +1,7 @@
 // One frame of the interface on the main menu and in play: the draw list, every label laid
 // out, and the pointer's hit test; beside it the whole game frame that includes them. A
-// steady interface frame should allocate nothing.
+// steady interface frame should allocate nothing. Then the fingerprint a window takes of each
+// frame, and loading the game scene from a cold cache.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Scene.h"
+#include "engine/render/FrameFingerprint.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -98,6 +100,15 @@ BENCHMARK(BM_GameFrameWithInterface)
     ->Arg(1)
     ->Iterations(600)
     ->Unit(benchmark::kMicrosecond);
+
+// What a window host spends each frame deciding whether to draw it: the fingerprint of the
+// scene's drawn state, on the main menu and in play.
+void BM_FrameFingerprint(benchmark::State& state) {
+    Game game(state.range(0) != 0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::FrameFingerprint(*game.scene, {720, 1280}));
+}
+BENCHMARK(BM_FrameFingerprint)->ArgName("inPlay")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Loading the game scene from its files with nothing cached, as a start-up does: its
 // templates, models, pictures and sounds read (a sound is decoded when it first plays).

@@ -42,7 +42,8 @@ constexpr double kDefaultSeconds = 60.0;
 }  // namespace
 
 std::optional<glm::vec2> LocateUiObject(const std::string& path) {
-    game::GUIManager* ui = game::RootManager::uiManager.get();
+    game::RootManager* root = game::RootManager::Current();
+    game::GUIManager* ui = root ? root->uiManager.get() : nullptr;
     if (!ui) return std::nullopt;
     const engine::GameObject* at = &ui->gameObject();
     std::istringstream parts(path);
@@ -134,7 +135,7 @@ int RunHeadless(const Options& options, FrameDriver* driver) {
             // Another scene (a sandbox) needs none of the game's managers.
             if (options.scene.empty()) {
                 engine::SceneLoader::Load(scene, kGameScene);
-                game::RootManager::ReportMissing(kGameScene);
+                game::RootManager::Of(scene).ReportMissing(kGameScene);
             } else {
                 engine::SceneLoader::Load(scene, options.scene);
             }
@@ -174,8 +175,6 @@ int RunHeadless(const Options& options, FrameDriver* driver) {
         if (RunControl::stopSignal())
             engine::EventTrace::Emit("stopped", {{"signal", SignalName(RunControl::stopSignal())}});
     }
-    // The scene and its managers are gone; nothing may point at them any more.
-    game::RootManager::Clear();
     engine::Analytics::SetSink(nullptr);
     if (!trace.Close(error)) {
         std::fprintf(stderr, "railleap: %s\n", error.c_str());

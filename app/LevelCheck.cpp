@@ -56,11 +56,10 @@ Outcome PlayOnce(int level, Bot::Mode mode, uint64_t seed) {
             };
             host.beforeFrame = [&](long long, double time) { bot.BeforeFrame(scene, time); };
             host.RunSeconds(kSecondsPerLevel);
-            if (game::LevelManager* lm = game::RootManager::levelManager.get())
+            if (game::LevelManager* lm = game::RootManager::Of(scene).levelManager.get())
                 out.levelCount = lm->levelCount();
         }
     }
-    game::RootManager::Clear();
     game::PlayerPreferences::DropInstance();
     return out;
 }

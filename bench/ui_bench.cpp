@@ -27,7 +27,6 @@ struct Game {
     engine::Canvas* canvas = nullptr;
 
     explicit Game(bool inPlay) {
-        game::RootManager::Clear();
         game::PlayerPreferences::DropInstance();
         game::PlayerPreferences::UseStore(std::make_shared<engine::MemoryStore>());
         scene = std::make_unique<engine::Scene>();
@@ -35,15 +34,15 @@ struct Game {
         for (int i = 0; i < 60; ++i)
             scene->Tick(kFrame);  // the main menu has settled
         if (inPlay) {
-            game::RootManager::gameplayManager->StartGame();
+            game::RootManager::Current()->gameplayManager->StartGame();
             for (int i = 0; i < 60; ++i)
                 scene->Tick(kFrame);  // the menu has faded out
         }
-        canvas = game::RootManager::uiManager->gameObject().GetComponent<engine::Canvas>();
+        canvas =
+            game::RootManager::Current()->uiManager->gameObject().GetComponent<engine::Canvas>();
     }
     ~Game() {
         scene.reset();
-        game::RootManager::Clear();
         game::PlayerPreferences::DropInstance();
     }
 };

@@ -5,13 +5,7 @@
 namespace game {
 
 void DuoBehaviour::LoadManagers() {
-    uiManager = RootManager::uiManager;
-    levelManager = RootManager::levelManager;
-    audioManager = RootManager::audioManager;
-    animManager = RootManager::animManager;
-    gameplayManager = RootManager::gameplayManager;
-    shopManager = RootManager::shopManager;
-    adManager = RootManager::adManager;
+    static_cast<ManagerSlots&>(*this) = RootManager::Of(*this);
 }
 
 void DuoBehaviour::After(std::function<void()> action, float seconds) {

@@ -61,7 +61,7 @@ void GameplayManager::SetGameState(GameState state) {
 }
 
 void GameplayManager::Awake() {
-    RootManager::gameplayManager = this;
+    RootManager::Of(*this).gameplayManager = this;
     if (engine::Scene* scene = gameObject().scene())
         if (engine::GameObject* cam = scene->FindWithTag(Tags::MainVCAM))
             mainVCAM = cam->GetComponent<engine::VirtualCamera>();

@@ -30,7 +30,7 @@ int LevelManager::GetPrefabLevelToPlay(int level) const {
 }
 
 void LevelManager::Awake() {
-    RootManager::levelManager = this;
+    RootManager::Of(*this).levelManager = this;
     if (numLevels < 1) {
         engine::Log::Error("LevelManager: numLevels must be at least 1, not " +
                            std::to_string(numLevels) + "; using 1");

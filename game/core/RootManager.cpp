@@ -1,8 +1,11 @@
 #include "game/core/RootManager.h"
 
+#include <cassert>
 #include <string>
 
+#include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/AnimationManager.h"
 #include "game/core/GameplayManager.h"
@@ -13,17 +16,22 @@
 
 namespace game {
 
-void RootManager::Clear() {
-    levelManager.Reset();
-    uiManager.Reset();
-    audioManager.Reset();
-    gameplayManager.Reset();
-    animManager.Reset();
-    shopManager.Reset();
-    adManager.Reset();
+RootManager& RootManager::Of(engine::Scene& scene) {
+    return scene.System<RootManager>();
 }
 
-std::vector<std::string_view> RootManager::Missing() {
+RootManager& RootManager::Of(const engine::Component& c) {
+    engine::Scene* scene = c.gameObject().scene();
+    assert(scene && "a manager's registry is reached from an object in a scene");
+    return Of(*scene);
+}
+
+RootManager* RootManager::Current() {
+    engine::Scene* scene = engine::Scene::Current();
+    return scene ? &Of(*scene) : nullptr;
+}
+
+std::vector<std::string_view> RootManager::Missing() const {
     std::vector<std::string_view> missing;
     if (!levelManager) missing.push_back("LevelManager");
     if (!uiManager) missing.push_back("GUIManager");
@@ -35,7 +43,7 @@ std::vector<std::string_view> RootManager::Missing() {
     return missing;
 }
 
-bool RootManager::ReportMissing(std::string_view scenePath) {
+bool RootManager::ReportMissing(std::string_view scenePath) const {
     const std::vector<std::string_view> missing = Missing();
     for (std::string_view name : missing)
         engine::Log::Error(std::string(scenePath) + ": the scene has no " + std::string(name) +

@@ -12,7 +12,7 @@
 namespace game {
 
 void BestAdManager::Awake() {
-    RootManager::adManager = this;
+    RootManager::Of(*this).adManager = this;
 }
 
 void BestAdManager::Start() {

@@ -113,7 +113,7 @@ int ShopManager::PriceOf(ItemQuality quality) {
 }
 
 void ShopManager::Awake() {
-    RootManager::shopManager = this;
+    RootManager::Of(*this).shopManager = this;
     // Prices and types come from here, whatever the scene wrote. A record that could never be
     // named, stored, shown or worn goes before anyone holds on to a record.
     for (ItemType type : kItemTypes) {

@@ -43,7 +43,7 @@ void GUIManager::Describe(engine::SchemaBuilder<GUIManager>& s) {
 }
 
 void GUIManager::Awake() {
-    RootManager::uiManager = this;
+    RootManager::Of(*this).uiManager = this;
 
     // A picture at the screen's shape with 720 pixels on its short side (720 wide on a
     // portrait phone), 60 frames a second, no vertical sync.

@@ -97,7 +97,6 @@ TEST_F(PlayFramingTest, ThePlayFillsTheWindowBelowTheMarksOnEveryScreen) {
         Frames(1);
         ExpectFramed();
         scene.reset();
-        RootManager::Clear();
     }
 }
 

@@ -9,9 +9,9 @@
 #include "engine/core/Color.h"
 #include "engine/core/Ref.h"
 #include "game/core/DuoBehaviour.h"
+#include "game/data/ShopItem.h"
 #include "game/shop/ItemQuality.h"
 #include "game/shop/ItemSource.h"
-#include "game/shop/ShopItem.h"
 
 namespace engine {
 class Button;

@@ -13,9 +13,9 @@
 #include "engine/motion/Sequence.h"
 #include "game/core/DuoBehaviour.h"
 #include "game/core/GameState.h"
+#include "game/data/ShopItem.h"
 #include "game/rewards/EndScreen.h"
 #include "game/rewards/RewardedContext.h"
-#include "game/shop/ShopItem.h"
 #include "game/ui/UIEnums.h"
 #include "game/ui/UIState.h"
 

@@ -14,10 +14,10 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Screen.h"
 #include "game/characters/CharMovement.h"
-#include "game/core/GameplayManager.h"
-#include "game/core/LevelManager.h"
 #include "game/core/RootManager.h"
 #include "game/mechanics/Train.h"
+#include "game/play/GameplayManager.h"
+#include "game/play/LevelManager.h"
 #include "game/rewards/EndLevelUIController.h"
 #include "game/ui/GUIManager.h"
 

@@ -15,10 +15,10 @@
 #include "engine/core/Scene.h"
 #include "engine/services/Analytics.h"
 #include "engine/store/MemoryStore.h"
-#include "game/core/LevelManager.h"
 #include "game/core/RootManager.h"
 #include "game/data/PlayerPreferences.h"
 #include "game/data/ResourceLoader.h"
+#include "game/play/LevelManager.h"
 
 namespace app {
 namespace {

@@ -34,9 +34,9 @@
 #include "engine/render/Window.h"
 #include "engine/services/Analytics.h"
 #include "engine/store/MemoryStore.h"
-#include "game/core/GameplayManager.h"
 #include "game/core/RootManager.h"
 #include "game/data/PlayerPreferences.h"
+#include "game/play/GameplayManager.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "engine/core/Scene.h"
 #include "engine/services/EventTrace.h"
 #include "engine/store/MemoryStore.h"
-#include "game/core/GameplayManager.h"
 #include "game/core/RootManager.h"
 #include "game/data/PlayerPreferences.h"
+#include "game/play/GameplayManager.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameplayManager.h"
 #include "game/core/RootManager.h"
 #include "game/data/PlayerPreferences.h"
+#include "game/play/GameplayManager.h"
 #include "game/ui/GUIManager.h"
 
 #include "CountingAllocator.h"

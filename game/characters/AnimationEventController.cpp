@@ -6,7 +6,7 @@
 #include "engine/motion/Tween.h"
 #include "engine/render/Renderer.h"
 #include "game/audio/AudioManager.h"
-#include "game/core/GameplayManager.h"
+#include "game/play/GameplayManager.h"
 
 namespace game {
 namespace {

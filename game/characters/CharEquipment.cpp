@@ -9,9 +9,9 @@
 #include "engine/core/Scene.h"
 #include "engine/services/EventTrace.h"
 #include "game/characters/CharMovement.h"
-#include "game/core/GameplayManager.h"
 #include "game/data/PlayerPreferences.h"
 #include "game/data/TransformExtensions.h"
+#include "game/play/GameplayManager.h"
 #include "game/shop/ShopManager.h"
 
 namespace game {

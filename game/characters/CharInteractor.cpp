@@ -8,9 +8,9 @@
 #include "game/characters/CharMovement.h"
 #include "game/characters/ScreenProjection.h"
 #include "game/core/AnimationManager.h"
-#include "game/core/GameplayManager.h"
 #include "game/core/Tags.h"
 #include "game/mechanics/ProgressController.h"
+#include "game/play/GameplayManager.h"
 
 namespace game {
 

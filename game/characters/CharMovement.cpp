@@ -21,8 +21,8 @@
 #include "game/characters/CharInteractor.h"
 #include "game/characters/ScreenProjection.h"
 #include "game/core/AnimationManager.h"
-#include "game/core/GameplayManager.h"
 #include "game/data/TransformExtensions.h"
+#include "game/play/GameplayManager.h"
 
 namespace game {
 namespace {

@@ -10,8 +10,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/characters/NameGenerator.h"
-#include "game/core/GameplayManager.h"
 #include "game/data/PlayerPreferences.h"
+#include "game/play/GameplayManager.h"
 
 namespace game {
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 
 namespace game {
@@ -24,5 +25,13 @@ struct ManagerSlots {
     engine::Ref<ShopManager> shopManager;
     engine::Ref<BestAdManager> adManager;
 };
+
+// The manager in `slot` seen through an interface that a lower floor declares and the
+// manager implements, for code that may not include the manager's own header; nullptr when
+// the slot is empty or the manager does not implement it.
+template <class Interface, class Manager>
+Interface* Through(const engine::Ref<Manager>& slot) {
+    return dynamic_cast<Interface*>(engine::Object::Resolve(slot.id()));
+}
 
 }  // namespace game

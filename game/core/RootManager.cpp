@@ -6,13 +6,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "game/audio/AudioManager.h"
-#include "game/core/AnimationManager.h"
-#include "game/core/GameplayManager.h"
-#include "game/core/LevelManager.h"
-#include "game/rewards/BestAdManager.h"
-#include "game/shop/ShopManager.h"
-#include "game/ui/GUIManager.h"
 
 namespace game {
 
@@ -32,14 +25,17 @@ RootManager* RootManager::Current() {
 }
 
 std::vector<std::string_view> RootManager::Missing() const {
+    // A slot is looked up by its id alone: the registry stands below the managers' floors
+    // and knows only their names.
+    auto empty = [](const auto& slot) { return engine::Object::Resolve(slot.id()) == nullptr; };
     std::vector<std::string_view> missing;
-    if (!levelManager) missing.push_back("LevelManager");
-    if (!uiManager) missing.push_back("GUIManager");
-    if (!audioManager) missing.push_back("AudioManager");
-    if (!gameplayManager) missing.push_back("GameplayManager");
-    if (!animManager) missing.push_back("AnimationManager");
-    if (!shopManager) missing.push_back("ShopManager");
-    if (!adManager) missing.push_back("BestAdManager");
+    if (empty(levelManager)) missing.push_back("LevelManager");
+    if (empty(uiManager)) missing.push_back("GUIManager");
+    if (empty(audioManager)) missing.push_back("AudioManager");
+    if (empty(gameplayManager)) missing.push_back("GameplayManager");
+    if (empty(animManager)) missing.push_back("AnimationManager");
+    if (empty(shopManager)) missing.push_back("ShopManager");
+    if (empty(adManager)) missing.push_back("BestAdManager");
     return missing;
 }
 

@@ -16,10 +16,10 @@
 #include "engine/services/EventTrace.h"
 #include "engine/services/RecordingAnalyticsSink.h"
 #include "engine/store/MemoryStore.h"
-#include "game/core/GameplayManager.h"
-#include "game/core/LevelManager.h"
 #include "game/core/RootManager.h"
 #include "game/data/PlayerPreferences.h"
+#include "game/play/GameplayManager.h"
+#include "game/play/LevelManager.h"
 #include "game/ui/GUIManager.h"
 
 namespace game::testing {

@@ -1,4 +1,4 @@
-#include "game/core/LevelManager.h"
+#include "game/play/LevelManager.h"
 
 #include <gtest/gtest.h>
 

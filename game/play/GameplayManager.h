@@ -16,6 +16,7 @@
 #include "game/core/CameraState.h"
 #include "game/core/DuoBehaviour.h"
 #include "game/core/GameState.h"
+#include "game/core/PlayPhase.h"
 
 namespace engine {
 class VirtualCamera;
@@ -35,7 +36,7 @@ class ShopItem;
 // counts deaths against the level's allowance and shows them as marks, decides the win and
 // the loss, hands the end of the level to the interface and clears the level away when the
 // player leaves the end screen. Owns the state of play that the other behaviours consult.
-class GameplayManager : public DuoBehaviour {
+class GameplayManager : public DuoBehaviour, public PlayPhase {
   public:
     static constexpr bool USING_PLAYER_NAMES = false;
     static constexpr bool USING_HAPTIC = true;
@@ -73,6 +74,7 @@ class GameplayManager : public DuoBehaviour {
     // Changes the state of play and writes it to the trace; everything that changes the
     // state goes through here.
     void SetGameState(GameState state);
+    GameState CurrentState() const override { return gameState; }
 
     void StartGame();
     // Places level template number `level` and gets it ready for StartGame. When the

@@ -1,4 +1,4 @@
-#include "game/core/GameplayManager.h"
+#include "game/play/GameplayManager.h"
 
 #include <cmath>
 #include <limits>
@@ -26,13 +26,13 @@
 #include "game/characters/Enemy.h"
 #include "game/characters/NameController.h"
 #include "game/core/AnimationManager.h"
-#include "game/core/LevelManager.h"
 #include "game/core/LevelSettings.h"
-#include "game/core/LevelTemplate.h"
 #include "game/core/Tags.h"
 #include "game/data/PlayerPreferences.h"
 #include "game/data/ResourceLoader.h"
 #include "game/data/TransformExtensions.h"
+#include "game/play/LevelManager.h"
+#include "game/play/LevelTemplate.h"
 #include "game/rewards/BestAdManager.h"
 #include "game/ui/GUIManager.h"
 

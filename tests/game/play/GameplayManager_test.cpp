@@ -1,4 +1,4 @@
-#include "game/core/GameplayManager.h"
+#include "game/play/GameplayManager.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

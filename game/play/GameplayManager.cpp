@@ -259,6 +259,15 @@ void GameplayManager::DressQueue(const ShopItem& item) {
             if (auto* equipment = person->GetComponent<CharEquipment>()) equipment->PutOn(item);
 }
 
+const CharEquipment* GameplayManager::ShopCharacter() const {
+    return equipment.get();
+}
+
+const engine::GameObject* GameplayManager::Prefab(const std::string& key) const {
+    auto it = prefabs.find(key);
+    return it != prefabs.end() && it->second ? &*it->second : nullptr;
+}
+
 bool GameplayManager::QueueIsEmpty() const {
     for (const auto& p : playerChars)
         if (p) return false;

@@ -13,10 +13,10 @@
 #include "engine/flow/Routine.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
+#include "game/characters/QueueHost.h"
 #include "game/core/CameraState.h"
 #include "game/core/DuoBehaviour.h"
 #include "game/core/GameState.h"
-#include "game/core/PlayPhase.h"
 
 namespace engine {
 class VirtualCamera;
@@ -36,7 +36,7 @@ class ShopItem;
 // counts deaths against the level's allowance and shows them as marks, decides the win and
 // the loss, hands the end of the level to the interface and clears the level away when the
 // player leaves the end screen. Owns the state of play that the other behaviours consult.
-class GameplayManager : public DuoBehaviour, public PlayPhase {
+class GameplayManager : public DuoBehaviour, public QueueHost {
   public:
     static constexpr bool USING_PLAYER_NAMES = false;
     static constexpr bool USING_HAPTIC = true;
@@ -81,21 +81,28 @@ class GameplayManager : public DuoBehaviour, public PlayPhase {
     // template or the death mark is missing, one line names the path and nothing is placed:
     // isLevelReady() stays false and play cannot start.
     void SetupGame(int level);
-    void TryLose();
+    void TryLose() override;
     void Die();
-    void RunWinStage();
+    void RunWinStage() override;
     // pos: the screen position (pixels) the flying coin starts from.
-    void GainCoin(glm::vec3 pos);
+    void GainCoin(glm::vec3 pos) override;
     void SpawnVfx(const std::string& vfxKey, glm::vec3 pos, float duration,
                   engine::Transform* parent);
     void EndSession();
 
     // Whether every person of the queue has jumped (or gone).
-    bool QueueIsEmpty() const;
+    bool QueueIsEmpty() const override;
     // The people still waiting put the item on at once, to match what the shop dressed.
     void DressQueue(const ShopItem& item);
     // A person of this level was saved; counted for the level's summary.
-    void NoteSaved() { ++_savedCount; }
+    void NoteSaved() override { ++_savedCount; }
+    const engine::GameObject* Prefab(const std::string& key) const override;
+    const CharEquipment* ShopCharacter() const override;
+    float JumpDelay() const override { return jumpDelay; }
+    int CoinCount() const override { return numCoins; }
+    const std::vector<engine::Asset<engine::Sprite>>& FlagIcons() const override {
+        return flagIcons;
+    }
 
     void Awake() override;
     void Start() override;

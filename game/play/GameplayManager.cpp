@@ -237,8 +237,7 @@ void GameplayManager::StartGame() {
     if (levelManager) levelManager->OnLevelStart();
     if (audioManager) audioManager->OnLevelStart();
     SetGameState(GameState::InGame);
-    uiManager->SetUIState(UIState::InGame, false, 1, 1.0f, "SKIP LEVEL?", "RETRY", true, true, 0.0f,
-                          0.2f, std::nullopt);
+    uiManager->SetUIState({.uiState = UIState::InGame});
 
     engine::Ref<GameplayManager> self(this);
     After(
@@ -374,8 +373,7 @@ void GameplayManager::Lose(const char* cause) {
     After(
         [self] {
             if (self && self->uiManager)
-                self->uiManager->SetUIState(UIState::FailLevel, false, 1, 1.0f, "SKIP LEVEL?",
-                                            "RETRY", true, true, 0.0f, 0.2f, std::nullopt);
+                self->uiManager->SetUIState({.uiState = UIState::FailLevel});
         },
         1.0f);
 }
@@ -394,9 +392,12 @@ void GameplayManager::RunWinStage() {
             if (!self || !self->uiManager) return;
             std::optional<ShopItem> unlock;
             if (self->adManager) unlock = self->adManager->currentUnlockItem;
-            self->uiManager->SetUIState(UIState::SuccessLevel, false, self->numCoins,
-                                        self->bonusMultiplier, "SKIP LEVEL?", "RETRY", true, false,
-                                        0.0f, 0.0f, unlock);
+            self->uiManager->SetUIState({.uiState = UIState::SuccessLevel,
+                                         .collectedCoinAmount = self->numCoins,
+                                         .multiplierAmount = self->bonusMultiplier,
+                                         .usingFillObject = false,
+                                         .fillPercentEnd = 0.0f,
+                                         .fillObject = unlock});
         },
         1.0f);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/EnumText.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/motion/Tween.h"
@@ -26,7 +27,7 @@ namespace {
 constexpr ItemType kItemTypes[] = {ItemType::Hat, ItemType::Skin};
 
 const char* TypeName(ItemType type) {
-    return type == ItemType::Hat ? "Hat" : "Skin";
+    return engine::EnumText(type);
 }
 
 // The number a coin label shows, its "," separators dropped; none when it shows something

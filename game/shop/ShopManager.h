@@ -91,6 +91,8 @@ class ShopManager : public DuoBehaviour, public ItemCatalogue {
     engine::Asset<engine::GameObject> GetItemObj(const std::optional<ShopItem>& item) override;
     std::string GetItemName(const std::optional<ShopItem>& item);
     std::vector<GameAvailableItem>& GetAvailableItemsFor(ItemType type);
+    // The label of a quality in the shop's cells ("Basic", ...).
+    const std::string& QualityName(ItemQuality quality) const;
     // The open screen's tab; empty while the shop is closed.
     std::optional<ItemType> GetActiveShopType() const;
 

@@ -14,10 +14,10 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Screen.h"
 #include "game/characters/CharMovement.h"
-#include "game/core/GameplayManager.h"
-#include "game/core/LevelManager.h"
 #include "game/core/RootManager.h"
 #include "game/mechanics/Train.h"
+#include "game/play/GameplayManager.h"
+#include "game/play/LevelManager.h"
 #include "game/rewards/EndLevelUIController.h"
 #include "game/ui/GUIManager.h"
 
@@ -86,7 +86,7 @@ void Bot::Release(engine::Scene& scene) {
 }
 
 bool Bot::SafeToJump(const engine::Scene& scene, double frameTime, double late) {
-    const game::GameplayManager* gm = game::RootManager::gameplayManager.get();
+    const game::GameplayManager* gm = game::RootManager::Current()->gameplayManager.get();
     const engine::GameObject* jumper = nullptr;
     for (const auto& p : gm->playerChars)
         if ((jumper = p.get())) break;
@@ -138,9 +138,9 @@ void Bot::PlayAsHuman(engine::Scene& scene, double frameTime) {
 
 void Bot::OnEndScreen(engine::Scene& scene, double frameTime) {
     Release(scene);
-    game::GameplayManager* gm = game::RootManager::gameplayManager.get();
-    game::GUIManager* ui = game::RootManager::uiManager.get();
-    game::LevelManager* lm = game::RootManager::levelManager.get();
+    game::GameplayManager* gm = game::RootManager::Of(scene).gameplayManager.get();
+    game::GUIManager* ui = game::RootManager::Of(scene).uiManager.get();
+    game::LevelManager* lm = game::RootManager::Of(scene).levelManager.get();
     const bool won = gm->gameState == game::GameState::WinStage;
     if (!_ended) {
         const bool endScreen = ui->guiActiveState == game::UIState::SuccessLevel ||
@@ -190,8 +190,8 @@ void Bot::LevelLeft() {
 }
 
 void Bot::BeforeFrame(engine::Scene& scene, double frameTime) {
-    game::GameplayManager* gm = game::RootManager::gameplayManager.get();
-    game::GUIManager* ui = game::RootManager::uiManager.get();
+    game::GameplayManager* gm = game::RootManager::Of(scene).gameplayManager.get();
+    game::GUIManager* ui = game::RootManager::Of(scene).uiManager.get();
     if (!gm || !ui) return;
     switch (gm->gameState) {
         case game::GameState::MainMenu: {

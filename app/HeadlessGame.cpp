@@ -30,9 +30,9 @@
 #include "engine/store/OpenPlayerStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
-#include "game/core/LevelManager.h"
 #include "game/core/RootManager.h"
 #include "game/data/PlayerPreferences.h"
+#include "game/play/LevelManager.h"
 #include "game/ui/GUIManager.h"
 
 namespace app {
@@ -44,7 +44,8 @@ constexpr double kDefaultSeconds = 60.0;
 }  // namespace
 
 std::optional<glm::vec2> LocateUiObject(const std::string& path) {
-    game::GUIManager* ui = game::RootManager::uiManager.get();
+    game::RootManager* root = game::RootManager::Current();
+    game::GUIManager* ui = root ? root->uiManager.get() : nullptr;
     if (!ui) return std::nullopt;
     const engine::GameObject* at = &ui->gameObject();
     std::istringstream parts(path);
@@ -143,8 +144,8 @@ int RunHeadless(const Options& options, FrameDriver* driver) {
             // Another scene (a sandbox) needs none of the game's managers.
             if (options.scene.empty()) {
                 engine::SceneLoader::Load(scene, kGameScene);
-                game::RootManager::ReportMissing(kGameScene);
-                const game::LevelManager* lm = game::RootManager::levelManager.get();
+                game::RootManager::Of(scene).ReportMissing(kGameScene);
+                const game::LevelManager* lm = game::RootManager::Of(scene).levelManager.get();
                 if (options.level && lm && *options.level > lm->levelCount()) {
                     std::fprintf(stderr,
                                  "railleap: --level %lld: the game has %d level templates\n",
@@ -190,8 +191,6 @@ int RunHeadless(const Options& options, FrameDriver* driver) {
         if (RunControl::stopSignal())
             engine::EventTrace::Emit("stopped", {{"signal", SignalName(RunControl::stopSignal())}});
     }
-    // The scene and its managers are gone; nothing may point at them any more.
-    game::RootManager::Clear();
     engine::Analytics::SetSink(nullptr);
     if (!trace.Close(error)) {
         std::fprintf(stderr, "railleap: %s\n", error.c_str());

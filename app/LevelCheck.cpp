@@ -18,10 +18,10 @@
 #include "engine/core/Scene.h"
 #include "engine/services/Analytics.h"
 #include "engine/store/MemoryStore.h"
-#include "game/core/LevelManager.h"
 #include "game/core/RootManager.h"
 #include "game/data/PlayerPreferences.h"
 #include "game/data/ResourceLoader.h"
+#include "game/play/LevelManager.h"
 #include "game/shop/ShopManager.h"
 
 namespace app {
@@ -84,15 +84,14 @@ Outcome PlayOnce(int level, Bot::Mode mode, uint64_t seed) {
             host.beforeFrame = [&](long long, double time) { bot.BeforeFrame(scene, time); };
             host.RunSeconds(mode == Bot::Mode::Human ? kSecondsPerHumanLevel : kSecondsPerLevel);
             out.coinsEarned = game::PlayerPreferences::Instance().coins();
-            if (game::LevelManager* lm = game::RootManager::levelManager.get()) {
+            if (game::LevelManager* lm = game::RootManager::Of(scene).levelManager.get()) {
                 out.levelCount = lm->levelCount();
                 out.numSkipLevels = lm->skipLevelCount();
             }
-            if (game::ShopManager* shop = game::RootManager::shopManager.get())
+            if (game::ShopManager* shop = game::RootManager::Of(scene).shopManager.get())
                 out.prices = ShopPrices(*shop);
         }
     }
-    game::RootManager::Clear();
     game::PlayerPreferences::DropInstance();
     return out;
 }

@@ -7,8 +7,8 @@
 
 #include "engine/assets/LoadError.h"
 #include "engine/assets/Resources.h"
-#include "game/core/LevelTemplate.h"
 #include "game/data/ResourceLoader.h"
+#include "game/play/LevelTemplate.h"
 
 namespace app {
 namespace {

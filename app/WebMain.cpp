@@ -71,7 +71,8 @@ EMSCRIPTEN_KEEPALIVE double railleap_game_time() {
 EMSCRIPTEN_KEEPALIVE const char* railleap_ui_point(const char* name) {
     static char text[64];
     text[0] = 0;
-    game::GUIManager* ui = game::RootManager::uiManager.get();
+    game::RootManager* root = game::RootManager::Current();
+    game::GUIManager* ui = root ? root->uiManager.get() : nullptr;
     const engine::GameObject* found = ui ? FindActive(ui->gameObject(), name) : nullptr;
     if (found) {
         const glm::vec2 at = engine::PixelRectOf(*found).center();

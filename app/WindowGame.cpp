@@ -29,9 +29,9 @@
 #include "engine/render/Window.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Screen.h"
-#include "game/core/GameplayManager.h"
-#include "game/core/LevelManager.h"
 #include "game/core/RootManager.h"
+#include "game/play/GameplayManager.h"
+#include "game/play/LevelManager.h"
 
 namespace app {
 namespace {
@@ -178,7 +178,7 @@ bool WindowFrames::Step(double dt) {
 }
 
 void WindowFrames::WatchLevels(double dt, bool now) {
-    const game::LevelManager* lm = game::RootManager::levelManager.get();
+    const game::LevelManager* lm = game::RootManager::Of(_scene).levelManager.get();
     if (!lm) return;
     if (!_levels) _levels = std::make_unique<LevelWatcher>(lm->levelCount());
     _sinceLevelsPolled += dt;
@@ -191,7 +191,8 @@ void WindowFrames::WatchLevels(double dt, bool now) {
     }
     if (!notice.empty()) _overlay->Notice(notice, kNoticeSeconds);
     if (now)
-        if (game::GameplayManager* gm = game::RootManager::gameplayManager.get()) gm->ReloadLevel();
+        if (game::GameplayManager* gm = game::RootManager::Of(_scene).gameplayManager.get())
+            gm->ReloadLevel();
 }
 
 int WindowDriver::Run(engine::Scene& scene, const std::function<void(double)>& feed) {

@@ -56,7 +56,6 @@ void BM_LevelPlayedByTheBot(benchmark::State& state) {
             state.PauseTiming();
             scene.reset();
         }
-        game::RootManager::Clear();
         state.ResumeTiming();
     }
     state.counters["sim_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);

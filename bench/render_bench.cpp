@@ -34,9 +34,9 @@
 #include "engine/render/Window.h"
 #include "engine/services/Analytics.h"
 #include "engine/store/MemoryStore.h"
-#include "game/core/GameplayManager.h"
 #include "game/core/RootManager.h"
 #include "game/data/PlayerPreferences.h"
+#include "game/play/GameplayManager.h"
 
 namespace {
 
@@ -78,7 +78,6 @@ class Game {
         _host.reset();
         _scene.reset();
         _bot.reset();
-        game::RootManager::Clear();
         game::PlayerPreferences::DropInstance();
         game::PlayerPreferences::UseStore(nullptr);
     }
@@ -95,11 +94,11 @@ class Game {
     long long frames() const { return _frames; }
     long long endedFrames() const { return _endedFrames; }
     bool InPlay() const {
-        game::GameplayManager* g = game::RootManager::gameplayManager.get();
+        game::GameplayManager* g = game::RootManager::Current()->gameplayManager.get();
         return g && g->gameState == game::GameState::InGame;
     }
     bool Ended() const {
-        game::GameplayManager* g = game::RootManager::gameplayManager.get();
+        game::GameplayManager* g = game::RootManager::Current()->gameplayManager.get();
         return g && (g->gameState == game::GameState::WinStage ||
                      g->gameState == game::GameState::DeadStage);
     }

@@ -7,9 +7,9 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Scene.h"
 #include "engine/store/MemoryStore.h"
-#include "game/core/GameplayManager.h"
 #include "game/core/RootManager.h"
 #include "game/data/PlayerPreferences.h"
+#include "game/play/GameplayManager.h"
 #include "game/rewards/EndLevelUIController.h"
 #include "game/ui/GUIManager.h"
 
@@ -23,23 +23,21 @@ struct Game {
     std::unique_ptr<engine::Scene> scene;
 
     explicit Game(bool endScreen) {
-        game::RootManager::Clear();
         game::PlayerPreferences::DropInstance();
         game::PlayerPreferences::UseStore(std::make_shared<engine::MemoryStore>());
         scene = std::make_unique<engine::Scene>();
         engine::SceneLoader::Load(*scene, "Scenes/Game");
         Frames(60);  // the main menu has settled
-        game::RootManager::gameplayManager->StartGame();
+        game::RootManager::Current()->gameplayManager->StartGame();
         Frames(60);
         if (endScreen) {
-            game::RootManager::gameplayManager->numCoins = 12;
-            game::RootManager::gameplayManager->RunWinStage();
+            game::RootManager::Current()->gameplayManager->numCoins = 12;
+            game::RootManager::Current()->gameplayManager->RunWinStage();
             Frames(60 + 30 + 240);  // the outcome, the darkening, both buttons popped in
         }
     }
     ~Game() {
         scene.reset();
-        game::RootManager::Clear();
         game::PlayerPreferences::DropInstance();
     }
     void Frames(int n) {
@@ -51,7 +49,7 @@ struct Game {
 void BM_GameFrame(benchmark::State& state) {
     const bool endScreen = state.range(0) != 0;
     Game game(endScreen);
-    if (endScreen && !game::RootManager::uiManager->endLevelUi) {
+    if (endScreen && !game::RootManager::Current()->uiManager->endLevelUi) {
         state.SkipWithError("the end screen did not open");
         return;
     }

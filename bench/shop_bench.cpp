@@ -24,21 +24,19 @@ struct Game {
     game::ShopUIController* shop = nullptr;
 
     explicit Game(bool shopOpen) {
-        game::RootManager::Clear();
         game::PlayerPreferences::DropInstance();
         game::PlayerPreferences::UseStore(std::make_shared<engine::MemoryStore>());
         scene = std::make_unique<engine::Scene>();
         engine::SceneLoader::Load(*scene, "Scenes/Game");
         Frames(60);  // the main menu has settled
         if (shopOpen) {
-            game::RootManager::shopManager->shopButton->Click();
+            game::RootManager::Current()->shopManager->shopButton->Click();
             Frames(2);
-            shop = game::RootManager::shopManager->activeUiController.get();
+            shop = game::RootManager::Current()->shopManager->activeUiController.get();
         }
     }
     ~Game() {
         scene.reset();
-        game::RootManager::Clear();
         game::PlayerPreferences::DropInstance();
     }
     void Frames(int n) {

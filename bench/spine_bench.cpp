@@ -8,9 +8,9 @@
 #include "engine/core/Scene.h"
 #include "engine/services/EventTrace.h"
 #include "engine/store/MemoryStore.h"
-#include "game/core/GameplayManager.h"
 #include "game/core/RootManager.h"
 #include "game/data/PlayerPreferences.h"
+#include "game/play/GameplayManager.h"
 
 namespace {
 
@@ -18,14 +18,12 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 struct GameScene {
     GameScene() {
-        game::RootManager::Clear();
         game::PlayerPreferences::DropInstance();
         game::PlayerPreferences::UseStore(std::make_shared<engine::MemoryStore>());
         engine::SceneLoader::Load(scene, "Scenes/Game");
         for (int i = 0; i < 30; ++i)
             scene.Tick(kFrame);
     }
-    ~GameScene() { game::RootManager::Clear(); }
     engine::Scene scene;
 };
 
@@ -39,7 +37,7 @@ BENCHMARK(BM_MainMenuFrame);
 // SetupGame and EndSession of the first template, with the frame that destroys the old level.
 void BM_LevelSetupAndClear(benchmark::State& state) {
     GameScene g;
-    game::GameplayManager& gm = *game::RootManager::gameplayManager;
+    game::GameplayManager& gm = *game::RootManager::Current()->gameplayManager;
     for (auto _ : state) {
         gm.EndSession();
         gm.SetupGame(1);

@@ -14,9 +14,9 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameplayManager.h"
 #include "game/core/RootManager.h"
 #include "game/data/PlayerPreferences.h"
+#include "game/play/GameplayManager.h"
 #include "game/ui/GUIManager.h"
 
 #include "CountingAllocator.h"
@@ -30,7 +30,6 @@ struct Game {
     engine::Canvas* canvas = nullptr;
 
     explicit Game(bool inPlay) {
-        game::RootManager::Clear();
         game::PlayerPreferences::DropInstance();
         game::PlayerPreferences::UseStore(std::make_shared<engine::MemoryStore>());
         scene = std::make_unique<engine::Scene>();
@@ -38,15 +37,15 @@ struct Game {
         for (int i = 0; i < 60; ++i)
             scene->Tick(kFrame);  // the main menu has settled
         if (inPlay) {
-            game::RootManager::gameplayManager->StartGame();
+            game::RootManager::Current()->gameplayManager->StartGame();
             for (int i = 0; i < 60; ++i)
                 scene->Tick(kFrame);  // the menu has faded out
         }
-        canvas = game::RootManager::uiManager->gameObject().GetComponent<engine::Canvas>();
+        canvas =
+            game::RootManager::Current()->uiManager->gameObject().GetComponent<engine::Canvas>();
     }
     ~Game() {
         scene.reset();
-        game::RootManager::Clear();
         game::PlayerPreferences::DropInstance();
     }
 };

@@ -1,6 +1,8 @@
-# The engine's modules, each its own static library. A module links only the modules it
-# names here, and the layer check below fails the build when a file includes a module
-# (or the game) that its module may not use. docs/architecture.md explains the layers.
+# The engine's modules, each its own static library (or, without sources, an interface
+# target carrying its dependencies). A module links only the modules it names here; the
+# game's folders stand on floors (railleap_game_floors). The layer check below fails the
+# build when an engine file includes a module it may not use, the game or the app, or a
+# game file includes a higher floor or the app. docs/architecture.md explains the layers.
 #
 # railleap_engine_module(NAME DEPS <modules...> [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 set(RAILLEAP_ENGINE_MODULES "" CACHE INTERNAL "")
@@ -32,6 +34,24 @@ function(railleap_engine_module name)
   set(RAILLEAP_ENGINE_MODULES "${RAILLEAP_ENGINE_MODULES};${name}" CACHE INTERNAL "")
 endfunction()
 
+# The game's floors, lowest first, each a list of folders in one argument: a folder may
+# include its own floor's folders and those below.
+# railleap_game_floors("data" "core audio" ...)
+function(railleap_game_floors)
+  set(below "")
+  set(table "")
+  foreach(floor ${ARGN})
+    string(REPLACE " " ";" folders "${floor}")
+    set(allowed ${below} ${folders})
+    string(REPLACE ";" "," allowed_text "${allowed}")
+    foreach(folder ${folders})
+      string(APPEND table "game/${folder}=${allowed_text}\n")
+    endforeach()
+    list(APPEND below ${folders})
+  endforeach()
+  set_property(GLOBAL PROPERTY RAILLEAP_GAME_FLOOR_TABLE "${table}")
+endfunction()
+
 # Writes the allowed-include table and adds a build step that checks every engine and game
 # file against it on each build where a source changed.
 function(railleap_layer_check)
@@ -53,17 +73,19 @@ function(railleap_layer_check)
         endforeach()
       endwhile()
       string(REPLACE ";" "," closure_text "${closure}")
-      string(APPEND table "${name}=${closure_text}\n")
+      string(APPEND table "engine/${name}=${closure_text}\n")
     endif()
   endforeach()
-  file(WRITE ${CMAKE_BINARY_DIR}/layers.txt "${table}")
+  get_property(game_table GLOBAL PROPERTY RAILLEAP_GAME_FLOOR_TABLE)
+  file(WRITE ${CMAKE_BINARY_DIR}/layers.txt "${table}${game_table}")
   file(GLOB_RECURSE checked CONFIGURE_DEPENDS
-       ${CMAKE_SOURCE_DIR}/engine/*.h ${CMAKE_SOURCE_DIR}/engine/*.cpp)
+       ${CMAKE_SOURCE_DIR}/engine/*.h ${CMAKE_SOURCE_DIR}/engine/*.cpp
+       ${CMAKE_SOURCE_DIR}/game/*.h ${CMAKE_SOURCE_DIR}/game/*.cpp)
   add_custom_command(
     OUTPUT ${CMAKE_BINARY_DIR}/layers.stamp
     COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -DTABLE=${CMAKE_BINARY_DIR}/layers.txt
             -DSTAMP=${CMAKE_BINARY_DIR}/layers.stamp -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake
     DEPENDS ${checked} ${CMAKE_BINARY_DIR}/layers.txt ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake
-    COMMENT "Checking the engine's layers")
+    COMMENT "Checking the layers of the engine and the game")
   add_custom_target(check_layers ALL DEPENDS ${CMAKE_BINARY_DIR}/layers.stamp)
 endfunction()

@@ -6,16 +6,6 @@
 namespace engine {
 namespace {
 
-template <class List>
-std::string SegmentIn(const GameObject& go, const List& siblings) {
-    int index = 0;
-    for (auto& s : siblings) {
-        if (&*s == &go) break;
-        if (s->name == go.name) ++index;
-    }
-    return ObjectPath::Segment(go.name, index);
-}
-
 // Splits "Name[3]" into "Name" and 3; a plain name has index 0.
 std::pair<std::string, size_t> ParseSegment(const std::string& segment) {
     if (!segment.empty() && segment.back() == ']') {
@@ -36,21 +26,6 @@ std::string ObjectPath::Segment(const std::string& name, int sameNamedBefore) {
     // The index is also written when the name alone would read as something else.
     bool plain = sameNamedBefore == 0 && !name.empty() && name != "." && name.back() != ']';
     return plain ? name : name + "[" + std::to_string(sameNamedBefore) + "]";
-}
-
-std::string ObjectPath::Segment(const GameObject& go,
-                                const std::vector<std::unique_ptr<GameObject>>& siblings) {
-    return SegmentIn(go, siblings);
-}
-
-std::string ObjectPath::Describe(const GameObject& go) {
-    if (!go.parent()) return go.name;
-    return Describe(*go.parent()) + "/" + Segment(go, go.parent()->children());
-}
-
-std::string ObjectPath::Of(const GameObject& target, const std::vector<const GameObject*>& tops,
-                           bool asTemplate) {
-    return Namer(tops, asTemplate).Of(target);
 }
 
 ObjectPath::Namer::Namer(std::vector<const GameObject*> tops, bool asTemplate)
@@ -87,11 +62,6 @@ std::string ObjectPath::Namer::Of(const GameObject& target) {
         path += SegmentOf(**it);
     }
     return path;
-}
-
-GameObject* ObjectPath::Resolve(const std::string& path, const std::vector<GameObject*>& tops,
-                                bool asTemplate) {
-    return Resolver(tops, asTemplate).Resolve(path);
 }
 
 const std::vector<GameObject*>* ObjectPath::Resolver::Named(const GameObject* parent,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -18,23 +17,14 @@ class ObjectPath {
   public:
     // The segment for an object called name with sameNamedBefore earlier siblings so called.
     static std::string Segment(const std::string& name, int sameNamedBefore);
-    // The segment that names go among its siblings (go must be one of them).
-    static std::string Segment(const GameObject& go,
-                               const std::vector<std::unique_ptr<GameObject>>& siblings);
-    // The path of go from the top of its hierarchy, root segment included: for messages.
-    static std::string Describe(const GameObject& go);
-
-    // The path that names target in a file whose top-level objects are tops, or "" when
-    // target is not in the file. asTemplate: tops holds the one root, written ".".
-    static std::string Of(const GameObject& target, const std::vector<const GameObject*>& tops,
-                          bool asTemplate);
-
-    // Names many objects in the same trees like Of, each in time linear in its depth: the
-    // children of an object are numbered the first time a path passes through it. The trees
-    // must not change while it is in use.
+    // Names objects in a file whose top-level objects are tops, each in time linear in its
+    // depth: the children of an object are numbered the first time a path passes through it.
+    // asTemplate: tops holds the one root, written ".". The trees must not change while it
+    // is in use.
     class Namer {
       public:
         Namer(std::vector<const GameObject*> tops, bool asTemplate);
+        // The path that names target, or "" when target is not in the file.
         std::string Of(const GameObject& target);
 
       private:
@@ -47,17 +37,14 @@ class ObjectPath {
         std::unordered_set<const GameObject*> _numbered;  // parents done; nullptr: the tops
         std::unordered_map<const GameObject*, int> _sameNamedBefore;
     };
-    // The object a path names, or nullptr.
-    static GameObject* Resolve(const std::string& path, const std::vector<GameObject*>& tops,
-                               bool asTemplate);
-
-    // Resolves many paths in the same trees, each in time linear in its own length: the
-    // children of an object are indexed by name the first time a path passes through it.
-    // The trees must not change while it is in use.
+    // Resolves paths in a file, tops and asTemplate as for Namer, each in time linear in its
+    // own length: the children of an object are indexed by name the first time a path
+    // passes through it. The trees must not change while it is in use.
     class Resolver {
       public:
         Resolver(std::vector<GameObject*> tops, bool asTemplate)
             : _tops(std::move(tops)), _asTemplate(asTemplate) {}
+        // The object a path names, or nullptr.
         GameObject* Resolve(const std::string& path);
 
       private:

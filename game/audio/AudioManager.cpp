@@ -41,7 +41,7 @@ void AudioManager::Describe(engine::SchemaBuilder<AudioManager>& s) {
 }
 
 void AudioManager::Awake() {
-    RootManager::audioManager = this;
+    RootManager::Of(*this).audioManager = this;
     engine::GameObject& go = gameObject();
     _mainSfxSource = go.AddComponent<engine::AudioSource>();
 

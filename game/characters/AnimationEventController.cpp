@@ -6,7 +6,7 @@
 #include "engine/motion/Tween.h"
 #include "engine/render/Renderer.h"
 #include "game/audio/AudioManager.h"
-#include "game/core/GameplayManager.h"
+#include "game/characters/QueueHost.h"
 
 namespace game {
 namespace {
@@ -35,12 +35,12 @@ void AnimationEventController::FeetTouch(const engine::AnimationEvent& lOrR) {
     bool left = lOrR.intParameter == 1;
     if (isPlayer && audioManager) audioManager->PlaySfx(left ? "LeftF" : "RightF", 1.0f, false);
     engine::GameObject* foot = (left ? leftF : rightF).get();
-    GameplayManager* gm = gameplayManager.get();
+    const QueueHost* gm = Through<const QueueHost>(gameplayManager);
     if (!foot || !gm) return;
-    auto prefab = gm->prefabs.find("fPrefab");
-    if (prefab == gm->prefabs.end() || !prefab->second) return;
+    const engine::GameObject* prefab = gm->Prefab("fPrefab");
+    if (!prefab) return;
     // A rotation of four zeros stands for none: the print keeps its template's own lie.
-    const engine::GameObject& original = *prefab->second;
+    const engine::GameObject& original = *prefab;
     engine::GameObject* print = engine::Instantiate(original, foot->transform().position(),
                                                     original.transform().localRotation);
     if (auto* r = print->GetComponentInChildren<engine::Renderer>()) {

@@ -9,10 +9,10 @@
 #include "engine/core/Scene.h"
 #include "engine/services/EventTrace.h"
 #include "game/characters/CharMovement.h"
-#include "game/core/GameplayManager.h"
+#include "game/characters/ItemCatalogue.h"
+#include "game/characters/QueueHost.h"
 #include "game/data/PlayerPreferences.h"
 #include "game/data/TransformExtensions.h"
-#include "game/shop/ShopManager.h"
 
 namespace game {
 namespace {
@@ -28,8 +28,9 @@ void CharEquipment::Start() {
     LoadEquipPlaces();
     // The character the shop dresses stores too: without that, a pick made in the shop would
     // never reach the people of the next level, and the shop would not know what is worn.
-    _isPlayer = gameObject().GetComponent<CharMovement>() != nullptr ||
-                (gameplayManager && gameplayManager->equipment.get() == this);
+    const QueueHost* gm = Through<const QueueHost>(gameplayManager);
+    _isPlayer =
+        gameObject().GetComponent<CharMovement>() != nullptr || (gm && gm->ShopCharacter() == this);
     if (_isPlayer) LoadActiveItemsFromSave();
 }
 
@@ -71,7 +72,7 @@ bool CharEquipment::PutOn(const ShopItem& item) {
         LoadManagers();
         LoadEquipPlaces();
     }
-    ShopManager* shop = shopManager.get();
+    ItemCatalogue* shop = Through<ItemCatalogue>(shopManager);
     if (!shop) return false;  // a scene without a shop has nothing to wear
     engine::Asset<engine::GameObject> prefab = shop->GetItemObj(item);
     if (!prefab) {

@@ -7,7 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/core/DuoBehaviour.h"
-#include "game/shop/ShopItem.h"
+#include "game/data/ShopItem.h"
 
 namespace game {
 

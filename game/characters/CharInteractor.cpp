@@ -6,9 +6,9 @@
 #include "engine/motion/Tween.h"
 #include "engine/services/EventTrace.h"
 #include "game/characters/CharMovement.h"
+#include "game/characters/QueueHost.h"
 #include "game/characters/ScreenProjection.h"
 #include "game/core/AnimationManager.h"
-#include "game/core/GameplayManager.h"
 #include "game/core/Tags.h"
 #include "game/mechanics/ProgressController.h"
 
@@ -47,8 +47,8 @@ void CharInteractor::CollisionBegins(engine::GameObject& other) {
     if (safe || trap || kill) {
         // Only a landing in play can decide a fate; after the level ends the people left
         // stand on passing wagons, touching one after another, and change nothing.
-        const GameplayManager* gm = gameplayManager.get();
-        if (gm && gm->gameState == GameState::InGame)
+        const QueueHost* gm = Through<const QueueHost>(gameplayManager);
+        if (gm && gm->CurrentState() == GameState::InGame)
             engine::EventTrace::Emit("landing",
                                      {{"object", gameObject().name}, {"wagon", other.tag}});
         // The jump arc, a step or a turn stop where they are.
@@ -79,7 +79,7 @@ void CharInteractor::TriggerBegins(engine::GameObject& other) {
     if (_activeTriggerObject.get() == &other) return;
     if (other.CompareTag(Tags::Coin) && other.name != CollectedCoinName) CollectCoin(other);
     if (other.CompareTag(Tags::FinishLine))
-        if (gameplayManager) gameplayManager->RunWinStage();
+        if (QueueHost* gm = Through<QueueHost>(gameplayManager)) gm->RunWinStage();
     _activeTriggerObject = &other;
 }
 
@@ -94,9 +94,8 @@ void CharInteractor::CollectCoin(engine::GameObject& coin) {
     engine::Tween::Scale(coin.transform(), 0.0f, CoinShrinkTime).OnComplete([gone] {
         if (engine::GameObject* c = gone.get()) c->scene()->Destroy(c);
     });
-    if (gameplayManager)
-        gameplayManager->GainCoin(
-            WorldToScreenPoint(*gameObject().scene(), coin.transform().position()));
+    if (QueueHost* gm = Through<QueueHost>(gameplayManager))
+        gm->GainCoin(WorldToScreenPoint(*gameObject().scene(), coin.transform().position()));
 }
 
 void CharInteractor::ShowProgress(float duration) {

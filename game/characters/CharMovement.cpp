@@ -19,9 +19,9 @@
 #include "game/audio/AudioManager.h"
 #include "game/characters/CharAnimator.h"
 #include "game/characters/CharInteractor.h"
+#include "game/characters/QueueHost.h"
 #include "game/characters/ScreenProjection.h"
 #include "game/core/AnimationManager.h"
-#include "game/core/GameplayManager.h"
 #include "game/data/TransformExtensions.h"
 
 namespace game {
@@ -79,7 +79,8 @@ void CharMovement::Start() {
 }
 
 float CharMovement::StepTime() const {
-    return (gameplayManager ? gameplayManager->jumpDelay : 0.085f) - 0.01f;
+    const QueueHost* gm = Through<const QueueHost>(gameplayManager);
+    return (gm ? gm->JumpDelay() : 0.085f) - 0.01f;
 }
 
 void CharMovement::SetAnimation(AnimationType type) {
@@ -112,8 +113,8 @@ void CharMovement::StepForward(glm::vec3 targetPos, bool isNewFirst) {
 }
 
 void CharMovement::Survive(engine::GameObject* newParent) {
-    GameplayManager* gm = gameplayManager.get();
-    if (!gm || gm->gameState != GameState::InGame) return;
+    QueueHost* gm = Through<QueueHost>(gameplayManager);
+    if (!gm || gm->CurrentState() != GameState::InGame) return;
     engine::Scene& scene = *gameObject().scene();
     if (gm->QueueIsEmpty()) {
         // The landing that wins the level is neither celebrated nor saved: the person is left
@@ -125,14 +126,13 @@ void CharMovement::Survive(engine::GameObject* newParent) {
     gm->GainCoin(WorldToScreenPoint(scene, transform().position()));
     _isDead = true;
     gm->NoteSaved();
-    engine::EventTrace::Emit("saved", {{"object", gameObject().name}, {"coins", gm->numCoins}});
+    engine::EventTrace::Emit("saved", {{"object", gameObject().name}, {"coins", gm->CoinCount()}});
     if (audioManager) audioManager->PlaySfx("Good", 1.0f, false);
 
     engine::Transform& t = transform();
     engine::GameObject* confetti = nullptr;
-    auto it = gm->prefabs.find("Confetti");
-    if (it != gm->prefabs.end() && it->second)
-        confetti = engine::Instantiate(*it->second, t.position() + glm::vec3(0.0f, 1.0f, 0.0f),
+    if (const engine::GameObject* prefab = gm->Prefab("Confetti"))
+        confetti = engine::Instantiate(*prefab, t.position() + glm::vec3(0.0f, 1.0f, 0.0f),
                                        t.rotation(), &t);
     engine::Tween::Rotate(t, kFacingCamera, 0.0f);
     if (newParent) {
@@ -148,8 +148,8 @@ void CharMovement::Survive(engine::GameObject* newParent) {
 void CharMovement::Die(bool force, float forceP, bool justdie) {
     if (_isDead) return;
     _isDead = true;
-    GameplayManager* gm = gameplayManager.get();
-    const bool counted = !justdie && gm && gm->gameState == GameState::InGame;
+    QueueHost* gm = Through<QueueHost>(gameplayManager);
+    const bool counted = !justdie && gm && gm->CurrentState() == GameState::InGame;
     const char* cause = CauseOf(force, forceP, justdie);
     engine::EventTrace::Emit(
         "death", {{"object", gameObject().name}, {"cause", cause}, {"counted", counted}});
@@ -238,8 +238,8 @@ void CharMovement::RemoveConstraints() {
 void CharMovement::FixedUpdate() {
     const float height = transform().position().y;
     if (height >= FallHeight) return;
-    const GameplayManager* gm = gameplayManager.get();
-    if (gm && gm->gameState == GameState::InGame && !_isDead)
+    const QueueHost* gm = Through<const QueueHost>(gameplayManager);
+    if (gm && gm->CurrentState() == GameState::InGame && !_isDead)
         Die(true, 20.0f, false);
     else
         Die(true, 20.0f, true);

@@ -10,7 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/characters/NameGenerator.h"
-#include "game/core/GameplayManager.h"
+#include "game/characters/QueueHost.h"
 #include "game/data/PlayerPreferences.h"
 
 namespace game {
@@ -30,11 +30,12 @@ void NameController::Describe(engine::SchemaBuilder<NameController>& s) {
 void NameController::Start() {
     LoadManagers();
     if (!randomizeFlag) return;
-    GameplayManager* gm = gameplayManager.get();
+    const QueueHost* gm = Through<const QueueHost>(gameplayManager);
     engine::Image* flag = flagIcon.get();
     // Without flags to pick from the flag keeps its picture.
-    if (!gm || !flag || gm->flagIcons.empty()) return;
-    flag->sprite = gm->flagIcons[size_t(engine::Random::Range(0, int(gm->flagIcons.size())))];
+    if (!gm || !flag || gm->FlagIcons().empty()) return;
+    const auto& icons = gm->FlagIcons();
+    flag->sprite = icons[size_t(engine::Random::Range(0, int(icons.size())))];
 }
 
 void NameController::SetName(const std::string& name, bool isPlayer) {

@@ -6,7 +6,7 @@
 namespace game {
 
 void AnimationManager::Awake() {
-    RootManager::animManager = this;
+    RootManager::Of(*this).animManager = this;
 }
 
 void AnimationManager::Start() {

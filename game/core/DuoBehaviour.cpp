@@ -1,17 +1,15 @@
 #include "game/core/DuoBehaviour.h"
 
+#include "engine/core/Scene.h"
 #include "game/core/AnimationManager.h"
 
 namespace game {
 
 void DuoBehaviour::LoadManagers() {
-    uiManager = RootManager::uiManager;
-    levelManager = RootManager::levelManager;
-    audioManager = RootManager::audioManager;
-    animManager = RootManager::animManager;
-    gameplayManager = RootManager::gameplayManager;
-    shopManager = RootManager::shopManager;
-    adManager = RootManager::adManager;
+    // An object not (or no longer) in a scene has no managers: its handles read as empty.
+    engine::Scene* scene = gameObject().scene();
+    static_cast<ManagerSlots&>(*this) =
+        scene ? ManagerSlots(RootManager::Of(*scene)) : ManagerSlots{};
 }
 
 void DuoBehaviour::After(std::function<void()> action, float seconds) {

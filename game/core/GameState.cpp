@@ -1,21 +1,11 @@
 #include "game/core/GameState.h"
 
+#include "engine/core/EnumText.h"
+
 namespace game {
 
 const char* ToString(GameState state) {
-    switch (state) {
-        case GameState::MainMenu:
-            return "MainMenu";
-        case GameState::InGame:
-            return "InGame";
-        case GameState::DeadStage:
-            return "DeadStage";
-        case GameState::WinStage:
-            return "WinStage";
-        case GameState::LevelMenu:
-            return "LevelMenu";
-    }
-    return "?";
+    return engine::EnumText(state);
 }
 
 }  // namespace game

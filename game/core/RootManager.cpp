@@ -1,41 +1,45 @@
 #include "game/core/RootManager.h"
 
+#include <cassert>
 #include <string>
 
+#include "engine/core/Component.h"
 #include "engine/core/Log.h"
-#include "game/audio/AudioManager.h"
-#include "game/core/AnimationManager.h"
-#include "game/core/GameplayManager.h"
-#include "game/core/LevelManager.h"
-#include "game/rewards/BestAdManager.h"
-#include "game/shop/ShopManager.h"
-#include "game/ui/GUIManager.h"
+#include "engine/core/Scene.h"
 
 namespace game {
 
-void RootManager::Clear() {
-    levelManager.Reset();
-    uiManager.Reset();
-    audioManager.Reset();
-    gameplayManager.Reset();
-    animManager.Reset();
-    shopManager.Reset();
-    adManager.Reset();
+RootManager& RootManager::Of(engine::Scene& scene) {
+    return scene.System<RootManager>();
 }
 
-std::vector<std::string_view> RootManager::Missing() {
+RootManager& RootManager::Of(const engine::Component& c) {
+    engine::Scene* scene = c.gameObject().scene();
+    assert(scene && "a manager's registry is reached from an object in a scene");
+    return Of(*scene);
+}
+
+RootManager* RootManager::Current() {
+    engine::Scene* scene = engine::Scene::Current();
+    return scene ? &Of(*scene) : nullptr;
+}
+
+std::vector<std::string_view> RootManager::Missing() const {
+    // A slot is looked up by its id alone: the registry stands below the managers' floors
+    // and knows only their names.
+    auto empty = [](const auto& slot) { return engine::Object::Resolve(slot.id()) == nullptr; };
     std::vector<std::string_view> missing;
-    if (!levelManager) missing.push_back("LevelManager");
-    if (!uiManager) missing.push_back("GUIManager");
-    if (!audioManager) missing.push_back("AudioManager");
-    if (!gameplayManager) missing.push_back("GameplayManager");
-    if (!animManager) missing.push_back("AnimationManager");
-    if (!shopManager) missing.push_back("ShopManager");
-    if (!adManager) missing.push_back("BestAdManager");
+    if (empty(levelManager)) missing.push_back("LevelManager");
+    if (empty(uiManager)) missing.push_back("GUIManager");
+    if (empty(audioManager)) missing.push_back("AudioManager");
+    if (empty(gameplayManager)) missing.push_back("GameplayManager");
+    if (empty(animManager)) missing.push_back("AnimationManager");
+    if (empty(shopManager)) missing.push_back("ShopManager");
+    if (empty(adManager)) missing.push_back("BestAdManager");
     return missing;
 }
 
-bool RootManager::ReportMissing(std::string_view scenePath) {
+bool RootManager::ReportMissing(std::string_view scenePath) const {
     const std::vector<std::string_view> missing = Missing();
     for (std::string_view name : missing)
         engine::Log::Error(std::string(scenePath) + ": the scene has no " + std::string(name) +

@@ -3,41 +3,37 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Ref.h"
+#include "engine/core/SceneSystem.h"
+#include "game/core/ManagerSlots.h"
+
+namespace engine {
+class Component;
+class Scene;
+}  // namespace engine
 
 namespace game {
 
-class LevelManager;
-class GUIManager;
-class AudioManager;
-class GameplayManager;
-class AnimationManager;
-class ShopManager;
-class BestAdManager;
-
-// The registry of the seven managers of the game scene. Each manager writes its own slot
-// when it wakes; the scene owns the managers, the slots are weak handles that read as empty
-// once their manager is destroyed.
-class RootManager {
+// The registry of the seven managers of a game scene, owned by that scene, so two scenes
+// never share managers. Each manager writes its own slot when it wakes; the scene owns the
+// managers, the slots are weak handles that read as empty once their manager is destroyed.
+class RootManager : public engine::SceneSystem, public ManagerSlots {
   public:
-    RootManager() = delete;
+    using SceneSystem::SceneSystem;
 
-    static inline engine::Ref<LevelManager> levelManager;
-    static inline engine::Ref<GUIManager> uiManager;
-    static inline engine::Ref<AudioManager> audioManager;
-    static inline engine::Ref<GameplayManager> gameplayManager;
-    static inline engine::Ref<AnimationManager> animManager;
-    static inline engine::Ref<ShopManager> shopManager;
-    static inline engine::Ref<BestAdManager> adManager;
+    // The registry of `scene` (made empty on first use), or of the scene `c` lives in.
+    static RootManager& Of(engine::Scene& scene);
+    static RootManager& Of(const engine::Component& c);
+    // The registry of the scene whose frame is running, else of the newest scene, for hosts
+    // and tools that drive one scene; nullptr when there is no scene.
+    static RootManager* Current();
 
-    // Empties every slot; a new game scene (or a test) starts from here.
-    static void Clear();
-
-    // The class names of the managers whose slot is empty, in the order above.
-    static std::vector<std::string_view> Missing();
+    // The class names of the managers whose slot is empty, in the order of the scene's
+    // managers: LevelManager, GUIManager, AudioManager, GameplayManager, AnimationManager,
+    // ShopManager, BestAdManager.
+    std::vector<std::string_view> Missing() const;
     // Logs one line per missing manager, naming it and the scene; the loader of the game
     // scene calls this once every object is awake. Returns whether all seven are there.
-    static bool ReportMissing(std::string_view scenePath);
+    bool ReportMissing(std::string_view scenePath) const;
 };
 
 }  // namespace game

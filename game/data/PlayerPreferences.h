@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/store/KeyValueStore.h"
-#include "game/shop/ShopItem.h"
+#include "game/data/ShopItem.h"
 
 namespace game {
 

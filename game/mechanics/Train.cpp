@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "game/core/GameplayManager.h"
+#include "game/core/PlayPhase.h"
 #include "game/core/Tags.h"
 #include "game/data/ResourceLoader.h"
 
@@ -123,8 +123,8 @@ std::string Train::Fault() const {
 
 void Train::Update() {
     if (!_running) {
-        const GameplayManager* gm = gameplayManager.get();
-        if (!startWithPlay || (gm && gm->gameState == GameState::InGame)) {
+        const PlayPhase* play = Through<const PlayPhase>(gameplayManager);
+        if (!startWithPlay || (play && play->CurrentState() == GameState::InGame)) {
             _running = true;
             _startTime = gameObject().scene()->clock().time;
         }

@@ -4,15 +4,15 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/services/EventTrace.h"
-#include "game/core/GameplayManager.h"
 #include "game/data/PlayerPreferences.h"
+#include "game/play/GameplayManager.h"
 #include "game/shop/ShopManager.h"
 #include "game/ui/GUIManager.h"
 
 namespace game {
 
 void BestAdManager::Awake() {
-    RootManager::adManager = this;
+    RootManager::Of(*this).adManager = this;
 }
 
 void BestAdManager::Start() {

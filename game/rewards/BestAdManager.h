@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "game/core/DuoBehaviour.h"
+#include "game/data/ShopItem.h"
 #include "game/rewards/RewardedContext.h"
-#include "game/shop/ShopItem.h"
 
 namespace game {
 

@@ -7,8 +7,8 @@
 #include "engine/core/Ref.h"
 #include "engine/motion/Tween.h"
 #include "game/core/DuoBehaviour.h"
+#include "game/data/ShopItem.h"
 #include "game/rewards/EndScreen.h"
-#include "game/shop/ShopItem.h"
 
 namespace engine {
 class Button;

@@ -1,21 +1,11 @@
 #include "game/rewards/RewardedContext.h"
 
+#include "engine/core/EnumText.h"
+
 namespace game {
 
 const char* ToString(RewardedContext context) {
-    switch (context) {
-        case RewardedContext::None:
-            return "None";
-        case RewardedContext::ShopUnlock:
-            return "ShopUnlock";
-        case RewardedContext::ClaimItem:
-            return "ClaimItem";
-        case RewardedContext::MultiplyCoin:
-            return "MultiplyCoin";
-        case RewardedContext::LoseBenefit:
-            return "LoseBenefit";
-    }
-    return "?";
+    return engine::EnumText(context);
 }
 
 }  // namespace game

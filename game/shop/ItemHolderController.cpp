@@ -9,8 +9,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/audio/AudioManager.h"
 #include "game/characters/CharEquipment.h"
-#include "game/core/GameplayManager.h"
 #include "game/data/NumberText.h"
+#include "game/play/GameplayManager.h"
 #include "game/shop/ShopUIController.h"
 
 namespace game {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/EnumText.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/motion/Tween.h"
@@ -14,8 +15,8 @@
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
 #include "game/characters/CharEquipment.h"
-#include "game/core/GameplayManager.h"
 #include "game/data/PlayerPreferences.h"
+#include "game/play/GameplayManager.h"
 #include "game/rewards/BestAdManager.h"
 #include "game/shop/ShopUIController.h"
 #include "game/ui/GUIManager.h"
@@ -26,7 +27,7 @@ namespace {
 constexpr ItemType kItemTypes[] = {ItemType::Hat, ItemType::Skin};
 
 const char* TypeName(ItemType type) {
-    return type == ItemType::Hat ? "Hat" : "Skin";
+    return engine::EnumText(type);
 }
 
 // The number a coin label shows, its "," separators dropped; none when it shows something
@@ -113,7 +114,7 @@ int ShopManager::PriceOf(ItemQuality quality) {
 }
 
 void ShopManager::Awake() {
-    RootManager::shopManager = this;
+    RootManager::Of(*this).shopManager = this;
     // Prices and types come from here, whatever the scene wrote. A record that could never be
     // named, stored, shown or worn goes before anyone holds on to a record.
     for (ItemType type : kItemTypes) {

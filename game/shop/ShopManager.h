@@ -8,10 +8,11 @@
 #include "engine/assets/Sprite.h"
 #include "engine/core/Color.h"
 #include "engine/core/Ref.h"
+#include "game/characters/ItemCatalogue.h"
 #include "game/core/DuoBehaviour.h"
+#include "game/data/ShopItem.h"
 #include "game/shop/ItemQuality.h"
 #include "game/shop/ItemSource.h"
-#include "game/shop/ShopItem.h"
 
 namespace engine {
 class Button;
@@ -25,7 +26,7 @@ class ShopUIController;
 // what a click on an item does (buy it, unlock it through a rewarded offer, or wear it). When
 // started it creates the shop button on the canvas; a click on it opens the shop screen.
 // Owned items are stored with the player's data; the worn ones are the equipment's.
-class ShopManager : public DuoBehaviour {
+class ShopManager : public DuoBehaviour, public ItemCatalogue {
   public:
     static constexpr int LEGENDARY_PRICE = 10000;
     static constexpr int EPIC_PRICE = 6000;
@@ -87,7 +88,7 @@ class ShopManager : public DuoBehaviour {
     // catalogue does not hold, gives none (or the empty text).
     GameAvailableItem* GetItemInfo(const std::optional<ShopItem>& item);
     engine::Asset<engine::Sprite> GetItemIcon(const std::optional<ShopItem>& item);
-    engine::Asset<engine::GameObject> GetItemObj(const std::optional<ShopItem>& item);
+    engine::Asset<engine::GameObject> GetItemObj(const std::optional<ShopItem>& item) override;
     std::string GetItemName(const std::optional<ShopItem>& item);
     std::vector<GameAvailableItem>& GetAvailableItemsFor(ItemType type);
     // The label of a quality in the shop's cells ("Basic", ...).

@@ -12,8 +12,8 @@
 #include "engine/render/OverInterface.h"
 #include "engine/ui/RectTransform.h"
 #include "game/characters/CharEquipment.h"
-#include "game/core/GameplayManager.h"
 #include "game/core/Tags.h"
+#include "game/play/GameplayManager.h"
 
 namespace game {
 

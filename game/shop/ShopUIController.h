@@ -10,8 +10,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/DuoBehaviour.h"
-#include "game/shop/ItemType.h"
-#include "game/shop/ShopItem.h"
+#include "game/data/ItemType.h"
+#include "game/data/ShopItem.h"
 
 namespace game {
 

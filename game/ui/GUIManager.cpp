@@ -20,11 +20,11 @@
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/AnimationManager.h"
-#include "game/core/GameplayManager.h"
 #include "game/core/Tags.h"
 #include "game/data/NumberText.h"
 #include "game/data/PlayerPreferences.h"
 #include "game/data/ResourceLoader.h"
+#include "game/play/GameplayManager.h"
 #include "game/shop/ShopManager.h"
 #include "game/shop/ShopUIController.h"
 #include "game/ui/UiFind.h"
@@ -43,7 +43,7 @@ void GUIManager::Describe(engine::SchemaBuilder<GUIManager>& s) {
 }
 
 void GUIManager::Awake() {
-    RootManager::uiManager = this;
+    RootManager::Of(*this).uiManager = this;
 
     // A picture at the screen's shape with 720 pixels on its short side (720 wide on a
     // portrait phone), 60 frames a second, no vertical sync.
@@ -108,15 +108,21 @@ void GUIManager::SetUIState(UIState uiState, bool delayBeforeTransition, int col
                             std::string interstitialLoseText, bool usingRewardSlider,
                             bool usingFillObject, float fillPercentStart, float fillPercentEnd,
                             std::optional<ShopItem> fillObject) {
+    SetUIState(UIStateRequest{uiState, delayBeforeTransition, collectedCoinAmount, multiplierAmount,
+                              std::move(rewardedLoseText), std::move(interstitialLoseText),
+                              usingRewardSlider, usingFillObject, fillPercentStart, fillPercentEnd,
+                              std::move(fillObject)});
+}
+
+void GUIManager::SetUIState(UIStateRequest request) {
+    const UIState uiState = request.uiState;
     if (_isTransition) return;
     _currentLevel = PlayerPreferences::Instance().GetLevel();
     if (uiState != UIState::MainMenu && uiState != UIState::InGame &&
         uiState != UIState::FailLevel && uiState != UIState::SuccessLevel)
         throw std::out_of_range("uiState: " + std::to_string(static_cast<int>(uiState)) +
                                 " is not a state the interface can be asked for");
-    lastRequest = {uiState,          delayBeforeTransition, collectedCoinAmount, multiplierAmount,
-                   rewardedLoseText, interstitialLoseText,  usingRewardSlider,   usingFillObject,
-                   fillPercentStart, fillPercentEnd,        fillObject};
+    lastRequest = request;
     engine::EventTrace::Emit("ui_request", {{"to", ToString(uiState)}});
 
     engine::Ref<GUIManager> self(this);
@@ -148,12 +154,13 @@ void GUIManager::SetUIState(UIState uiState, bool delayBeforeTransition, int col
         default:
             KillLevelProgressSection();
             EndLevelUI(uiState == UIState::FailLevel ? EndScreen::Fail : EndScreen::Success,
-                       collectedCoinAmount, multiplierAmount, std::move(rewardedLoseText),
-                       std::move(interstitialLoseText), usingRewardSlider, usingFillObject,
-                       fillPercentStart, fillPercentEnd, std::move(fillObject));
+                       request.collectedCoinAmount, request.multiplierAmount,
+                       std::move(request.rewardedLoseText), std::move(request.interstitialLoseText),
+                       request.usingRewardSlider, request.usingFillObject, request.fillPercentStart,
+                       request.fillPercentEnd, std::move(request.fillObject));
             return;
     }
-    if (delayBeforeTransition)
+    if (request.delayBeforeTransition)
         After(deferred, 0.25f);
     else
         deferred();

@@ -13,9 +13,9 @@
 #include "engine/motion/Sequence.h"
 #include "game/core/DuoBehaviour.h"
 #include "game/core/GameState.h"
+#include "game/data/ShopItem.h"
 #include "game/rewards/EndScreen.h"
 #include "game/rewards/RewardedContext.h"
-#include "game/shop/ShopItem.h"
 #include "game/ui/UIEnums.h"
 #include "game/ui/UIState.h"
 
@@ -88,21 +88,22 @@ class GUIManager : public DuoBehaviour {
     engine::Ref<engine::Button> hapticButton;
     engine::Ref<engine::Button> muteButton;
 
-    // The arguments of the last accepted SetUIState call; the last nine are the end
-    // screen's.
+    // What SetUIState is asked for; the last nine fields are the end screen's. The defaults
+    // are those of the call with arguments.
     struct UIStateRequest {
         UIState uiState = UIState::Preload;
         bool delayBeforeTransition = false;
         int collectedCoinAmount = 1;
         float multiplierAmount = 1.0f;
-        std::string rewardedLoseText;
-        std::string interstitialLoseText;
+        std::string rewardedLoseText = "SKIP LEVEL?";
+        std::string interstitialLoseText = "RETRY";
         bool usingRewardSlider = true;
         bool usingFillObject = true;
         float fillPercentStart = 0.0f;
         float fillPercentEnd = 0.2f;
         std::optional<ShopItem> fillObject;
     };
+    // The last accepted request.
     UIStateRequest lastRequest;
 
     static void Describe(engine::SchemaBuilder<GUIManager>& s);
@@ -110,7 +111,9 @@ class GUIManager : public DuoBehaviour {
     // --- State machine ---
     // Dropped while an entrance animation runs (_isTransition). Preload and LevelMenu cannot
     // be asked for: std::out_of_range naming "uiState" (after the level is re-read). The
-    // last nine arguments go to the end screen for FailLevel and SuccessLevel.
+    // last nine fields go to the end screen for FailLevel and SuccessLevel.
+    void SetUIState(UIStateRequest request);
+    // The same request as arguments, in the request's order.
     void SetUIState(UIState uiState, bool delayBeforeTransition = false,
                     int collectedCoinAmount = 1, float multiplierAmount = 1.0f,
                     std::string rewardedLoseText = "SKIP LEVEL?",

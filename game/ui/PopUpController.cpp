@@ -11,8 +11,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTween.h"
 #include "game/audio/AudioManager.h"
-#include "game/core/GameplayManager.h"
 #include "game/mechanics/CoinPositioner.h"
+#include "game/play/GameplayManager.h"
 #include "game/ui/GUIManager.h"
 
 namespace game {

@@ -1,23 +1,11 @@
 #include "game/ui/UIState.h"
 
+#include "engine/core/EnumText.h"
+
 namespace game {
 
 const char* ToString(UIState state) {
-    switch (state) {
-        case UIState::Preload:
-            return "Preload";
-        case UIState::MainMenu:
-            return "MainMenu";
-        case UIState::InGame:
-            return "InGame";
-        case UIState::FailLevel:
-            return "FailLevel";
-        case UIState::SuccessLevel:
-            return "SuccessLevel";
-        case UIState::LevelMenu:
-            return "LevelMenu";
-    }
-    return "?";
+    return engine::EnumText(state);
 }
 
 }  // namespace game

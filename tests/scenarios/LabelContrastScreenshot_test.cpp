@@ -172,7 +172,7 @@ TEST_F(LabelContrastScreenshot, EveryLabelOfTheMenuPlayTheShopAndTheEndScreensRe
     EXPECT_LE(hint->color.a, 0.52f);
     Table("ContrastMainMenu", {&Canvas()});
 
-    ShopManager& shop = *RootManager::shopManager;
+    ShopManager& shop = *RootManager::Current()->shopManager;
     ASSERT_TRUE(shop.shopButton);
     shop.shopButton->Click();
     Frames(60);

@@ -53,7 +53,7 @@ class PlayerActionCrashTest : public testing::GameWorld {
     enum class End { Finished, Killed, Broken };
 
     EndLevelUIController& end() const { return *ui().endLevelUi; }
-    ShopManager& shop() const { return *RootManager::shopManager; }
+    ShopManager& shop() const { return *managers().shopManager; }
 
     void UntilEndScreen() {
         for (int i = 0; i < 120 && !(ui().endLevelUi && end().UIContainer->activeSelf()); ++i)

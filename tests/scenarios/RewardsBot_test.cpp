@@ -56,7 +56,7 @@ TEST_F(RewardsBotScenario, TenLevelsThroughTheEndScreenAddUpInTheStore) {
 
     EXPECT_EQ(store->GetInt("level"), 1 + wins);
     EXPECT_EQ(store->GetInt("win_count"), wins);
-    EXPECT_EQ(RootManager::adManager->currentUnlockProgress, 20 * wins);
+    EXPECT_EQ(managers().adManager->currentUnlockProgress, 20 * wins);
     EXPECT_EQ(store->GetInt("unlock_item_progress"), std::min(100, 20 * wins));
 }
 

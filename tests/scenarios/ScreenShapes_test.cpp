@@ -204,12 +204,11 @@ TEST_F(ScreenShapes, EveryStateFitsEveryScreen) {
         ExpectLaidOut("fail screen");
 
         scene.reset();
-        RootManager::Clear();
         Load();
         Play();
         Frames(60);
         ui().SetUIState(UIState::SuccessLevel, false, 4, 1.0f, "SKIP LEVEL?", "RETRY", true, false,
-                        0.0f, 0.0f, RootManager::adManager->currentUnlockItem);
+                        0.0f, 0.0f, managers().adManager->currentUnlockItem);
         Frames(5 * 60);
         ExpectLaidOut("success screen");
         // The phone turns with the screen open.
@@ -218,7 +217,6 @@ TEST_F(ScreenShapes, EveryStateFitsEveryScreen) {
         ExpectLaidOut("success screen, turned");
 
         scene.reset();
-        RootManager::Clear();
     }
 }
 

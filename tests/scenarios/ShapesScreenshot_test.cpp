@@ -100,7 +100,6 @@ TEST_F(ShapesScreenshot, TheLeapAndTheCounterAreWhereEachScreenPutsThem) {
         }
         rig.Close();
         scene.reset();
-        RootManager::Clear();
     }
 }
 

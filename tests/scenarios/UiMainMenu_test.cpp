@@ -37,7 +37,7 @@ TEST_F(UiMainMenuScenario, TheMenusOwnElementsTakeTheirPressesAndTheRestStartsTh
     EXPECT_EQ(ui().guiActiveState, UIState::Preload);
     EXPECT_EQ(Events("ui_state").size(), 0u) << "the level map is still fading in";
     UntilMainMenu();
-    ASSERT_TRUE(RootManager::shopManager->shopButton);
+    ASSERT_TRUE(managers().shopManager->shopButton);
 
     Tap("MuteButton");
     EXPECT_FALSE(ui().isAudioOn);
@@ -45,14 +45,14 @@ TEST_F(UiMainMenuScenario, TheMenusOwnElementsTakeTheirPressesAndTheRestStartsTh
     Tap("HapticButton");
     EXPECT_FALSE(ui().isHapticOn);
     int shopClicks = 0;
-    RootManager::shopManager->shopButton->AddClickHandler([&] { ++shopClicks; });
+    managers().shopManager->shopButton->AddClickHandler([&] { ++shopClicks; });
     Tap("ShopButton");
     EXPECT_EQ(shopClicks, 1);
     // The shop covers the menu until it is closed.
-    ASSERT_TRUE(RootManager::shopManager->activeUiController);
+    ASSERT_TRUE(managers().shopManager->activeUiController);
     Tap("CloseButton");
     Frames(1);
-    EXPECT_FALSE(RootManager::shopManager->activeUiController);
+    EXPECT_FALSE(managers().shopManager->activeUiController);
     Tap("LevelBox3");
     Tap("ChestIcon");
     EXPECT_EQ(gm().gameState, GameState::MainMenu) << "no element of the menu starts a level";

@@ -4,9 +4,22 @@
 #include <string>
 
 #include "Clips.h"
+#include "common/FolderArgument.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: animgen [RESOURCES_DIR]\n"
+    "Writes the characters' animation clips to RESOURCES_DIR/Animations/Character.glb\n"
+    "(default resources).\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    std::filesystem::path root = argc > 1 ? argv[1] : "resources";
+    const tools::FolderArgument args =
+        tools::ReadFolderArgument(argc, argv, 1, "animgen", "resources", kUsage);
+    if (args.exitNow >= 0) return args.exitNow;
+    const std::filesystem::path root = args.folder;
     std::filesystem::path dir = root / "Animations";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);

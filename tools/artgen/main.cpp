@@ -8,10 +8,23 @@
 
 #include "GlbWriter.h"
 #include "Models.h"
+#include "common/FolderArgument.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: artgen [RESOURCES_DIR]\n"
+    "Writes every model of the game as a glTF binary file in RESOURCES_DIR/Models\n"
+    "(default resources).\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
-    const fs::path root = argc > 1 ? fs::path(argv[1]) : fs::path("resources");
+    const tools::FolderArgument args =
+        tools::ReadFolderArgument(argc, argv, 1, "artgen", "resources", kUsage);
+    if (args.exitNow >= 0) return args.exitNow;
+    const fs::path root = args.folder;
     const fs::path folder = root / "Models";
     std::error_code ec;
     fs::create_directories(folder, ec);

@@ -13,6 +13,7 @@
 #include "Master.h"
 #include "Music.h"
 #include "VorbisWriter.h"
+#include "common/FolderArgument.h"
 
 namespace {
 
@@ -45,6 +46,12 @@ bool Write(const std::filesystem::path& stem, const soundgen::Buffer& b, float q
     return true;
 }
 
+constexpr const char* kUsage =
+    "usage: soundgen [--pcm] [AUDIO_DIR]\n"
+    "Writes the game's sound effects and music loops as Ogg Vorbis under AUDIO_DIR\n"
+    "(default resources/Audio), in Sfx/ and Music/, and prints their levels.\n"
+    "  --pcm   also write each sound as a 16-bit WAV beside it\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,7 +61,10 @@ int main(int argc, char** argv) {
         g_pcm = true;
         ++arg;
     }
-    const fs::path root = arg < argc ? fs::path(argv[arg]) : fs::path("resources/Audio");
+    const tools::FolderArgument args =
+        tools::ReadFolderArgument(argc, argv, arg, "soundgen", "resources/Audio", kUsage);
+    if (args.exitNow >= 0) return args.exitNow;
+    const fs::path root = args.folder;
     std::error_code ec;
     fs::create_directories(root / "Sfx", ec);
     fs::create_directories(root / "Music", ec);

@@ -284,8 +284,18 @@ void Paint(Canvas& c, const std::vector<shopart::Layer>& layers) {
     }
 }
 
+// Creates the output folder (and those above it), saying so when it cannot.
+bool MakeFolder(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec)
+        std::fprintf(stderr, "uiart: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
+    return !ec;
+}
+
 // The page's home-screen icons at the two sizes a web app manifest asks for.
 int WriteAppIcons(const std::string& dir) {
+    if (!MakeFolder(dir)) return 1;
     for (int size : {192, 512}) {
         Canvas c(size);
         Paint(c, uiart::AppIcon());
@@ -302,12 +312,21 @@ int WriteAppIcons(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    constexpr const char* kUsage =
+        "usage: uiart OUTPUT_DIR | uiart --app-icons DIR (normally web)\n"
+        "Writes the interface's pictures, the shop's and the end screen's art and the flags\n"
+        "into OUTPUT_DIR, or the web page's icons into DIR.\n";
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc == 3 && std::string(argv[1]) == "--app-icons") return WriteAppIcons(argv[2]);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: uiart OUTPUT_DIR | uiart --app-icons DIR (normally web)\n");
+    if (argc != 2 || argv[1][0] == '-') {
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const std::string dir = argv[1];
+    if (!MakeFolder(dir)) return 1;
     struct Picture {
         const char* name;
         int size;

@@ -20,9 +20,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameplayManager.h"
 #include "game/core/RootManager.h"
 #include "game/data/PlayerPreferences.h"
+#include "game/play/GameplayManager.h"
 #include "game/ui/GUIManager.h"
 
 namespace {
@@ -131,12 +131,13 @@ int main(int argc, char** argv) {
     };
     run(0.6);
     if (play) {
-        game::RootManager::gameplayManager->StartGame();
-        game::RootManager::uiManager->AddCollectibleToUI(3, -175, 1, true, true, {}, 8, false);
+        game::RootManager::Current()->gameplayManager->StartGame();
+        game::RootManager::Current()->uiManager->AddCollectibleToUI(3, -175, 1, true, true, {}, 8,
+                                                                    false);
     }
     if (popup)
-        game::RootManager::uiManager->PopUp("NEW HAT", "Buy it?", "A straw hat for the queue", 250,
-                                            [] {});
+        game::RootManager::Current()->uiManager->PopUp("NEW HAT", "Buy it?",
+                                                       "A straw hat for the queue", 250, [] {});
     run(seconds);
     engine::Font* font = engine::Font::Default();
     Picture out{engine::Screen::width, engine::Screen::height, {}};
@@ -153,8 +154,10 @@ int main(int argc, char** argv) {
         for (float y : {safe.y, safe.y + safe.height - 1})
             out.Blend(x, static_cast<int>(y), 1, 0, 1, 0.6f);
     std::vector<engine::UiDrawItem> items;
-    game::RootManager::uiManager->gameObject().GetComponent<engine::Canvas>()->CollectDrawItems(
-        items);
+    game::RootManager::Current()
+        ->uiManager->gameObject()
+        .GetComponent<engine::Canvas>()
+        ->CollectDrawItems(items);
     for (const auto& item : items) {
         if (item.image) DrawImage(out, item);
         if (item.text && font) DrawText(out, item, *font);
@@ -167,6 +170,5 @@ int main(int argc, char** argv) {
                     std::clamp(out.px[static_cast<size_t>(y) * out.w * 3 + x], 0.0f, 1.0f) * 255));
     if (!stbi_write_png(argv[1], out.w, out.h, 3, bytes.data(), out.w * 3)) return 1;
     scene.reset();
-    game::RootManager::Clear();
     return 0;
 }

@@ -218,6 +218,20 @@ TEST_F(SceneTest, GetComponentInChildrenIsDepthFirstSelfFirst) {
     EXPECT_EQ(root->GetComponentInChildren<Marker>(), mroot);
 }
 
+// A press and a release fed between the same two frames: that frame sees the screen held,
+// so code that polls the held state does not miss a quick tap; the next frame does not.
+TEST_F(SceneTest, ATapWithinOneFrameCountsAsHeldForThatFrame) {
+    scene.input().FeedPointerDown({10, 20});
+    scene.input().FeedPointerUp({10, 20});
+    scene.Tick(kFrame);
+    EXPECT_TRUE(scene.input().held());
+    EXPECT_TRUE(scene.input().pointerWentDown());
+    EXPECT_TRUE(scene.input().pointerWentUp());
+    scene.Tick(kFrame);
+    EXPECT_FALSE(scene.input().held());
+    EXPECT_FALSE(scene.input().pointerWentUp());
+}
+
 TEST_F(SceneTest, ScreenHeldIsLatchedPerFrame) {
     scene.input().FeedPointerDown({10, 20});
     scene.Tick(kFrame);

@@ -93,6 +93,77 @@ TEST_F(PhysicsTest, DroppedBoxRestsOnTheGround) {
               (std::vector<std::string>{"ground CollisionEnter box", "box CollisionEnter ground"}));
 }
 
+// Two colliders meet with the geometric mean of their friction and of their bounciness:
+// 1 and 0.25 meet as 0.5 and 0.5 do, either way round (a mean or the smaller would differ);
+// a box sliding on such a pair slows as under a friction of 0.5 (a plain product would
+// give 0.25); a bounciness of 0 stops dead.
+TEST_F(PhysicsTest, FrictionAndBouncinessCombineAsTheGeometricMean) {
+    // The speeds a ball dropped from `height` falls onto the ground with and rises with.
+    auto bounce = [](float ballBounciness, float groundBounciness, float height) {
+        Scene world;
+        GameObject* ground = world.CreateGameObject("ground");
+        ground->transform().localPosition = {0, -0.5f, 0};
+        auto* floor = ground->AddComponent<BoxCollider>();
+        floor->size = {20, 1, 20};
+        floor->bounciness = groundBounciness;
+        GameObject* ball = world.CreateGameObject("ball");
+        ball->transform().localPosition = {0, height, 0};
+        ball->AddComponent<SphereCollider>()->bounciness = ballBounciness;
+        auto* body = ball->AddComponent<Rigidbody>();
+        float down = 0.0f, up = 0.0f;
+        bool bounced = false;
+        for (int i = 0; i < 200; ++i) {
+            const float before = body->velocity().y;
+            world.Tick(engine::Time::fixedDeltaTime);
+            if (!bounced && before < 0.0f && body->velocity().y > before + 1.0f) {
+                down = -before;
+                bounced = true;
+            }
+            if (bounced) up = std::max(up, body->velocity().y);
+            if (bounced && body->velocity().y < up) break;
+        }
+        EXPECT_GT(down, 3.0f) << "the ball reached the ground";
+        return glm::vec2(down, up);
+    };
+    // The speed the ball rises with over the speed it fell with. The solver loses a little at
+    // every bounce, so this is not the bounciness itself, but equal pairs give equal ratios.
+    auto rebound = [&](float ballBounciness, float groundBounciness) {
+        const glm::vec2 speeds = bounce(ballBounciness, groundBounciness, 3.0f);
+        return speeds.y / speeds.x;
+    };
+    // How fast a box sliding over the ground slows, in m/s per second.
+    auto slowing = [](float boxFriction, float groundFriction) {
+        Scene world;
+        GameObject* ground = world.CreateGameObject("ground");
+        ground->transform().localPosition = {0, -0.5f, 0};
+        auto* floor = ground->AddComponent<BoxCollider>();
+        floor->size = {40, 1, 40};
+        floor->friction = groundFriction;
+        GameObject* box = world.CreateGameObject("box");
+        box->transform().localPosition = {0, 0.5f, 0};
+        box->AddComponent<BoxCollider>()->friction = boxFriction;
+        auto* body = box->AddComponent<Rigidbody>();
+        for (int i = 0; i < 10; ++i)
+            world.Tick(engine::Time::fixedDeltaTime);  // settled on the ground
+        body->SetVelocity({4.0f, 0.0f, 0.0f});
+        world.Tick(engine::Time::fixedDeltaTime);
+        const float start = body->velocity().x;
+        for (int i = 0; i < 10; ++i)
+            world.Tick(engine::Time::fixedDeltaTime);
+        return (start - body->velocity().x) / (10 * engine::Time::fixedDeltaTime);
+    };
+
+    const float half = rebound(0.5f, 0.5f);
+    EXPECT_GT(half, 0.3f) << "a pair meeting at 0.5 bounces";
+    EXPECT_LT(rebound(0.5f, 0.25f), half - 0.05f) << "less bouncy ground bounces less";
+    for (auto [a, b] : {std::pair{1.0f, 0.25f}, std::pair{0.25f, 1.0f}, std::pair{0.5f, 0.5f}}) {
+        SCOPED_TRACE(std::to_string(a) + " on " + std::to_string(b));
+        EXPECT_NEAR(rebound(a, b), half, 0.02f);
+        EXPECT_NEAR(slowing(a, b), 0.5f * 9.81f, 0.05f * 9.81f);
+    }
+    EXPECT_LT(bounce(1.0f, 0.0f, 3.0f).y, 0.05f) << "a bounciness of 0 stops dead";
+}
+
 // A ball falls through a trigger slab onto the ground: the trigger reports one enter and one
 // exit to both sides and pushes nothing; the ground one collision, with no exit while the ball
 // rests.

@@ -31,11 +31,7 @@ constexpr double kToneRms = 0.5 / 1.4142135;  // of the test clips' 0.5 sine
 // The manager in a scene, heard through the loopback mixer frame by frame.
 class AudioManagerTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(audio.ok()) << "no loopback mixer";
-        game::RootManager::Clear();
-    }
-    void TearDown() override { game::RootManager::Clear(); }
+    void SetUp() override { ASSERT_TRUE(audio.ok()) << "no loopback mixer"; }
 
     AudioManager& Build(std::vector<SfxClipsClass> sfx, std::vector<MainSoundsClass> music = {}) {
         auto root = std::make_unique<engine::GameObject>("AudioManager");
@@ -83,7 +79,7 @@ TEST_F(AudioManagerTest, WakingRegistersAndGivesChannelsByTheEntriesFlags) {
     AudioManager& m = Build({button, jump, spin, twin}, {Track("Ambience", true, false, true),
                                                          Track("MainGame", false, false)});
 
-    EXPECT_EQ(game::RootManager::audioManager, &m);
+    EXPECT_EQ(game::RootManager::Current()->audioManager, &m);
     AudioSource* shared = m.mainSfxSource();
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(shared->volume(), 1.0f);
@@ -103,7 +99,7 @@ TEST_F(AudioManagerTest, WakingRegistersAndGivesChannelsByTheEntriesFlags) {
 
     scene.Destroy(&m.gameObject());
     Run(kFrame);
-    EXPECT_EQ(game::RootManager::audioManager, nullptr);
+    EXPECT_EQ(game::RootManager::Current()->audioManager, nullptr);
 }
 
 TEST_F(AudioManagerTest, NamesWithoutAnEntryDoNothing) {
@@ -308,8 +304,8 @@ TEST_F(AudioManagerTest, AMissingClipIsReportedOnceAndPlaysNothing) {
               "Audio/Music/Gone...no file found - please check the configuration (missing sound "
               "clip \"Audio/Music/Gone\"); the sound plays nothing");
     EXPECT_EQ(messages[1].rfind("Audio/Sfx/Gone...no file found", 0), 0u) << messages[1];
-    ASSERT_TRUE(game::RootManager::audioManager);
-    AudioManager& m = *game::RootManager::audioManager;
+    ASSERT_TRUE(game::RootManager::Current()->audioManager);
+    AudioManager& m = *game::RootManager::Current()->audioManager;
     EXPECT_EQ(m.sfxClips[0].audioClip.path(), "Audio/Sfx/Gone") << "the path is kept";
     AudioEngine::TakeCaptured();
 
@@ -327,8 +323,8 @@ TEST_F(AudioManagerTest, EntriesTheSceneLeavesBlankTakeTheDefaults) {
         "name": "AudioManager",
         "components": [{"type": "AudioManager", "sfxClips": [{}], "mainSounds": [{}]}]}]})",
                                   "Blank.json");
-    ASSERT_NE(game::RootManager::audioManager, nullptr);
-    const AudioManager& m = *game::RootManager::audioManager;
+    ASSERT_NE(game::RootManager::Current()->audioManager, nullptr);
+    const AudioManager& m = *game::RootManager::Current()->audioManager;
     ASSERT_EQ(m.sfxClips.size(), 1u);
     const SfxClipsClass& sfx = m.sfxClips[0];
     EXPECT_EQ(sfx.clipName, "SFX Name");

@@ -21,7 +21,6 @@ class GameAudioTableTest : public ::testing::Test {
   protected:
     void SetUp() override {
         engine::AudioEngine::Init(engine::AudioBackendKind::Silent);
-        game::RootManager::Clear();
         ASSERT_TRUE(engine::Resources::SetRoot(engine::Resources::DefaultRoot()));
         auto doc = engine::JsonDocument::Read("Scenes/Game", engine::AssetKind::Scene);
         ASSERT_TRUE(doc);
@@ -31,13 +30,10 @@ class GameAudioTableTest : public ::testing::Test {
             if (root.value("name", "") == "AudioManager") only["roots"].push_back(root);
         ASSERT_EQ(only["roots"].size(), 1u);
         engine::SceneLoader::LoadText(scene, only.dump(), "Scenes/Game.json");
-        manager = game::RootManager::audioManager.get();
+        manager = game::RootManager::Current()->audioManager.get();
         ASSERT_NE(manager, nullptr);
     }
-    void TearDown() override {
-        game::RootManager::Clear();
-        engine::AudioEngine::Shutdown();
-    }
+    void TearDown() override { engine::AudioEngine::Shutdown(); }
     engine::Scene scene;
     game::AudioManager* manager = nullptr;
 };

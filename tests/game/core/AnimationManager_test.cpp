@@ -13,7 +13,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 class AnimationManagerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        RootManager::Clear();
         manager = scene.CreateGameObject("Managers")->AddComponent<AnimationManager>();
         scene.Tick(kFrame);
     }
@@ -28,7 +27,7 @@ class AnimationManagerTest : public ::testing::Test {
 };
 
 TEST_F(AnimationManagerTest, RegistersItselfWhenCreated) {
-    EXPECT_EQ(RootManager::animManager, manager);
+    EXPECT_EQ(RootManager::Current()->animManager, manager);
     EXPECT_EQ(manager->animManager, manager) << "its own fields are loaded when it starts";
 }
 
@@ -110,7 +109,7 @@ TEST_F(AnimationManagerTest, CallsEndWithTheManagersObject) {
     scene.Destroy(&manager->gameObject());
     Frames(10);
     EXPECT_EQ(runs, 0);
-    EXPECT_EQ(RootManager::animManager, nullptr);
+    EXPECT_EQ(RootManager::Current()->animManager, nullptr);
 }
 
 }  // namespace

@@ -16,10 +16,10 @@
 #include "engine/services/EventTrace.h"
 #include "engine/services/RecordingAnalyticsSink.h"
 #include "engine/store/MemoryStore.h"
-#include "game/core/GameplayManager.h"
-#include "game/core/LevelManager.h"
 #include "game/core/RootManager.h"
 #include "game/data/PlayerPreferences.h"
+#include "game/play/GameplayManager.h"
+#include "game/play/LevelManager.h"
 #include "game/ui/GUIManager.h"
 
 namespace game::testing {
@@ -31,7 +31,6 @@ class GameWorld : public ::testing::Test {
     static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override {
-        RootManager::Clear();
         PlayerPreferences::DropInstance();
         PlayerPreferences::UseStore(store);
         engine::Random::Seed(1);
@@ -41,7 +40,6 @@ class GameWorld : public ::testing::Test {
     }
     void TearDown() override {
         scene.reset();
-        RootManager::Clear();
         engine::EventTrace::SetSink(nullptr);
         engine::Analytics::SetSink(nullptr);
         PlayerPreferences::DropInstance();
@@ -51,7 +49,7 @@ class GameWorld : public ::testing::Test {
     void Load() {
         scene = std::make_unique<engine::Scene>();
         engine::SceneLoader::Load(*scene, "Scenes/Game");
-        RootManager::ReportMissing("Scenes/Game");
+        managers().ReportMissing("Scenes/Game");
         Frames(2);
     }
     // Runs frames until the interface has settled on its main menu (the level map's
@@ -76,9 +74,11 @@ class GameWorld : public ::testing::Test {
     void Hold() { scene->input().FeedPointerDown({360, 640}); }
     void Release() { scene->input().FeedPointerUp({360, 640}); }
 
-    GameplayManager& gm() const { return *RootManager::gameplayManager; }
-    GUIManager& ui() const { return *RootManager::uiManager; }
-    LevelManager& lm() const { return *RootManager::levelManager; }
+    // The registry of this world's own scene.
+    RootManager& managers() const { return RootManager::Of(*scene); }
+    GameplayManager& gm() const { return *managers().gameplayManager; }
+    GUIManager& ui() const { return *managers().uiManager; }
+    LevelManager& lm() const { return *managers().levelManager; }
     PlayerPreferences& prefs() const { return PlayerPreferences::Instance(); }
 
     // The trace's events of one name, oldest first.

@@ -41,7 +41,7 @@ class RootManagerTest : public GameWorld {
         }
         scene = std::make_unique<engine::Scene>();
         engine::SceneLoader::LoadText(*scene, doc->dump(), "Scenes/Game.json");
-        RootManager::ReportMissing("Scenes/Game");
+        managers().ReportMissing("Scenes/Game");
     }
 
     engine::Log::Sink previous;
@@ -55,7 +55,7 @@ TEST_F(RootManagerTest, HandlesReadAsEmptyOnceTheirManagerIsDestroyed) {
     ASSERT_TRUE(person && person->gameplayManager);
     scene->Destroy(&gm().gameObject());
     Frames(1);
-    EXPECT_FALSE(RootManager::gameplayManager);
+    EXPECT_FALSE(managers().gameplayManager);
     EXPECT_FALSE(person->gameplayManager);
 
     // The step still takes its default time (0.075 s) and reaches its place.
@@ -67,6 +67,29 @@ TEST_F(RootManagerTest, HandlesReadAsEmptyOnceTheirManagerIsDestroyed) {
     Frames(1);
 }
 
+// Two game scenes side by side: each behaviour reaches its own scene's managers, and a
+// scene that goes takes only its own with it.
+TEST_F(RootManagerTest, TwoScenesNeverShareManagers) {
+    Load();
+    auto second = std::make_unique<engine::Scene>();
+    engine::SceneLoader::Load(*second, "Scenes/Game");
+    second->Tick(kFrame);
+    Frames(1);
+    RootManager& first = managers();
+    RootManager& other = RootManager::Of(*second);
+    ASSERT_TRUE(first.Missing().empty());
+    ASSERT_TRUE(other.Missing().empty());
+    EXPECT_NE(first.gameplayManager, other.gameplayManager);
+    EXPECT_EQ(first.gameplayManager->gameObject().scene(), scene.get());
+    EXPECT_EQ(other.gameplayManager->gameObject().scene(), second.get());
+    EXPECT_EQ(first.uiManager->gameplayManager, first.gameplayManager);
+    EXPECT_EQ(other.uiManager->gameplayManager, other.gameplayManager);
+
+    second.reset();
+    EXPECT_TRUE(first.Missing().empty()) << "the first scene keeps every manager";
+    Frames(1);
+}
+
 // Each manager in turn is left out of the game scene: the load names it in one line, and a
 // session of play, a win and a loss go on without it.
 TEST_F(RootManagerTest, AMissingManagerIsReportedAtLoadAndPlayGoesOn) {
@@ -75,17 +98,16 @@ TEST_F(RootManagerTest, AMissingManagerIsReportedAtLoadAndPlayGoesOn) {
         SCOPED_TRACE(type);
         errors.clear();
         scene.reset();
-        RootManager::Clear();
         LoadWithout(type);
         std::vector<std::string> named;
         for (const auto& e : errors)
             if (e.find("no " + std::string(type)) != std::string::npos) named.push_back(e);
         ASSERT_EQ(named.size(), 1u);
         EXPECT_NE(named[0].find("Scenes/Game"), std::string::npos) << named[0];
-        EXPECT_EQ(RootManager::Missing(), std::vector<std::string_view>{type});
+        EXPECT_EQ(managers().Missing(), std::vector<std::string_view>{type});
 
         Frames(40);
-        GameplayManager* gameplay = RootManager::gameplayManager.get();
+        GameplayManager* gameplay = managers().gameplayManager.get();
         if (gameplay) gameplay->StartGame();
         const size_t waiting = gameplay ? gameplay->playerChars.size() : 0;
         const bool started = gameplay && gameplay->gameState == GameState::InGame;

@@ -27,11 +27,7 @@ constexpr double kFrame = 1.0 / 60.0;
 
 class MechanicsTest : public ::testing::Test {
   protected:
-    void SetUp() override { RootManager::Clear(); }
-    void TearDown() override {
-        scene.reset();
-        RootManager::Clear();
-    }
+    void TearDown() override { scene.reset(); }
     engine::GameObject* Load(const std::string& text) {
         scene = std::make_unique<engine::Scene>();
         auto roots = engine::SceneLoader::LoadText(*scene, text, "test.json");

@@ -12,8 +12,8 @@ using Record = ShopManager::GameAvailableItem;
 
 class BestAdManagerTest : public testing::GameWorld {
   protected:
-    BestAdManager& ads() const { return *RootManager::adManager; }
-    ShopManager& shop() const { return *RootManager::shopManager; }
+    BestAdManager& ads() const { return *managers().adManager; }
+    ShopManager& shop() const { return *managers().shopManager; }
 
     static Record Hat(int uid, ItemSource source = ItemSource::Shop, bool unlocked = false) {
         Record r;
@@ -112,7 +112,6 @@ TEST_F(BestAdManagerTest, TheNextUnlockItemIsTheFirstLockedShopItemOtherThanTheC
         ads().IterateCurrentUnlockItem(true);
         EXPECT_EQ(store->GetInt("unlock_item_progress", -1), 0);
         scene.reset();
-        RootManager::Clear();
     }
 }
 

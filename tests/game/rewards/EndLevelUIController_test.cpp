@@ -49,7 +49,6 @@ class EndLevelUIControllerTest : public testing::GameWorld {
     // A new game on a new store, for the next case of a table.
     void Fresh() {
         scene.reset();
-        RootManager::Clear();
         PlayerPreferences::DropInstance();
         store = std::make_shared<engine::MemoryStore>();
         PlayerPreferences::UseStore(store);
@@ -68,7 +67,7 @@ class EndLevelUIControllerTest : public testing::GameWorld {
                         from, to, item);
         UntilBuilt();
     }
-    ShopManager& shopManager() const { return *RootManager::shopManager; }
+    ShopManager& shopManager() const { return *managers().shopManager; }
     engine::Text& Label(const engine::Ref<engine::Text>& t) const { return *t.get(); }
     int Sfx(const std::string& name) const {
         int n = 0;
@@ -329,7 +328,7 @@ TEST_F(EndLevelUIControllerTest, AFillReachingOneWinsTheItemAndItsCountdownClaim
     ASSERT_EQ(Events("end_button").size(), 1u);
     EXPECT_EQ(Events("end_button")[0]["by"], "countdown");
     EXPECT_TRUE(shopManager().availableHatItems[0].itemUnlocked) << "claimed";
-    EXPECT_FALSE(RootManager::adManager->currentUnlockItem) << "no locked item left";
+    EXPECT_FALSE(managers().adManager->currentUnlockItem) << "no locked item left";
     Frames(13);
     EXPECT_EQ(prefs().GetLevel(), 2);
     EXPECT_EQ(store->GetInt("unlock_item_progress", -1), 0) << "the claiming win adds nothing";

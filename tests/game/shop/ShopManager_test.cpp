@@ -237,7 +237,6 @@ TEST_F(ShopManagerTest, OwnedAndWornItemsSurviveARestart) {
     scene.reset();
 
     // A new launch on the same store.
-    RootManager::Clear();
     PlayerPreferences::DropInstance();
     Load();
     Frames(1);
@@ -284,11 +283,11 @@ TEST_F(ShopManagerTest, BuyingTheUnlockItemMovesTheTargetOnAndKeepsItsProgress) 
     store->SetInt("unlock_item_progress", 40);
     Load();
     UntilMainMenu();
-    ASSERT_EQ(RootManager::adManager->currentUnlockItem, ShopItem(1, ItemType::Hat));
+    ASSERT_EQ(managers().adManager->currentUnlockItem, ShopItem(1, ItemType::Hat));
     OpenShop();
     Click(1);
-    EXPECT_EQ(RootManager::adManager->currentUnlockItem, ShopItem(2, ItemType::Hat));
-    EXPECT_EQ(RootManager::adManager->currentUnlockProgress, 40);
+    EXPECT_EQ(managers().adManager->currentUnlockItem, ShopItem(2, ItemType::Hat));
+    EXPECT_EQ(managers().adManager->currentUnlockProgress, 40);
     EXPECT_EQ(store->GetInt("unlock_item_progress"), 40);
 }
 

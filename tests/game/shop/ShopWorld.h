@@ -16,7 +16,7 @@ namespace game::testing {
 // finger would, and the characters that wear what the player picked.
 class ShopWorld : public GameWorld {
   protected:
-    ShopManager& shop() const { return *RootManager::shopManager; }
+    ShopManager& shop() const { return *managers().shopManager; }
     // The character the shop dresses.
     CharEquipment& wardrobe() const { return *gm().equipment; }
     // Every person of the current level.

@@ -148,7 +148,6 @@ TEST_F(GUIManagerTest, TheTogglesStartOnAndTheirSettingsSurviveARestart) {
 
     // Quit and start again on the same store.
     scene.reset();
-    RootManager::Clear();
     PlayerPreferences::DropInstance();
     engine::AudioEngine::SetVolume(1.0f);
     Load();
@@ -386,7 +385,7 @@ TEST_F(GUIManagerTest, AdCompletionsEndTheLevelAndReportItsOutcome) {
         ASSERT_TRUE(ui().endLevelUi);
         EXPECT_EQ(ui().guiActiveState, UIState::SuccessLevel);
         const int level = prefs().GetLevel();
-        const int progress = RootManager::adManager->currentUnlockProgress;
+        const int progress = managers().adManager->currentUnlockProgress;
         if (c.rewarded)
             ui().RewardedAdCompleted(c.context, c.isWin);
         else
@@ -396,13 +395,12 @@ TEST_F(GUIManagerTest, AdCompletionsEndTheLevelAndReportItsOutcome) {
         Frames(1);
         EXPECT_EQ(prefs().GetLevel(), c.isWin ? level + 1 : level);
         if (c.isWin) {
-            EXPECT_EQ(RootManager::adManager->currentUnlockProgress > progress,
+            EXPECT_EQ(managers().adManager->currentUnlockProgress > progress,
                       c.context != RewardedContext::ClaimItem || !c.rewarded);
         }
         Frames(1);
         EXPECT_FALSE(ui().endLevelUi) << "the main menu removed the end screen";
         scene.reset();
-        RootManager::Clear();
         PlayerPreferences::DropInstance();
     }
 }

@@ -1,4 +1,4 @@
-#include "game/core/PlayFraming.h"
+#include "game/play/PlayFraming.h"
 
 #include <algorithm>
 
@@ -10,9 +10,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "game/characters/CharMovement.h"
-#include "game/core/GameplayManager.h"
 #include "game/core/Tags.h"
 #include "game/mechanics/Train.h"
+#include "game/play/GameplayManager.h"
 
 namespace game {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/shop/ItemType.h"
+#include "game/data/ItemType.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/core/LevelTemplate.h"
+#include "game/play/LevelTemplate.h"
 
 #include "game/core/Tags.h"
 #include "game/data/TransformExtensions.h"

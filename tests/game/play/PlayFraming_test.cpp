@@ -1,7 +1,7 @@
 // The camera frames the play from what the level holds, on every shape of screen: the queue,
 // the whole arc of a leap, the landing line and the arriving wagons lie inside the safe area,
 // below the top marks and counters, and fill the tighter axis of the window.
-#include "game/core/PlayFraming.h"
+#include "game/play/PlayFraming.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +97,6 @@ TEST_F(PlayFramingTest, ThePlayFillsTheWindowBelowTheMarksOnEveryScreen) {
         Frames(1);
         ExpectFramed();
         scene.reset();
-        RootManager::Clear();
     }
 }
 

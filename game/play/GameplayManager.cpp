@@ -1,4 +1,4 @@
-#include "game/core/GameplayManager.h"
+#include "game/play/GameplayManager.h"
 
 #include <cmath>
 #include <limits>
@@ -26,13 +26,13 @@
 #include "game/characters/Enemy.h"
 #include "game/characters/NameController.h"
 #include "game/core/AnimationManager.h"
-#include "game/core/LevelManager.h"
 #include "game/core/LevelSettings.h"
-#include "game/core/LevelTemplate.h"
 #include "game/core/Tags.h"
 #include "game/data/PlayerPreferences.h"
 #include "game/data/ResourceLoader.h"
 #include "game/data/TransformExtensions.h"
+#include "game/play/LevelManager.h"
+#include "game/play/LevelTemplate.h"
 #include "game/rewards/BestAdManager.h"
 #include "game/ui/GUIManager.h"
 
@@ -64,7 +64,7 @@ void GameplayManager::SetGameState(GameState state) {
 }
 
 void GameplayManager::Awake() {
-    RootManager::gameplayManager = this;
+    RootManager::Of(*this).gameplayManager = this;
     if (engine::Scene* scene = gameObject().scene())
         if (engine::GameObject* cam = scene->FindWithTag(Tags::MainVCAM))
             mainVCAM = cam->GetComponent<engine::VirtualCamera>();
@@ -253,8 +253,7 @@ void GameplayManager::StartGame() {
     if (levelManager) levelManager->OnLevelStart();
     if (audioManager) audioManager->OnLevelStart();
     SetGameState(GameState::InGame);
-    uiManager->SetUIState(UIState::InGame, false, 1, 1.0f, "SKIP LEVEL?", "RETRY", true, true, 0.0f,
-                          0.2f, std::nullopt);
+    uiManager->SetUIState({.uiState = UIState::InGame});
 
     engine::Ref<GameplayManager> self(this);
     After(
@@ -273,6 +272,15 @@ void GameplayManager::DressQueue(const ShopItem& item) {
     for (const auto& person : playerChars)
         if (person)
             if (auto* equipment = person->GetComponent<CharEquipment>()) equipment->PutOn(item);
+}
+
+const CharEquipment* GameplayManager::ShopCharacter() const {
+    return equipment.get();
+}
+
+const engine::GameObject* GameplayManager::Prefab(const std::string& key) const {
+    auto it = prefabs.find(key);
+    return it != prefabs.end() && it->second ? &*it->second : nullptr;
 }
 
 bool GameplayManager::QueueIsEmpty() const {
@@ -381,8 +389,7 @@ void GameplayManager::Lose(const char* cause) {
     After(
         [self] {
             if (self && self->uiManager)
-                self->uiManager->SetUIState(UIState::FailLevel, false, 1, 1.0f, "SKIP LEVEL?",
-                                            "RETRY", true, true, 0.0f, 0.2f, std::nullopt);
+                self->uiManager->SetUIState({.uiState = UIState::FailLevel});
         },
         1.0f);
 }
@@ -401,9 +408,12 @@ void GameplayManager::RunWinStage() {
             if (!self || !self->uiManager) return;
             std::optional<ShopItem> unlock;
             if (self->adManager) unlock = self->adManager->currentUnlockItem;
-            self->uiManager->SetUIState(UIState::SuccessLevel, false, self->numCoins,
-                                        self->bonusMultiplier, "SKIP LEVEL?", "RETRY", true, false,
-                                        0.0f, 0.0f, unlock);
+            self->uiManager->SetUIState({.uiState = UIState::SuccessLevel,
+                                         .collectedCoinAmount = self->numCoins,
+                                         .multiplierAmount = self->bonusMultiplier,
+                                         .usingFillObject = false,
+                                         .fillPercentEnd = 0.0f,
+                                         .fillObject = unlock});
         },
         1.0f);
 }

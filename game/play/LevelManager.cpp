@@ -1,4 +1,4 @@
-#include "game/core/LevelManager.h"
+#include "game/play/LevelManager.h"
 
 #include <string>
 
@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/flow/Routines.h"
 #include "engine/services/Analytics.h"
-#include "game/core/GameplayManager.h"
 #include "game/data/PlayerPreferences.h"
+#include "game/play/GameplayManager.h"
 #include "game/rewards/BestAdManager.h"
 
 namespace game {
@@ -30,7 +30,7 @@ int LevelManager::GetPrefabLevelToPlay(int level) const {
 }
 
 void LevelManager::Awake() {
-    RootManager::levelManager = this;
+    RootManager::Of(*this).levelManager = this;
     if (numLevels < 1) {
         engine::Log::Error("LevelManager: numLevels must be at least 1, not " +
                            std::to_string(numLevels) + "; using 1");

@@ -1,4 +1,4 @@
-#include "game/core/GameplayManager.h"
+#include "game/play/GameplayManager.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -227,7 +227,7 @@ TEST_F(GameplayManagerTest, MarksCountTheDeathsAndTheLastAllowedOneLosesTheLevel
 TEST_F(GameplayManagerTest, WinPlaysConfettiAndAsksForTheSuccessScreenWithTheCoins) {
     Load();
     Play();
-    RootManager::adManager->currentUnlockItem = ShopItem(3, ItemType::Skin);
+    managers().adManager->currentUnlockItem = ShopItem(3, ItemType::Skin);
     gm().GainCoin({100, 200, 0});
     gm().GainCoin({100, 200, 0});
     gm().RunWinStage();
@@ -388,14 +388,14 @@ TEST_F(GameplayManagerTest, ABehaviourCreatedMidLevelFindsAllSevenManagers) {
     auto* late = gm().world->AddChild(std::make_unique<engine::GameObject>("late"))
                      ->AddComponent<CharMovement>();
     Frames(1);
-    EXPECT_EQ(late->levelManager, RootManager::levelManager);
-    EXPECT_EQ(late->uiManager, RootManager::uiManager);
-    EXPECT_EQ(late->audioManager, RootManager::audioManager);
-    EXPECT_EQ(late->animManager, RootManager::animManager);
-    EXPECT_EQ(late->gameplayManager, RootManager::gameplayManager);
-    EXPECT_EQ(late->shopManager, RootManager::shopManager);
-    EXPECT_EQ(late->adManager, RootManager::adManager);
-    EXPECT_TRUE(RootManager::Missing().empty());
+    EXPECT_EQ(late->levelManager, managers().levelManager);
+    EXPECT_EQ(late->uiManager, managers().uiManager);
+    EXPECT_EQ(late->audioManager, managers().audioManager);
+    EXPECT_EQ(late->animManager, managers().animManager);
+    EXPECT_EQ(late->gameplayManager, managers().gameplayManager);
+    EXPECT_EQ(late->shopManager, managers().shopManager);
+    EXPECT_EQ(late->adManager, managers().adManager);
+    EXPECT_TRUE(managers().Missing().empty());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "game/core/LevelManager.h"
+#include "game/play/LevelManager.h"
 
 #include <gtest/gtest.h>
 
@@ -67,11 +67,11 @@ TEST_F(LevelManagerTest, WonLevelAdvancesReportsAndSetsUpTheNextTemplateOneFrame
     EXPECT_EQ(reports->reports[0], engine::AnalyticsReport::LevelStarted("1"));
     gm().RunWinStage();
     gm().EndSession();
-    const int progress = RootManager::adManager->currentUnlockProgress;
+    const int progress = managers().adManager->currentUnlockProgress;
     lm().OnLevelSuccess(true);
     EXPECT_EQ(store->GetInt("level"), 2);
     EXPECT_EQ(store->GetInt("win_count"), 1);
-    EXPECT_EQ(RootManager::adManager->currentUnlockProgress, progress + 20);
+    EXPECT_EQ(managers().adManager->currentUnlockProgress, progress + 20);
     EXPECT_EQ(store->GetInt("unlock_item_progress"), progress + 20);
     ASSERT_EQ(reports->reports.size(), 2u);
     EXPECT_EQ(reports->reports[1], engine::AnalyticsReport::LevelFinished(true, 1.0, "1"))
@@ -93,7 +93,7 @@ TEST_F(LevelManagerTest, ClaimedUnlockItemWinDoesNotAddProgress) {
     gm().RunWinStage();
     gm().EndSession();
     lm().OnLevelSuccess(false);
-    EXPECT_EQ(RootManager::adManager->currentUnlockProgress, 0);
+    EXPECT_EQ(managers().adManager->currentUnlockProgress, 0);
     EXPECT_EQ(store->GetInt("unlock_item_progress"), 0) << "stored as the first start left it";
     EXPECT_EQ(store->GetInt("level"), 2);
     EXPECT_EQ(store->GetInt("win_count"), 1);
@@ -101,7 +101,7 @@ TEST_F(LevelManagerTest, ClaimedUnlockItemWinDoesNotAddProgress) {
 
 TEST_F(LevelManagerTest, UnlockProgressIsStoredAtMostFull) {
     Load();
-    auto& ads = *RootManager::adManager;
+    auto& ads = *managers().adManager;
     ads.currentUnlockProgress = 90;
     ads.IncreaseUnlockProgress();
     EXPECT_EQ(ads.currentUnlockProgress, 110) << "the value in memory is not capped";

@@ -13,6 +13,7 @@
 #include "engine/flow/Routine.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
+#include "game/characters/QueueHost.h"
 #include "game/core/CameraState.h"
 #include "game/core/DuoBehaviour.h"
 #include "game/core/GameState.h"
@@ -35,7 +36,7 @@ class ShopItem;
 // counts deaths against the level's allowance and shows them as marks, decides the win and
 // the loss, hands the end of the level to the interface and clears the level away when the
 // player leaves the end screen. Owns the state of play that the other behaviours consult.
-class GameplayManager : public DuoBehaviour {
+class GameplayManager : public DuoBehaviour, public QueueHost {
   public:
     static constexpr bool USING_PLAYER_NAMES = false;
     static constexpr bool USING_HAPTIC = true;
@@ -73,6 +74,7 @@ class GameplayManager : public DuoBehaviour {
     // Changes the state of play and writes it to the trace; everything that changes the
     // state goes through here.
     void SetGameState(GameState state);
+    GameState CurrentState() const override { return gameState; }
 
     void StartGame();
     // Places level template number `level` and gets it ready for StartGame. When the
@@ -82,21 +84,28 @@ class GameplayManager : public DuoBehaviour {
     // On the main menu, with a level set up: clears it and sets its template up again, so a
     // template read again shows at once. During play and after it, nothing happens.
     void ReloadLevel();
-    void TryLose();
+    void TryLose() override;
     void Die();
-    void RunWinStage();
+    void RunWinStage() override;
     // pos: the screen position (pixels) the flying coin starts from.
-    void GainCoin(glm::vec3 pos);
+    void GainCoin(glm::vec3 pos) override;
     void SpawnVfx(const std::string& vfxKey, glm::vec3 pos, float duration,
                   engine::Transform* parent);
     void EndSession();
 
     // Whether every person of the queue has jumped (or gone).
-    bool QueueIsEmpty() const;
+    bool QueueIsEmpty() const override;
     // The people still waiting put the item on at once, to match what the shop dressed.
     void DressQueue(const ShopItem& item);
     // A person of this level was saved; counted for the level's summary.
-    void NoteSaved() { ++_savedCount; }
+    void NoteSaved() override { ++_savedCount; }
+    const engine::GameObject* Prefab(const std::string& key) const override;
+    const CharEquipment* ShopCharacter() const override;
+    float JumpDelay() const override { return jumpDelay; }
+    int CoinCount() const override { return numCoins; }
+    const std::vector<engine::Asset<engine::Sprite>>& FlagIcons() const override {
+        return flagIcons;
+    }
 
     void Awake() override;
     void Start() override;

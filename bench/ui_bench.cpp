@@ -115,7 +115,6 @@ void BM_GameSceneColdLoad(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         engine::Resources::ClearCache();
-        game::RootManager::Clear();
         game::PlayerPreferences::DropInstance();
         game::PlayerPreferences::UseStore(std::make_shared<engine::MemoryStore>());
         auto scene = std::make_unique<engine::Scene>();

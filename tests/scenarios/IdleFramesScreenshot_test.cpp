@@ -56,7 +56,7 @@ TEST_F(IdleFramesScreenshot, TheGamesScreensKeepDrawingWhatMoves) {
         {"the shop left open",
          [&] {
              Load(), UntilMainMenu();
-             RootManager::shopManager->shopButton->Click();
+             RootManager::Of(*scene).shopManager->shopButton->Click();
              Frames(5 * 60);
          }},
         {"the fail screen", [&] { ToFailScreen(); }},

@@ -17,6 +17,7 @@
 #include "game/ui/GUIManager.h"
 
 #include "CountingAllocator.h"
+#include "Smoke.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ BENCHMARK(BM_GameFrameWithInterface)
     ->ArgName("inPlay")
     ->Arg(0)
     ->Arg(1)
-    ->Iterations(600)
+    ->Iterations(bench::Runs(600))
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -36,7 +36,8 @@ constexpr int kTemplates = 20;
 
 void BM_LevelPlayedByTheBot(benchmark::State& state) {
     const int templateNumber = static_cast<int>(state.range(0));
-    double simulated = 0.0;
+    double simulated = 0.0, objects = 0.0, pairs = 0.0;
+    long long frames = 0;
     int won = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -55,7 +56,13 @@ void BM_LevelPlayedByTheBot(benchmark::State& state) {
                 won += r.won;
                 host.RequestStop();
             };
-            host.beforeFrame = [&](long long, double t) { bot.BeforeFrame(*scene, t); };
+            auto& physics = scene->System<engine::PhysicsWorld>();
+            host.beforeFrame = [&](long long, double t) {
+                bot.BeforeFrame(*scene, t);
+                objects += physics.objectCount();
+                pairs += physics.pairCount();
+                ++frames;
+            };
             state.ResumeTiming();
             host.RunSeconds(300.0);
             simulated += scene->clock().time;
@@ -68,6 +75,9 @@ void BM_LevelPlayedByTheBot(benchmark::State& state) {
     state.counters["sim_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
     state.counters["sim_s_per_level"] = simulated / static_cast<double>(state.iterations());
     state.counters["won"] = won / static_cast<double>(state.iterations());
+    // Bullet's collision objects and overlapping pairs, on average over the level's frames.
+    state.counters["bodies"] = objects / static_cast<double>(std::max(frames, 1LL));
+    state.counters["pairs"] = pairs / static_cast<double>(std::max(frames, 1LL));
 }
 BENCHMARK(BM_LevelPlayedByTheBot)
     ->DenseRange(1, kTemplates)
@@ -239,6 +249,8 @@ void BM_SameBodiesInBareBullet(benchmark::State& state) {
         simulated += 0.02;
     }
     benchmark::DoNotOptimize(level.changes);
+    state.counters["bodies"] = level.world.getNumCollisionObjects();
+    state.counters["pairs"] = level.broadphase.getOverlappingPairCache()->getNumOverlappingPairs();
     state.counters["sim_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SameBodiesInBareBullet)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "Smoke.h"
 #include "engine/assets/ObjectWriter.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
@@ -27,6 +28,9 @@ RAILLEAP_COMPONENT(Link);
 namespace {
 
 namespace fs = std::filesystem;
+
+// The largest queue; a smoke run stops at the second size, as a fit needs two.
+const int kLargest = bench::Smoke() ? 10000 : 100000;
 
 // The queue object with n children; prefix is the path of the queue in its file.
 std::string Queue(int n, const std::string& prefix) {
@@ -67,7 +71,7 @@ void BM_TemplateSiblings(benchmark::State& state) {
 }
 BENCHMARK(BM_TemplateSiblings)
     ->RangeMultiplier(10)
-    ->Range(1000, 100000)
+    ->Range(1000, kLargest)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
@@ -85,7 +89,7 @@ void BM_DumpSiblings(benchmark::State& state) {
 }
 BENCHMARK(BM_DumpSiblings)
     ->RangeMultiplier(10)
-    ->Range(1000, 100000)
+    ->Range(1000, kLargest)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
@@ -107,7 +111,7 @@ void BM_SceneSiblings(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneSiblings)
     ->RangeMultiplier(10)
-    ->Range(1000, 100000)
+    ->Range(1000, kLargest)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 

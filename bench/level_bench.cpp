@@ -12,11 +12,17 @@
 
 #include "app/Bot.h"
 #include "app/HeadlessGame.h"
+#include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/HeadlessHost.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/motion/Tween.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/services/Analytics.h"
 #include "engine/store/MemoryStore.h"
 #include "game/core/RootManager.h"
@@ -30,7 +36,8 @@ constexpr int kTemplates = 20;
 
 void BM_LevelPlayedByTheBot(benchmark::State& state) {
     const int templateNumber = static_cast<int>(state.range(0));
-    double simulated = 0.0;
+    double simulated = 0.0, objects = 0.0, pairs = 0.0;
+    long long frames = 0;
     int won = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -49,7 +56,13 @@ void BM_LevelPlayedByTheBot(benchmark::State& state) {
                 won += r.won;
                 host.RequestStop();
             };
-            host.beforeFrame = [&](long long, double t) { bot.BeforeFrame(*scene, t); };
+            auto& physics = scene->System<engine::PhysicsWorld>();
+            host.beforeFrame = [&](long long, double t) {
+                bot.BeforeFrame(*scene, t);
+                objects += physics.objectCount();
+                pairs += physics.pairCount();
+                ++frames;
+            };
             state.ResumeTiming();
             host.RunSeconds(300.0);
             simulated += scene->clock().time;
@@ -61,11 +74,65 @@ void BM_LevelPlayedByTheBot(benchmark::State& state) {
     state.counters["sim_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
     state.counters["sim_s_per_level"] = simulated / static_cast<double>(state.iterations());
     state.counters["won"] = won / static_cast<double>(state.iterations());
+    // Bullet's collision objects and overlapping pairs, on average over the level's frames.
+    state.counters["bodies"] = objects / static_cast<double>(std::max(frames, 1LL));
+    state.counters["pairs"] = pairs / static_cast<double>(std::max(frames, 1LL));
 }
 BENCHMARK(BM_LevelPlayedByTheBot)
     ->DenseRange(1, kTemplates)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// A frame of a queue of N people waiting on the island, their bodies as the level's Person
+// template makes them, everyone stepping to the next place (0.075 s, out-bounce) every 0.5 s,
+// as the queue does after each jump: the frame's motion and physics, nothing drawn. The
+// growth from 10 to 80 people is what each waiting person costs.
+void BM_WaitingQueue(benchmark::State& state) {
+    const int people = static_cast<int>(state.range(0));
+    auto person = engine::Resources::LoadTemplate("Prefabs/Queue/Person");
+    const engine::Rigidbody* body = person ? person->GetComponent<engine::Rigidbody>() : nullptr;
+    const auto* capsule = person ? person->GetComponent<engine::CapsuleCollider>() : nullptr;
+    if (!body || !capsule) {
+        state.SkipWithError("Prefabs/Queue/Person has no body or no capsule");
+        return;
+    }
+    engine::Scene scene;
+    engine::GameObject* island = scene.CreateGameObject("Island");
+    island->transform().localPosition = {0.5f, 1.0f, 0.0f};
+    island->transform().localScale = {13.0f, 2.0f, 6.0f};
+    island->AddComponent<engine::BoxCollider>();
+    std::vector<engine::Transform*> queue;
+    for (int i = 0; i < people; ++i) {
+        engine::GameObject* p = scene.CreateGameObject("Person");
+        // Rows of ten 1.1 apart along x, 0.6 apart across the island.
+        p->transform().localPosition = {-5.0f + 1.1f * static_cast<float>(i % 10), 2.5f,
+                                        -2.4f + 0.6f * static_cast<float>(i / 10)};
+        auto* b = p->AddComponent<engine::Rigidbody>();
+        b->mass = body->mass;
+        b->isKinematic = body->isKinematic;
+        b->freezePosition = body->freezePosition;
+        b->freezeRotation = body->freezeRotation;
+        auto* c = p->AddComponent<engine::CapsuleCollider>();
+        c->radius = capsule->radius;
+        c->height = capsule->height;
+        c->center = capsule->center;
+        queue.push_back(&p->transform());
+    }
+    engine::HeadlessHost host(scene);
+    int stepped = 0;
+    host.beforeFrame = [&](long long frame, double) {
+        if (frame % 30 != 0) return;
+        const float way = (++stepped % 2) ? 0.3f : -0.3f;  // back and forth along the rows
+        for (engine::Transform* t : queue)
+            engine::Tween::LocalMove(*t, t->localPosition + glm::vec3(way, 0.0f, 0.0f), 0.075f)
+                .SetEase(engine::Ease::OutBounce);
+    };
+    host.RunFrames(60);  // settled on the island
+    for (auto _ : state)
+        host.RunFrames(1);
+    state.counters["people"] = people;
+}
+BENCHMARK(BM_WaitingQueue)->Arg(10)->Arg(80)->Unit(benchmark::kMicrosecond);
 
 // The level's bodies in a bare world: the island, ten people (capsules that do not turn), the eight
 // kinematic wagons its track holds at a time (16 ahead of the line and 12 behind, 3.6 apart) moving
@@ -181,6 +248,8 @@ void BM_SameBodiesInBareBullet(benchmark::State& state) {
         simulated += 0.02;
     }
     benchmark::DoNotOptimize(level.changes);
+    state.counters["bodies"] = level.world.getNumCollisionObjects();
+    state.counters["pairs"] = level.broadphase.getOverlappingPairCache()->getNumOverlappingPairs();
     state.counters["sim_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SameBodiesInBareBullet)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "CountingAllocator.h"
+#include "Smoke.h"
 #include "app/Bot.h"
 #include "app/HeadlessGame.h"
 #include "engine/assets/SceneLoader.h"
@@ -231,19 +232,19 @@ BENCHMARK(BM_RenderLevelInPlay)
     ->Args({360, 640})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0);
+    ->MinTime(bench::MinTime(3.0));
 BENCHMARK(BM_RenderEndScreen)
     ->Args({720, 1280})
     ->Args({360, 640})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0);
+    ->MinTime(bench::MinTime(3.0));
 BENCHMARK(BM_RenderMainMenu)
     ->Args({720, 1280})
     ->Args({360, 640})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0);
+    ->MinTime(bench::MinTime(3.0));
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "Smoke.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -96,7 +97,7 @@ void BM_SlicedLevelsHeapHeld(benchmark::State& state) {
     state.counters["gpuMeshes"] = double(renderer.meshesOnGpu());
     state.counters["libraryMeshes"] = double(engine::MeshLibrary::MeshCount());
 }
-BENCHMARK(BM_SlicedLevelsHeapHeld)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SlicedLevelsHeapHeld)->Iterations(bench::Runs(200))->Unit(benchmark::kMillisecond);
 
 void TextFrames(benchmark::State& state, bool newGlyphs) {
     auto window = OpenHidden();
@@ -137,8 +138,8 @@ void BM_TextFrameSteady(benchmark::State& state) {
 }
 BENCHMARK(BM_TextFrameSteady)
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(2000)
-    ->Repetitions(5)
+    ->Iterations(bench::Runs(2000))
+    ->Repetitions(bench::Runs(5))
     ->ReportAggregatesOnly(true);
 
 void BM_TextFrameWithANewGlyph(benchmark::State& state) {
@@ -146,8 +147,8 @@ void BM_TextFrameWithANewGlyph(benchmark::State& state) {
 }
 BENCHMARK(BM_TextFrameWithANewGlyph)
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(2000)
-    ->Repetitions(5)
+    ->Iterations(bench::Runs(2000))
+    ->Repetitions(bench::Runs(5))
     ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game/shop/ShopUIController.h"
 
 #include "CountingAllocator.h"
+#include "Smoke.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void BM_ShopTabChange(benchmark::State& state) {
     state.counters["allocs_per_change"] =
         static_cast<double>(bench::allocations.load() - before) / std::max(1LL, changes);
 }
-BENCHMARK(BM_ShopTabChange)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShopTabChange)->Iterations(bench::Runs(300))->Unit(benchmark::kMicrosecond);
 
 void BM_MainMenuFrame(benchmark::State& state) {
     Game game(state.range(0) != 0);
@@ -75,7 +76,7 @@ BENCHMARK(BM_MainMenuFrame)
     ->ArgName("shopOpen")
     ->Arg(0)
     ->Arg(1)
-    ->Iterations(600)
+    ->Iterations(bench::Runs(600))
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "Smoke.h"
 #include "engine/store/SqliteStore.h"
 
 namespace {
@@ -152,7 +153,10 @@ void BM_WriteLatency(benchmark::State& state) {
     state.counters["preempted"] = preempted;
     state.counters["max_undisturbed_us"] = slowestUndisturbed;
 }
-BENCHMARK(BM_WriteLatency)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteLatency)
+    ->Iterations(bench::Runs(1))
+    ->Repetitions(bench::Runs(5))
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Read(benchmark::State& state) {
     BenchStore b;

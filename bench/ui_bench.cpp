@@ -20,6 +20,7 @@
 #include "game/ui/GUIManager.h"
 
 #include "CountingAllocator.h"
+#include "Smoke.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ BENCHMARK(BM_GameFrameWithInterface)
     ->ArgName("inPlay")
     ->Arg(0)
     ->Arg(1)
-    ->Iterations(600)
+    ->Iterations(bench::Runs(600))
     ->Unit(benchmark::kMicrosecond);
 
 // What a window host spends each frame deciding whether to draw it: the fingerprint of the

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Smoke.h"
 #include "app/FrameDriver.h"
 #include "app/HeadlessGame.h"
 #include "app/Options.h"
@@ -36,7 +37,7 @@ class BenchmarkDriver : public app::FrameDriver {
             _state.SkipWithError("no GLES 3 window");
             return 1;
         }
-        for (int i = 0; i < 60; ++i)
+        for (int i = 0; i < bench::Runs(60); ++i)
             frames.Step(1.0 / 60.0);
         std::vector<double> times;
         for (auto _ : _state) {
@@ -72,7 +73,10 @@ void BM_GameFrame(benchmark::State& state) {
     app::RunHeadless(options, &driver);
     std::filesystem::remove_all(data);
 }
-BENCHMARK(BM_GameFrame)->Iterations(600)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrame)
+    ->Iterations(bench::Runs(600))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -417,6 +417,14 @@ void PhysicsWorld::FixedStep(float dt) {
     w.FreeGone();
 }
 
+int PhysicsWorld::objectCount() const {
+    return _impl->world.getNumCollisionObjects();
+}
+
+int PhysicsWorld::pairCount() const {
+    return _impl->broadphase.getOverlappingPairCache()->getNumOverlappingPairs();
+}
+
 bool PhysicsWorld::Impl::ChainHolds(const ColliderRecord& c) const {
     if (c.bodyEpoch != bodyEpoch) return false;
     const GameObject* o = &c.collider->gameObject();

@@ -51,6 +51,11 @@ class PhysicsWorld : public SceneSystem {
 
     // Steps simulated since the scene began.
     long long stepCount() const { return _steps; }
+    // What the simulation holds now: its collision objects (bodies, and colliders with an
+    // object of their own) and the pairs of them whose bounds overlap, each tested for
+    // contact at every step.
+    int objectCount() const;
+    int pairCount() const;
 
   private:
     friend class Collider;

@@ -93,6 +93,9 @@ void CharMovement::Jump() {
     engine::Transform& t = transform();
     _jumpedFrom = t.position();
     _jumped = true;
+    // A waiting person is kinematic, moved only by its steps; from the jump on, physics
+    // decides where it lands or falls.
+    LetGo();
     // Every jump lands on the same line beside the track.
     glm::vec3 to{LandingX, t.localPosition.y - LandingDrop, t.localPosition.z};
     engine::Tween::LocalJump(t, to, JumpHeight, 1, JumpTime);
@@ -148,6 +151,7 @@ void CharMovement::Survive(engine::GameObject* newParent) {
 void CharMovement::Die(bool force, float forceP, bool justdie) {
     if (_isDead) return;
     _isDead = true;
+    LetGo();  // one who still waited collapses under physics too
     QueueHost* gm = Through<QueueHost>(gameplayManager);
     const bool counted = !justdie && gm && gm->CurrentState() == GameState::InGame;
     const char* cause = CauseOf(force, forceP, justdie);
@@ -228,6 +232,10 @@ void CharMovement::ThrowOff() {
     const glm::vec3 across =
         glm::length(back) > 0.0f ? glm::vec3(back.z, 0.0f, -back.x) : glm::vec3(1.0f, 0.0f, 0.0f);
     body->AddTorque(across * ThrowSpin, engine::ForceMode::VelocityChange);
+}
+
+void CharMovement::LetGo() {
+    if (engine::Rigidbody* body = rigidbody.get()) body->isKinematic = false;
 }
 
 void CharMovement::RemoveConstraints() {

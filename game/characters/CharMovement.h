@@ -70,6 +70,7 @@ class CharMovement : public DuoBehaviour {
     void Push(float forceP);
     void DropIntoPit();
     void ThrowOff();
+    void LetGo();
     void RemoveConstraints();
 
     engine::Ref<engine::Rigidbody> rigidbody;

@@ -153,6 +153,7 @@ TEST_F(CharFateTest, ALostLevelCollapsesTheWaitingWithoutAPush) {
         EXPECT_EQ(DeathsOf(p->name)[0]["cause"], "lost");
         EXPECT_EQ(DeathsOf(p->name)[0]["counted"], false);
         EXPECT_NEAR(Body(p).velocity().z, 0.0f, 1e-3f);
+        EXPECT_FALSE(Body(p).isKinematic) << "let go to collapse under physics";
     }
     // Their material greys out over 0.25 s.
     Frames(16);

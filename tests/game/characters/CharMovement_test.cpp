@@ -49,5 +49,19 @@ TEST_F(CharMovementTest, EveryJumpLandsOnTheSameLineWhereverThePersonStood) {
         << "the landing x is set, not added";
 }
 
+TEST_F(CharMovementTest, TheQueueWaitsKinematicAndAJumperIsLeftToPhysics) {
+    Start();
+    for (const auto& p : gm().playerChars)
+        EXPECT_TRUE(Body(p.get()).isKinematic) << p->name << " is moved by its steps only";
+    const glm::vec3 front = gm().playerChars[0]->transform().localPosition;
+    engine::GameObject* first = JumpOne();
+    EXPECT_FALSE(Body(first).isKinematic) << "from the jump on physics decides";
+    for (const auto& p : gm().playerChars)
+        EXPECT_TRUE(Body(p.get()).isKinematic) << p->name;
+    Frames(60);
+    EXPECT_EQ(gm().playerChars[0]->transform().localPosition, front)
+        << "the step ends on the place ahead, not settled into the island";
+}
+
 }  // namespace
 }  // namespace game

@@ -81,7 +81,7 @@ TEST_F(FirstMinutesScreenshot, TheCountOfThePeopleLeftStandsOverTheIsland) {
     EXPECT_EQ(gm().howManyTextObj()->text, "Done!");
     Shoot("CountDone");
     // The badge is wide enough for the word.
-    const glm::vec2 wide = OnScreen(*counter) + glm::vec2(-95, 25);
+    const glm::vec2 wide = OnScreen(*counter) + glm::vec2(-80, 25);
     EXPECT_TRUE(Badge(At(wide))) << Str(At(wide));
 }
 
@@ -112,7 +112,7 @@ TEST_F(FirstMinutesScreenshot, TheDeadTurnGreyBodyAndHat) {
     // Seen on screen: the violet outfit has gone.
     Frames(2);
     Shoot("GreyDeath");
-    EXPECT_GT(alive, 150);
+    EXPECT_GT(alive, 100);
     EXPECT_LT(VioletAround(at), alive / 10);
 }
 

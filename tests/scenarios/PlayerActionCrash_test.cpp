@@ -247,10 +247,15 @@ TEST_F(PlayerActionCrashTest, ALevelsEndPaysAndCountsInOneGo) {
                         gm().Die();
                 }
                 UntilEndScreen();
-                Frames(240);  // both buttons are up
+                Frames(240);  // the buttons are up
             },
             [&] {
-                (c.rewarded ? end().rewardedButton : end().interstitialButton)->Click();
+                // The other button is hidden on the end screens and shown by the won item's
+                // screen; its handler ends the level the same way from either.
+                if (c.rewarded)
+                    end().rewardedButton->Click();
+                else
+                    end().InterstitialButtonOnClick();
                 Frames(150);
             },
         });

@@ -105,11 +105,11 @@ TEST_F(ShopScenario, ABoughtHatIsStillWornByTheQueueAfterARestart) {
 TEST_F(ShopScenario, TheQueueOnScreenWearsAPurchaseAtOnce) {
     FirstLaunchEarned(7000);
     const std::string script =
-        "1 click ShopButton\n"
-        "2 click ShopUI/Panel/Grid/Cell2\n"
-        "2.5 click ShopUI/Panel/Tabs/SkinsTab\n"
-        "3 click ShopUI/Panel/Grid/Cell1\n"
-        "3.5 click ShopUI/Panel/CloseButton\n";
+        "1 click SafeArea/ShopButton\n"
+        "2 click ShopUI/SafeArea/Panel/Grid/Cell2\n"
+        "2.5 click ShopUI/SafeArea/Panel/Tabs/SkinsTab\n"
+        "3 click ShopUI/SafeArea/Panel/Grid/Cell1\n"
+        "3.5 click ShopUI/SafeArea/Panel/CloseButton\n";
     auto lines = Play("shopping", script, 4.0);
     EXPECT_TRUE(Of(lines, "click_missing").empty());
     auto setups = Of(lines, "level_setup");

@@ -148,6 +148,8 @@ bool WebDriver::Open() {
 }
 
 void WebDriver::Frame() {
+    // The window opens with the first frame: a frame of its own would wait for the browser to
+    // set up the new context before drawing.
     if (!_open) {
         if (!Open()) {
             emscripten_cancel_main_loop();
@@ -155,9 +157,7 @@ void WebDriver::Frame() {
             return;
         }
         _open = true;
-        StartupStep();  // the window is open
         _last = emscripten_get_now();
-        return;
     }
     const double now = emscripten_get_now();
     double dt = std::clamp((now - _last) / 1000.0, 1e-4, double(engine::Time::maximumDeltaTime));

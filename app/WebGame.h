@@ -23,10 +23,10 @@ class WindowFrames;
 // game's haptic pulses reach the page's vibration call.
 //
 // Run does not return in a browser: the page's frames go on until it is closed, with the
-// game's setup kept alive on the stack. The window opens in the first animation frame and
-// the game's first frame is drawn in the next, so that the loaded scene, the open window
-// and the first picture are tasks of their own, with the page's loading bar drawn between
-// them; each step reaches the page's Module.startupStep.
+// game's setup kept alive on the stack. The window opens in the first animation frame, which
+// draws the game's first frame, so that the loaded scene and the first picture are tasks of
+// their own with the page's loading bar drawn between them; each step reaches the page's
+// Module.startupStep.
 class WebDriver : public FrameDriver {
   public:
     explicit WebDriver(const Options& options);

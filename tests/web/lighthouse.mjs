@@ -35,6 +35,9 @@ try {
   const { lhr } = await lighthouse(server.address, { output: 'json', logLevel: 'error' },
     undefined, page);
   if (lhr.runtimeError) throw new Error(`Lighthouse: ${lhr.runtimeError.message}`);
+  // The whole report, for a look at what an audit found.
+  const report = path.join(root, 'build/web/checks/lighthouse.json');
+  if (fs.existsSync(path.dirname(report))) fs.writeFileSync(report, JSON.stringify(lhr));
   const score = (id) => Math.round(lhr.categories[id].score * 100);
   const targets = { performance: 90, accessibility: 100, 'best-practices': 100, seo: 100 };
   console.log(`Lighthouse ${lhr.lighthouseVersion}, ${lhr.configSettings.formFactor} preset`);

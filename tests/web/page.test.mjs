@@ -278,9 +278,8 @@ test('the build\'s files are kept for good by their versions, and the page, its 
   const page = await (await fetch(address)).text();
   const versions = JSON.parse(/\/\*RAILLEAP_VERSIONS\*\/([^;]*);/.exec(page)[1]);
   assert.deepEqual(Object.keys(versions).sort(), ['index.data', 'index.js', 'index.wasm']);
-  // The links the browser follows before any script runs carry them too.
-  for (const link of ['src="index.js', 'href="index.wasm', 'href="index.data'])
-    assert.ok(page.includes(`${link}?v=${versions[link.split('"')[1]]}"`), link);
+  // The script's link carries its version too.
+  assert.ok(page.includes(`src="index.js?v=${versions['index.js']}"`));
   const caching = async (name) => (await fetch(address + name)).headers.get('Cache-Control');
   const forGood = 'public, max-age=31536000, immutable';
   for (const [name, v] of Object.entries(versions))

@@ -57,10 +57,11 @@ long Bot::ResidentKilobytes() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-std::unique_ptr<Bot> Bot::ForRun(const Options& options, Locator locate,
-                                 engine::HeadlessHost& host) {
+std::unique_ptr<Bot> Bot::ForRun(const Options& options, Locator locate, engine::HeadlessHost& host,
+                                 uint64_t seed) {
     if (!options.bot) return nullptr;
-    auto bot = std::make_unique<Bot>(Mode::Play, std::move(locate));
+    auto bot =
+        std::make_unique<Bot>(options.humanBot ? Mode::Human : Mode::Play, std::move(locate), seed);
     const long long wanted = options.levels.value_or(-1);
     Bot* self = bot.get();
     bot->onLevelEnd = [self, wanted, &host](const LevelResult& r) {
@@ -84,7 +85,7 @@ void Bot::Release(engine::Scene& scene) {
     _holding = false;
 }
 
-bool Bot::SafeToJump(const engine::Scene& scene, double frameTime) {
+bool Bot::SafeToJump(const engine::Scene& scene, double frameTime, double late) {
     const game::GameplayManager* gm = game::RootManager::gameplayManager.get();
     const engine::GameObject* jumper = nullptr;
     for (const auto& p : gm->playerChars)
@@ -103,10 +104,36 @@ bool Bot::SafeToJump(const engine::Scene& scene, double frameTime) {
     glm::vec3 world = t.parent() ? t.parent()->TransformPoint(local) : local;
     const float along = train->transform().InverseTransformPoint(world).z;
     // A jump made in the coming frame lands JumpTime after that frame's time.
-    const double ahead = frameTime - scene.clock().time + game::CharMovement::JumpTime;
+    const double ahead = frameTime - scene.clock().time + game::CharMovement::JumpTime - late;
     for (double slack : {0.0, kContactSlack})
         if (train->KindAt(along, ahead + slack, LandingMargin) != "SafeWagon") return false;
     return true;
+}
+
+double Bot::Uniform(double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(_human);
+}
+
+double Bot::DrawTimingError(bool release) {
+    // A player who knows the game presses ahead by the usual reaction; what is left is how
+    // far this reaction falls from the usual one, and how far the eye misjudges the wagon.
+    double error = Uniform(ReactionMin, ReactionMax) - (ReactionMin + ReactionMax) / 2.0;
+    error += std::normal_distribution<double>(0.0, TimingSpread)(_human);
+    if (release && Uniform(0.0, 1.0) < LateReleaseChance)
+        error += Uniform(LateReleaseMin, LateReleaseMax);
+    return error;
+}
+
+void Bot::PlayAsHuman(engine::Scene& scene, double frameTime) {
+    // The finger changes when the wagon it reads changes, each change off by its own error.
+    if (!_timingError) _timingError = DrawTimingError(_holding);
+    const bool safe = SafeToJump(scene, frameTime, *_timingError);
+    if (safe == _holding) return;
+    if (safe)
+        Press(scene, ScreenCentre());
+    else
+        Release(scene);
+    _timingError = DrawTimingError(_holding);
 }
 
 void Bot::OnEndScreen(engine::Scene& scene, double frameTime) {
@@ -121,15 +148,22 @@ void Bot::OnEndScreen(engine::Scene& scene, double frameTime) {
         if (!endScreen || !ui->endLevelUi) return;
         _ended = LevelResult{lm ? lm->currentLevel() : 0, gm->level(), won, gm->savedCount(),
                              gm->deathsCounted(),         gm->numCoins};
-        const bool first = engine::Random::Range(0, 2) == 0;
+        const bool human = _mode == Mode::Human;
+        // The human-like player takes the multiplied reward, the one button a success
+        // screen shows, and mostly presses "RETRY" rather than wait for its countdown.
+        const bool first =
+            human ? won || Uniform(0.0, 1.0) < RetryChance : engine::Random::Range(0, 2) == 0;
         _choice = won ? (first ? EndChoice::Rewarded : EndChoice::Other)
                       : (first ? EndChoice::Rewarded : EndChoice::Wait);
         _endSeenAt = frameTime;
         _pressedAt = -1.0;
         // Somewhere in one swing of the arrow, so that every zone is taken now and then.
-        _pressAfter = won && first ? kRewardedSettled + engine::Random::Range(0.0f, kSwing)
-                      : first      ? kRewardedSettled
-                                   : kOtherSettled;
+        _pressAfter = won && first
+                          ? kRewardedSettled + (human ? Uniform(0.0, 2.0 * kSwing)
+                                                      : engine::Random::Range(0.0f, kSwing))
+                      : first ? kRewardedSettled
+                              : kOtherSettled;
+        if (human) _pressAfter += Uniform(ReactionMin, ReactionMax);
         return;
     }
     if (_choice == EndChoice::Wait) return;
@@ -151,6 +185,7 @@ void Bot::LevelLeft() {
     _ended.reset();
     _results.push_back(r);
     _started = false;
+    _timingError.reset();
     if (onLevelEnd) onLevelEnd(r);
 }
 
@@ -166,7 +201,7 @@ void Bot::BeforeFrame(engine::Scene& scene, double frameTime) {
             // A press the menu did not take (it was not ready after all) is tried again.
             if (_started && frameTime - _startedAt > 1.0) _started = false;
             if (!ready || _started) {
-                if (_mode == Mode::Play) Release(scene);
+                if (_mode != Mode::HoldThroughout) Release(scene);
                 return;
             }
             std::optional<glm::vec2> start = _locate ? _locate(StartButtonPath) : std::nullopt;
@@ -178,6 +213,10 @@ void Bot::BeforeFrame(engine::Scene& scene, double frameTime) {
         }
         case game::GameState::InGame:
             if (_mode == Mode::HoldThroughout) return;
+            if (_mode == Mode::Human) {
+                PlayAsHuman(scene, frameTime);
+                return;
+            }
             if (SafeToJump(scene, frameTime)) {
                 if (!_holding) Press(scene, ScreenCentre());
             } else {

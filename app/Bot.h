@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -31,9 +33,16 @@ struct Options;
 // random source; after a loss the rewarded one, or it waits for that button's countdown.
 //
 // In the HoldThroughout mode it presses the start button and never lets go in play.
+//
+// In the Human mode it plays as a person would: it reads the same wagons, but each press and
+// each release comes off by its reaction time (drawn from 0.2 to 0.35 s, of which a player
+// who knows the game anticipates the usual part) and a misjudgement of the timing, and now
+// and then it lets go late. On the end screen it takes the multiplied reward, the arrow
+// stopped at a moment it does not choose, or presses "RETRY". Its draws come from its own seeded
+// source, so a run repeats and the game's own random draws stay as they are.
 class Bot {
   public:
-    enum class Mode { Play, HoldThroughout };
+    enum class Mode { Play, HoldThroughout, Human };
     // Finds the centre, in pixels, of the UI object at a path under the canvas.
     using Locator = std::function<std::optional<glm::vec2>(const std::string& path)>;
 
@@ -54,7 +63,15 @@ class Bot {
         int coins = 0;
     };
 
-    Bot(Mode mode, Locator locate) : _mode(mode), _locate(std::move(locate)) {}
+    // The human-like player's timing.
+    static constexpr double ReactionMin = 0.2, ReactionMax = 0.35;
+    static constexpr double TimingSpread = 0.05;  // standard deviation of a misjudgement, s
+    static constexpr double LateReleaseChance = 0.15;
+    static constexpr double LateReleaseMin = 0.05, LateReleaseMax = 0.2;
+    static constexpr double RetryChance = 0.9;  // presses "RETRY" rather than wait for it
+
+    Bot(Mode mode, Locator locate, uint64_t seed = 1)
+        : _mode(mode), _locate(std::move(locate)), _human(seed) {}
 
     // Called before each frame of the game scene with the time that frame will reach.
     void BeforeFrame(engine::Scene& scene, double frameTime);
@@ -68,14 +85,21 @@ class Bot {
     // The bot of a headless run with --bot: prints each level's line with the resident
     // memory after it on stdout, and stops the host after --levels levels.
     static std::unique_ptr<Bot> ForRun(const Options& options, Locator locate,
-                                       engine::HeadlessHost& host);
+                                       engine::HeadlessHost& host, uint64_t seed);
     // The process's resident memory in kilobytes; 0 where it cannot be read.
     static long ResidentKilobytes();
     // Seconds of game time a run of this many levels may take before it is cut short.
     static constexpr double SecondsPerLevel = 600.0;
 
   private:
-    bool SafeToJump(const engine::Scene& scene, double frameTime);
+    // Whether a person jumping in the coming frame, `late` seconds after the moment judged,
+    // lands on a safe wagon.
+    bool SafeToJump(const engine::Scene& scene, double frameTime, double late = 0.0);
+    // The human-like player's error on its next press or release: positive is late.
+    double DrawTimingError(bool release);
+    void PlayAsHuman(engine::Scene& scene, double frameTime);
+    // 0 to 1, from the human-like player's own source.
+    double Uniform(double lo, double hi);
     void Press(engine::Scene& scene, glm::vec2 at);
     void Release(engine::Scene& scene);
     // What to do on the end screen now showing.
@@ -96,6 +120,8 @@ class Bot {
     double _pressAfter = 0.0;  // seconds after the screen appeared, the arrow's swing drawn
     double _pressedAt = -1.0;  // the last press on the end screen; -1 for none yet
     std::vector<LevelResult> _results;
+    std::mt19937_64 _human;
+    std::optional<double> _timingError;  // the human's error on its next change of hold
     // The train of the level last looked at, found once per level.
     engine::Ref<engine::GameObject> _trainLevel;
     engine::Ref<game::Train> _train;

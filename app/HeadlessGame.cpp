@@ -26,9 +26,11 @@
 #include "engine/services/EventTrace.h"
 #include "engine/services/JsonLinesAnalyticsSink.h"
 #include "engine/store/DataDirectory.h"
+#include "engine/store/MemoryStore.h"
 #include "engine/store/OpenPlayerStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "game/core/LevelManager.h"
 #include "game/core/RootManager.h"
 #include "game/data/PlayerPreferences.h"
 #include "game/ui/GUIManager.h"
@@ -119,8 +121,15 @@ int RunHeadless(const Options& options, FrameDriver* driver) {
     const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
     engine::Random::Seed(seed);
 
-    game::PlayerPreferences::UseStore(engine::OpenPlayerStore(dataDir));
-    if (!dataDir.empty())
+    if (options.level) {
+        // A designer's look at one template: the player's data and analytics stay as they are.
+        auto store = std::make_shared<engine::MemoryStore>();
+        store->SetInt("level", static_cast<int>(*options.level));
+        game::PlayerPreferences::UseStore(store);
+    } else {
+        game::PlayerPreferences::UseStore(engine::OpenPlayerStore(dataDir));
+    }
+    if (!dataDir.empty() && !options.level)
         engine::Analytics::SetSink(std::make_shared<engine::JsonLinesAnalyticsSink>(
             engine::JsonLinesAnalyticsSink::PathIn(dataDir)));
 
@@ -135,6 +144,13 @@ int RunHeadless(const Options& options, FrameDriver* driver) {
             if (options.scene.empty()) {
                 engine::SceneLoader::Load(scene, kGameScene);
                 game::RootManager::ReportMissing(kGameScene);
+                const game::LevelManager* lm = game::RootManager::levelManager.get();
+                if (options.level && lm && *options.level > lm->levelCount()) {
+                    std::fprintf(stderr,
+                                 "railleap: --level %lld: the game has %d level templates\n",
+                                 *options.level, lm->levelCount());
+                    status = 2;
+                }
             } else {
                 engine::SceneLoader::Load(scene, options.scene);
             }
@@ -147,7 +163,7 @@ int RunHeadless(const Options& options, FrameDriver* driver) {
         if (status == 0) {
             ScriptPlayer player(std::move(script), LocateUiObject);
             engine::HeadlessHost host(scene);
-            bot = Bot::ForRun(options, LocateUiObject, host);
+            bot = Bot::ForRun(options, LocateUiObject, host, seed);
             auto feed = [&](double time) {
                 player.Feed(time, scene.input());
                 if (bot) bot->BeforeFrame(scene, time);

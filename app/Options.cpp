@@ -70,10 +70,15 @@ std::string Options::Usage() {
            "                    never over the player's data, the script or the game's files\n"
            "  --dump PATH       headless: print the tree a template or scene builds, then "
            "exit\n"
-           "  --bot             headless: the game plays itself\n"
+           "  --bot [human]     headless: the game plays itself; human: with a player's\n"
+           "                    reaction times and misjudgements (seeded)\n"
            "  --levels N        headless, with --bot: stop after N levels, one line each\n"
            "  --check-levels    headless: the bot must win every level template and a held\n"
-           "                    screen lose all but the first; exit 1 naming one that fails\n"
+           "                    screen lose all but the first, the human-like player's win\n"
+           "                    rates follow the curve; exit 1 naming one that fails\n"
+           "  --economy         with --check-levels: the coins per level and the levels to\n"
+           "                    each price of the shop\n"
+           "  --level N         start at level template N, in a store of this run only\n"
            "  --screen WxH      the headless screen's size in pixels (default 720x1280); the\n"
            "                    window's first size\n"
            "  --safe-area X,Y,W,H  the screen's safe area in pixels from the bottom left\n"
@@ -105,8 +110,23 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             o.headless = true;
         } else if (a == "--bot") {
             o.bot = true;
+            if (i + 1 < args.size() && args[i + 1] == "human") {
+                o.humanBot = true;
+                ++i;
+            }
         } else if (a == "--check-levels") {
             o.checkLevels = true;
+        } else if (a == "--economy") {
+            o.economy = true;
+        } else if (a == "--level") {
+            long long n;
+            if (!value(v)) return std::nullopt;
+            if (!ParseCount(v, n) || n < 1) {
+                error = "--level needs a level template number of at least 1, not '" +
+                        engine::Printable(v) + "'";
+                return std::nullopt;
+            }
+            o.level = n;
         } else if (a == "--levels") {
             long long n;
             if (!value(v)) return std::nullopt;
@@ -222,6 +242,14 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
     }
     if (o.levels && !o.bot) {
         error = "--levels counts the levels the bot plays; add --bot";
+        return std::nullopt;
+    }
+    if (o.economy && !o.checkLevels) {
+        error = "--economy is measured by the level check; add --check-levels";
+        return std::nullopt;
+    }
+    if (o.level && (o.checkLevels || !o.scene.empty())) {
+        error = "--level starts the game at a template; leave out --check-levels and --scene";
         return std::nullopt;
     }
     if (!o.scene.empty() && (o.bot || o.checkLevels)) {

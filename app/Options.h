@@ -22,6 +22,7 @@ struct Options {
     std::optional<double> at;                // --at S: the screenshot's time
     std::string font;                        // --font FILE: the interface's TrueType font
     bool bot = false;                        // --bot: the game plays itself
+    bool humanBot = false;                   // --bot human: with a player's timing
     std::optional<long long> levels;         // --levels N: end after N levels (with --bot)
     // --safe-area X,Y,W,H: the screen's safe area in pixels from the bottom left.
     struct SafeArea {
@@ -36,7 +37,10 @@ struct Options {
     std::optional<ScreenSize> screen;
     std::string orientation;   // --orientation portrait|landscape
     bool checkLevels = false;  // --check-levels: every template, bot and held
-    std::string scene;         // --scene PATH: the scene to play instead of the game
+    bool economy = false;      // --economy: with --check-levels, the coins a player earns
+    // --level N: start at level template N, from a store of this run only.
+    std::optional<long long> level;
+    std::string scene;  // --scene PATH: the scene to play instead of the game
 
     // Parses argv. On a bad option returns nullopt and puts a one-line message in error.
     static std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error);

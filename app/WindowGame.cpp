@@ -1,5 +1,6 @@
 #include "app/WindowGame.h"
 
+#include "app/LevelWatcher.h"
 #include "app/RunControl.h"
 
 #include <fcntl.h>
@@ -28,9 +29,16 @@
 #include "engine/render/Window.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Screen.h"
+#include "game/core/GameplayManager.h"
+#include "game/core/LevelManager.h"
+#include "game/core/RootManager.h"
 
 namespace app {
 namespace {
+
+// The level templates' files are looked at twice a second; a notice stays eight seconds.
+constexpr double kLevelPollSeconds = 0.5;
+constexpr double kNoticeSeconds = 8.0;
 
 using Clock = std::chrono::steady_clock;
 
@@ -128,6 +136,7 @@ bool WindowFrames::Step(double dt) {
     if (events.quit) RunControl::RequestStop();
     if (RunControl::stopRequested()) return false;
     if (events.toggleOverlay) _overlay->visible = !_overlay->visible;
+    WatchLevels(dt, events.reload);
 
     const glm::ivec2 drawable = _window->drawableSize();
     const glm::ivec2 picture = PictureSizeFor(drawable);
@@ -142,13 +151,15 @@ bool WindowFrames::Step(double dt) {
     auto renderStart = Clock::now();
     _renderer->Advance(_scene, float(dt));
     _renderer->Render(_scene);
-    if (_overlay->visible) {
+    if (_overlay->visible || _overlay->noticeShowing()) {
         int objects = 0;
-        for (auto& root : _scene.roots())
-            objects += CountObjects(*root);
+        if (_overlay->visible)
+            for (auto& root : _scene.roots())
+                objects += CountObjects(*root);
         engine::UiPass& ui = _renderer->ui();
         ui.Begin(glm::vec2(picture));
         _overlay->Draw(ui, float(picture.y), _renderer->stats(), objects);
+        _overlay->DrawNotice(ui, float(picture.x), dt);
         ui.End();
     }
     _renderer->Present(drawable);
@@ -159,6 +170,23 @@ bool WindowFrames::Step(double dt) {
     _overlay->Record(std::max(0.0, Seconds(renderStart - updateStart) - physics), physics,
                      Seconds(renderEnd - renderStart));
     return true;
+}
+
+void WindowFrames::WatchLevels(double dt, bool now) {
+    const game::LevelManager* lm = game::RootManager::levelManager.get();
+    if (!lm) return;
+    if (!_levels) _levels = std::make_unique<LevelWatcher>(lm->levelCount());
+    _sinceLevelsPolled += dt;
+    if (!now && _sinceLevelsPolled < kLevelPollSeconds) return;
+    _sinceLevelsPolled = 0.0;
+    std::string notice;
+    for (const std::string& line : _levels->Poll()) {
+        std::fprintf(stderr, "railleap: %s\n", engine::Printable(line).c_str());
+        notice += (notice.empty() ? "" : " / ") + line;
+    }
+    if (!notice.empty()) _overlay->Notice(notice, kNoticeSeconds);
+    if (now)
+        if (game::GameplayManager* gm = game::RootManager::gameplayManager.get()) gm->ReloadLevel();
 }
 
 int WindowDriver::Run(engine::Scene& scene, const std::function<void(double)>& feed) {

@@ -17,9 +17,14 @@ struct WindowSettings;
 
 namespace app {
 
+class LevelWatcher;
+
 // The frames of the game in a window, shared by the desktop's loop and the browser's frame
 // callback: the window's events, a picture the resolution's width wide and shaped like the
 // window, the scene's tick, drawing, the frame-time overlay (F3) and showing the picture.
+// The level templates' files are watched: one saved while the game runs is read again (at
+// once with F5, which also sets the level on the main menu up again), and a notice at the
+// foot of the picture says what was read or why a file was refused.
 class WindowFrames {
   public:
     WindowFrames(const Options& options, engine::Scene& scene,
@@ -44,6 +49,9 @@ class WindowFrames {
     std::unique_ptr<engine::Window> _window;
     std::unique_ptr<engine::SceneRenderer> _renderer;
     std::unique_ptr<engine::DebugOverlay> _overlay;
+    std::unique_ptr<LevelWatcher> _levels;
+    double _sinceLevelsPolled = 0.0;
+    void WatchLevels(double dt, bool now);
 };
 
 // The game in a window with sound: a measured frame time (clamped to 1/3 s), capped at the

@@ -24,16 +24,19 @@
 
 namespace {
 
-constexpr int kTemplate = 3;  // ten people, two rivals, the fastest train
+// Every level template, by its number (the benchmark's argument): up to 16 people in
+// rows, up to three rivals, trains up to 14 units a second.
+constexpr int kTemplates = 20;
 
 void BM_LevelPlayedByTheBot(benchmark::State& state) {
+    const int templateNumber = static_cast<int>(state.range(0));
     double simulated = 0.0;
     int won = 0;
     for (auto _ : state) {
         state.PauseTiming();
         engine::Random::Seed(1);
         auto store = std::make_shared<engine::MemoryStore>();
-        store->SetInt("level", kTemplate);
+        store->SetInt("level", templateNumber);
         game::PlayerPreferences::DropInstance();
         game::PlayerPreferences::UseStore(store);
         engine::Analytics::SetSink(nullptr);
@@ -60,7 +63,10 @@ void BM_LevelPlayedByTheBot(benchmark::State& state) {
     state.counters["sim_s_per_level"] = simulated / static_cast<double>(state.iterations());
     state.counters["won"] = won / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_LevelPlayedByTheBot)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelPlayedByTheBot)
+    ->DenseRange(1, kTemplates)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The level's bodies in a bare world: the island, ten people (capsules that do not turn), the eight
 // kinematic wagons its track holds at a time (16 ahead of the line and 12 behind, 3.6 apart) moving

@@ -252,6 +252,29 @@ std::shared_ptr<const GameObject> Resources::LoadTemplate(std::string_view path)
     }
 }
 
+std::shared_ptr<const GameObject> Resources::ReloadTemplate(std::string_view path,
+                                                            const TemplateCheck& check) {
+    auto& assets = cache().assets;
+    const std::pair<AssetKind, std::string> key{AssetKind::Template, std::string(path)};
+    auto it = assets.find(key);
+    std::shared_ptr<const void> previous = it == assets.end() ? nullptr : it->second;
+    if (it != assets.end()) assets.erase(it);
+    auto restore = [&] {
+        if (previous) assets[key] = previous;
+    };
+    try {
+        auto fresh = LoadTemplate(path);
+        if (!fresh) restore();
+        if (fresh && check)
+            if (std::string fault = check(*fresh); !fault.empty())
+                throw LoadError(FileName(path, AssetKind::Template), fresh->name, "", fault);
+        return fresh;
+    } catch (...) {
+        restore();
+        throw;
+    }
+}
+
 std::shared_ptr<const Material> Resources::LoadMaterial(std::string_view path) {
     if (auto hit = Cached<Material>(AssetKind::Material, path)) return hit;
     auto doc = JsonDocument::Read(path, AssetKind::Material);

@@ -70,6 +70,13 @@ class Resources {
     // A parentless, scene-less tree, parsed once. Clone it with Instantiate. A LoadError from
     // a file loaded for one of its fields names the chain of files that led there.
     static std::shared_ptr<const GameObject> LoadTemplate(std::string_view path);
+    // Reads a template's file again, bypassing the cache: the new tree replaces the cached
+    // one for every later load. When the file is now malformed (LoadError), gone (nullptr) or
+    // refused by `check` (a LoadError with the reason it returns, when not empty) the cached
+    // tree stays as it was. Templates it refers to are not read again.
+    using TemplateCheck = std::function<std::string(const GameObject&)>;
+    static std::shared_ptr<const GameObject> ReloadTemplate(std::string_view path,
+                                                            const TemplateCheck& check = {});
     static std::shared_ptr<const Material> LoadMaterial(std::string_view path);
     static std::shared_ptr<const Sprite> LoadSprite(std::string_view path);
     static std::shared_ptr<const AudioClip> LoadAudioClip(std::string_view path);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/UiPass.h"
@@ -49,6 +52,35 @@ void DebugOverlay::Draw(UiPass& ui, float pictureHeight, const FrameStats& stats
     std::snprintf(_line, sizeof _line, "draw calls %d  objects %d  triangles %d", stats.drawCalls,
                   objects, stats.triangles);
     ui.DrawText(*font, _line, {left, bottom - 50}, 18, Color::White());
+}
+
+void DebugOverlay::Notice(std::string text, double seconds) {
+    _notice = std::move(text);
+    _noticeLeft = seconds;
+}
+
+void DebugOverlay::DrawNotice(UiPass& ui, float pictureWidth, double dt) {
+    if (_noticeLeft <= 0.0) return;
+    _noticeLeft -= dt;
+    Font* font = Font::Default();
+    if (!font) return;
+    // Broken at spaces into lines that fit the picture at this size.
+    const float size = 18.0f, lineHeight = 24.0f, left = 12.0f;
+    const size_t perLine = std::max<size_t>(20, size_t((pictureWidth - 2 * left) / (size * 0.62f)));
+    std::vector<std::string> lines;
+    std::string rest = _notice;
+    while (!rest.empty()) {
+        size_t cut = rest.size() <= perLine ? rest.size() : rest.rfind(' ', perLine);
+        if (cut == std::string::npos || cut == 0) cut = std::min(perLine, rest.size());
+        lines.push_back(rest.substr(0, cut));
+        rest.erase(0, cut);
+        if (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+    }
+    const float height = lineHeight * float(lines.size()) + 12.0f;
+    ui.DrawRect({0, 0}, {pictureWidth, height}, {0, 0, 0, 0.75f});
+    for (size_t i = 0; i < lines.size(); ++i)
+        ui.DrawText(*font, lines[i], {left, height - 6.0f - lineHeight * float(i + 1) + 6.0f}, size,
+                    Color::White());
 }
 
 }  // namespace engine

@@ -185,6 +185,10 @@ WindowEvents Window::PumpEvents(Input& input) {
                     out.toggleOverlay = true;
                     break;
                 }
+                if (e.key.keysym.sym == SDLK_F5) {
+                    out.reload = true;
+                    break;
+                }
                 // A held Space holds the screen at its centre, as a finger would, while no
                 // button or finger holds it already.
                 if (e.key.keysym.sym == SDLK_SPACE && !_mouseDown && _fingerId < 0) {

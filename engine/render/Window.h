@@ -19,6 +19,7 @@ struct WindowSettings {
 struct WindowEvents {
     bool quit = false;           // the window was closed
     bool toggleOverlay = false;  // F3
+    bool reload = false;         // F5: read changed resources again
 };
 
 // An SDL window with an OpenGL ES 3.0 context, current on the calling thread. Pointer,

@@ -39,6 +39,9 @@
 namespace game {
 namespace {
 
+// A level pays its coins at most this many times, so no template can overflow a balance.
+constexpr float kMaxCoinMultiplier = 100.0f;
+
 std::vector<engine::Ref<engine::GameObject>> Refs(const std::vector<engine::GameObject*>& objects) {
     return {objects.begin(), objects.end()};
 }
@@ -173,6 +176,13 @@ void GameplayManager::SetupGame(int levelNumber) {
         _loseCondition = LevelSettings::MaxDeaths;
     }
     _howManyTextObj = settings ? settings->howManyText : engine::Ref<engine::Text>();
+    bonusMultiplier = settings ? settings->coinMultiplier : 1.0f;
+    if (!(bonusMultiplier >= 1.0f && bonusMultiplier <= kMaxCoinMultiplier)) {
+        engine::Log::Error(path + ": LevelSettings.coinMultiplier must be from 1 to " +
+                           std::to_string(static_cast<int>(kMaxCoinMultiplier)) +
+                           "; paying the coins once");
+        bonusMultiplier = 1.0f;
+    }
 
     _deathCountUi = marksHolder;
 
@@ -199,6 +209,12 @@ void GameplayManager::SetupGame(int levelNumber) {
     engine::EventTrace::Emit("level_setup", {{"template", levelNumber},
                                              {"people", static_cast<int>(playerChars.size())},
                                              {"allowed", _loseCondition}});
+}
+
+void GameplayManager::ReloadLevel() {
+    if (gameState != GameState::MainMenu || !_isLevelReady || !world) return;
+    ClearLevel();
+    SetupGame(_level);
 }
 
 void GameplayManager::RefuseLevel(int levelNumber, const std::string& reason) {

@@ -79,6 +79,9 @@ class GameplayManager : public DuoBehaviour {
     // template or the death mark is missing, one line names the path and nothing is placed:
     // isLevelReady() stays false and play cannot start.
     void SetupGame(int level);
+    // On the main menu, with a level set up: clears it and sets its template up again, so a
+    // template read again shows at once. During play and after it, nothing happens.
+    void ReloadLevel();
     void TryLose();
     void Die();
     void RunWinStage();

@@ -19,6 +19,7 @@ class LevelManager : public DuoBehaviour {
     int prefabLevel() const { return _prefabLevel; }
     // The number of level templates the game plays, numbered from 1.
     int levelCount() const { return numLevels; }
+    int skipLevelCount() const { return numSkipLevels; }
 
     void OnLevelStart();
     void OnLevelSuccess(bool shouldIncreaseUnlockProgress);

@@ -57,25 +57,21 @@ void ItemHolderController::SetItemButton(ShopManager::GameAvailableItem& record)
     if (!shop) return;
 
     engine::Color outline{0.0f, 0.0f, 0.0f, 1.0f};
-    std::string quality;
     switch (record.itemQuality) {
         case ItemQuality::Legendary:
             outline = shop->legendaryColor;
-            quality = shop->legendaryQualityName;
             break;
         case ItemQuality::Epic:
             outline = shop->epicColor;
-            quality = shop->epicQualityName;
             break;
         case ItemQuality::Rare:
             outline = shop->rareColor;
-            quality = shop->rareQualityName;
             break;
         case ItemQuality::Common:
             outline = shop->commonColor;
-            quality = shop->commonQualityName;
             break;
     }
+    const std::string& quality = shop->QualityName(record.itemQuality);
     engine::Asset<engine::Sprite> icon = record.itemIcon;
 
     const CharEquipment* equipment = gameplayManager ? gameplayManager->equipment.get() : nullptr;

@@ -174,6 +174,20 @@ void ShopManager::LoadOwnership() {
     if (uiManager) uiManager->UpdateShop();
 }
 
+const std::string& ShopManager::QualityName(ItemQuality quality) const {
+    switch (quality) {
+        case ItemQuality::Legendary:
+            return legendaryQualityName;
+        case ItemQuality::Epic:
+            return epicQualityName;
+        case ItemQuality::Rare:
+            return rareQualityName;
+        case ItemQuality::Common:
+            break;
+    }
+    return commonQualityName;
+}
+
 std::vector<ShopManager::GameAvailableItem>& ShopManager::GetAvailableItemsFor(ItemType type) {
     return type == ItemType::Hat ? availableHatItems : availableSkinItems;
 }

@@ -90,6 +90,8 @@ class ShopManager : public DuoBehaviour {
     engine::Asset<engine::GameObject> GetItemObj(const std::optional<ShopItem>& item);
     std::string GetItemName(const std::optional<ShopItem>& item);
     std::vector<GameAvailableItem>& GetAvailableItemsFor(ItemType type);
+    // The label of a quality in the shop's cells ("Basic", ...).
+    const std::string& QualityName(ItemQuality quality) const;
     // The open screen's tab; empty while the shop is closed.
     std::optional<ItemType> GetActiveShopType() const;
 

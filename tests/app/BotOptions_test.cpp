@@ -14,13 +14,22 @@ TEST(BotOptionsTest, TheBotAndTheLevelCountParseAndBadOnesAreRefused) {
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->bot);
     EXPECT_EQ(o->levels, 50);
-    auto check = app::Options::Parse({"--headless", "--check-levels"}, error);
+    EXPECT_FALSE(o->humanBot);
+    auto human = app::Options::Parse({"--headless", "--bot", "human", "--level", "7"}, error);
+    ASSERT_TRUE(human) << error;
+    EXPECT_TRUE(human->bot && human->humanBot);
+    EXPECT_EQ(human->level, 7);
+    auto check = app::Options::Parse({"--headless", "--check-levels", "--economy"}, error);
     ASSERT_TRUE(check);
-    EXPECT_TRUE(check->checkLevels);
+    EXPECT_TRUE(check->checkLevels && check->economy);
     for (const std::vector<std::string>& bad : {std::vector<std::string>{"--bot", "--levels", "0"},
                                                 {"--bot", "--levels", "x"},
                                                 {"--bot", "--levels"},
-                                                {"--levels", "3"}}) {
+                                                {"--levels", "3"},
+                                                {"--economy"},
+                                                {"--level", "0"},
+                                                {"--level", "2", "--check-levels"},
+                                                {"--bot", "robot"}}) {
         error.clear();
         EXPECT_FALSE(app::Options::Parse(bad, error)) << bad.back();
         EXPECT_FALSE(error.empty());

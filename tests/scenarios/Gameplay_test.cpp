@@ -110,6 +110,28 @@ TEST_F(GameplayScenario, TheSeedDecidesTheRivalsAndTheSameSeedRepeatsByteForByte
     EXPECT_NE(a, other);
 }
 
+TEST_F(GameplayScenario, TheHumanLikePlayerRepeatsByItsSeedAndLeavesTheGamesDrawsAlone) {
+    auto run = [&](const std::string& bot, int seed, const std::string& name) {
+        fs::path trace = dir / (name + ".jsonl");
+        Run r = Railleap("--headless --bot " + bot + " --levels 3 --level 10 --seed " +
+                         std::to_string(seed) + " --trace " + trace.string());
+        EXPECT_EQ(r.status, 0) << r.errors;
+        return Read(trace);
+    };
+    const std::string a = run("human", 5, "a"), again = run("human", 5, "again"),
+                      other = run("human", 6, "b");
+    EXPECT_TRUE(a == again) << "the same seed repeats byte for byte";
+    EXPECT_FALSE(a == other);
+    // The rivals of the first level start as they do for the perfect bot with that seed.
+    const std::string perfect = run("", 5, "perfect");
+    auto delays = [&](const std::string& trace) {
+        auto starts = Events(trace, "rival_start");
+        return std::make_pair(starts.at(0)["delay"], starts.at(1)["delay"]);
+    };
+    EXPECT_EQ(delays(a), delays(perfect));
+    EXPECT_FALSE(a == perfect) << "the human-like player's timing differs";
+}
+
 TEST_F(GameplayScenario, TheBotPrintsALineALevelAndItsMemoryStaysFlat) {
     // Under the address sanitizer freed memory waits in a quarantine of up to 256 MB, which
     // would read as growth; a small one keeps the figure the program's own.
@@ -117,7 +139,7 @@ TEST_F(GameplayScenario, TheBotPrintsALineALevelAndItsMemoryStaysFlat) {
     const std::string env = "ASAN_OPTIONS='" + std::string(asan ? asan : "") +
                             (asan && *asan ? ":" : "") + "quarantine_size_mb=1' ";
     Run run = Railleap(
-        env, "--headless --bot --levels 50 --seed 2 --data-dir " + (dir / "data").string());
+        env, "--headless --bot --levels 1000 --seed 2 --data-dir " + (dir / "data").string());
     ASSERT_EQ(run.status, 0) << run.errors;
     std::istringstream in(run.out);
     std::vector<long> rss;
@@ -136,10 +158,11 @@ TEST_F(GameplayScenario, TheBotPrintsALineALevelAndItsMemoryStaysFlat) {
         if (std::string(outcome) == "won") ++expected;
         rss.push_back(kb);
     }
-    ASSERT_EQ(rss.size(), 50u);
-    // Levels 1 to 3 are the first pass, then templates 2 and 3 take turns.
-    const double early = static_cast<double>(rss[9]), late = static_cast<double>(rss[49]);
-    EXPECT_LE(late, early * 1.1) << "resident memory after level 50 against level 10";
+    ASSERT_EQ(rss.size(), 1000u);
+    // Levels 1 to 20 are the first pass, then templates 4 to 20 take turns: by level 100
+    // every template has been played several times.
+    const double early = static_cast<double>(rss[99]), late = static_cast<double>(rss[999]);
+    EXPECT_LE(late, early * 1.1) << "resident memory after level 1000 against level 100";
 }
 
 TEST_F(GameplayScenario, TheLevelCheckNamesATemplateTheBotCannotWin) {
@@ -153,12 +176,23 @@ TEST_F(GameplayScenario, TheLevelCheckNamesATemplateTheBotCannotWin) {
                 if (c["type"] == "Train")
                     c["cars"] = nlohmann::json::parse(R"([{"kind": "KillWagon"}])");
     std::ofstream(level) << doc.dump();
+    // Three templates are enough to check, and quicker.
+    fs::path scene = res / "Scenes/Game.json";
+    std::string text = Read(scene);
+    const std::string count = "\"numLevels\": 20";
+    text.replace(text.find(count), count.size(), "\"numLevels\": 3");
+    std::ofstream(scene) << text;
     Run run = Railleap("--headless --check-levels --resources " + res.string());
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.errors.find("Prefabs/Levels/Level2: the bot does not win it"), std::string::npos)
         << run.errors;
-    EXPECT_EQ(run.errors.find("Level3"), std::string::npos) << "the others pass";
+    EXPECT_EQ(run.errors.find("Level3: the bot"), std::string::npos) << "the others pass";
     EXPECT_NE(run.out.find("Prefabs/Levels/Level3: bot won"), std::string::npos) << run.out;
+    // Nobody wins it, and the curve says so by name.
+    EXPECT_NE(run.out.find("| 2 | 0 of 50 | 0 % |"), std::string::npos) << run.out;
+    EXPECT_NE(run.errors.find("Prefabs/Levels/Level2 off the curve: template 2: won too rarely"),
+              std::string::npos)
+        << run.errors;
 }
 
 }  // namespace

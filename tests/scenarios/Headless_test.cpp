@@ -42,7 +42,7 @@ TEST_F(HeadlessScenario, FirstLevelIsTheStoredLevelsTemplateOneFrameAfterTheStar
     fs::path data = dir / "data";
     {
         auto store = engine::OpenPlayerStore(data.string());
-        store->SetInt("level", 4);  // plays template 2
+        store->SetInt("level", 21);  // after the twenty, plays template 4
     }
     fs::path trace = dir / "trace.jsonl";
     Run run = Railleap("--headless --frames 30 --seed 5 --data-dir " + data.string() + " --trace " +
@@ -59,8 +59,8 @@ TEST_F(HeadlessScenario, FirstLevelIsTheStoredLevelsTemplateOneFrameAfterTheStar
     }
     ASSERT_EQ(setups.size(), 1u);
     EXPECT_EQ(setups[0]["frame"], 2);
-    EXPECT_EQ(setups[0]["template"], 2);
-    EXPECT_EQ(setups[0]["people"], 8);
+    EXPECT_EQ(setups[0]["template"], 4);
+    EXPECT_EQ(setups[0]["people"], 9);
     ASSERT_EQ(states.size(), 1u);
     EXPECT_EQ(states[0]["to"], "MainMenu") << "the main menu settles once the level map is in";
     EXPECT_TRUE(fs::exists(data / "prefs.sqlite"));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/render/DebugOverlay.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Font.h"
@@ -104,6 +105,49 @@ TEST_F(UiPassTest, LaidOutTextDrawsWhereItsLayoutPlacedEachLetter) {
     });
     EXPECT_GT(Differing(laidOut, Frame([](UiPass&) {})), 500u);
     EXPECT_EQ(Differing(laidOut, runs), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The developer's notice (a level template refused, say) stands at the foot of the
+// picture, white lines on a dark band, for its seconds and then goes.
+TEST_F(UiPassTest, ANoticeStandsAtTheFootForItsSecondsThenGoes) {
+    engine::DebugOverlay overlay;
+    const auto empty = Frame([](UiPass&) {});
+    overlay.Notice(
+        "Prefabs/Levels/Level7.json: object \"Level7\", field "
+        "\"LevelSettings.deathCount\": expected a whole number; the level keeps its "
+        "previous template",
+        1.0);
+    ASSERT_TRUE(overlay.noticeShowing());
+    const auto shown = Frame([&](UiPass& ui) { overlay.DrawNotice(ui, 256, 0.5); });
+    // The pixels come top row first: the foot is darker than the empty frame, with light
+    // letters on it, and the top is as it was.
+    auto row = [&](const std::vector<uint8_t>& p, int fromBottom) {
+        const size_t at = static_cast<size_t>(255 - fromBottom) * 256 * 4;
+        return std::vector<uint8_t>(p.begin() + static_cast<long>(at),
+                                    p.begin() + static_cast<long>(at + 256 * 4));
+    };
+    int light = 0, darker = 0;
+    for (int y = 0; y < 40; ++y) {
+        const auto r = row(shown, y), e = row(empty, y);
+        for (size_t i = 0; i < r.size(); i += 4) {
+            light += r[i] > 200 && r[i + 1] > 200 && r[i + 2] > 200;
+            darker += r[i] + r[i + 1] + r[i + 2] < e[i] + e[i + 1] + e[i + 2];
+        }
+    }
+    EXPECT_GT(darker, 256 * 20) << "the band";
+    EXPECT_GT(light, 50) << "the letters";
+    EXPECT_EQ(row(shown, 250), row(empty, 250));
+    // The long message breaks into several lines, so the band is taller than one line.
+    EXPECT_NE(row(shown, 60), row(empty, 60));
+    const auto later = Frame([&](UiPass& ui) { overlay.DrawNotice(ui, 256, 0.6); });
+    EXPECT_FALSE(overlay.noticeShowing());
+    const auto gone = Frame([&](UiPass& ui) { overlay.DrawNotice(ui, 256, 0.1); });
+    EXPECT_EQ(Differing(gone, empty), 0u);
+    EXPECT_NE(Differing(later, empty), 0u) << "still shown in its last frame";
 }
 
 }  // namespace

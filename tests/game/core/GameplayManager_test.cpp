@@ -299,6 +299,21 @@ TEST_F(GameplayManagerTest, EndSessionAddsOnlyTheMultipliersExtraAndClearsTheLev
     }
 }
 
+TEST_F(GameplayManagerTest, ALevelsCoinMultiplierIsItsBonusUntilTheLevelEnds) {
+    store->SetInt("level", 4);  // x3
+    Load();
+    Play();
+    EXPECT_EQ(gm().bonusMultiplier, 3.0f);
+    gm().GainCoin({0, 0, 0});
+    gm().GainCoin({0, 0, 0});
+    gm().RunWinStage();
+    gm().EndSession();
+    EXPECT_EQ(store->GetInt("coin"), 6) << "two coins, paid three times";
+    EXPECT_EQ(gm().bonusMultiplier, 1.0f);
+    gm().SetupGame(1);
+    EXPECT_EQ(gm().bonusMultiplier, 1.0f) << "the first level pays its coins once";
+}
+
 TEST_F(GameplayManagerTest, RivalsStartFourToSevenSecondsApart) {
     store->SetInt("level", 3);  // the third template has two rivals
     Load();
@@ -408,6 +423,11 @@ class BadLevelTest : public GameplayManagerTest {
                   "children": [{"name": "P", "tag": "Player",
                                 "components": [{"type": "CharMovement"}]}, )"
             << train << "]}";
+        std::ofstream(root / "Prefabs/Levels/Level10.json")
+            << R"({"name": "Level10", "components": [{"type": "LevelSettings", "deathCount": 2,
+                                                      "coinMultiplier": 0.5}],
+                  "children": [{"name": "P", "tag": "Player"}, )"
+            << train << "]}";
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(root); }
     void SetUp() override {
@@ -450,6 +470,18 @@ TEST_F(BadLevelTest, LevelWithoutAllowedDeathsIsReportedAndAllowsOne) {
     Play();
     gm().TryLose();
     EXPECT_EQ(gm().gameState, GameState::DeadStage);
+}
+
+TEST_F(BadLevelTest, ACoinMultiplierBelowOneIsReportedAndPaysTheCoinsOnce) {
+    Load();
+    errors.clear();
+    gm().SetupGame(10);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Prefabs/Levels/Level10: LevelSettings.coinMultiplier must be from 1"),
+              std::string::npos)
+        << errors[0];
+    EXPECT_EQ(gm().bonusMultiplier, 1.0f);
+    EXPECT_EQ(gm().loseCondition(), 2) << "the rest of the settings hold";
 }
 
 // Without the death mark the first set-up fails before placing the level: one line names

@@ -46,16 +46,18 @@ TEST_F(LevelManagerTest, FirstStartPlaysTheFirstTemplate) {
     Load();
     EXPECT_EQ(lm().currentLevel(), 1);
     EXPECT_EQ(lm().prefabLevel(), 1);
-    EXPECT_EQ(lm().GetPrefabLevelToPlay(4), 2);
+    // After the twenty templates the first three, which teach, never come back.
+    EXPECT_EQ(lm().GetPrefabLevelToPlay(20), 20);
+    EXPECT_EQ(lm().GetPrefabLevelToPlay(21), 4);
 }
 
 TEST_F(LevelManagerTest, StoredLevelChoosesItsTemplateBeforeTheFirstSetUp) {
-    store->SetInt("level", 5);
+    store->SetInt("level", 22);
     Load();
-    EXPECT_EQ(lm().currentLevel(), 5);
-    EXPECT_EQ(lm().prefabLevel(), 3);
+    EXPECT_EQ(lm().currentLevel(), 22);
+    EXPECT_EQ(lm().prefabLevel(), 5);
     ASSERT_EQ(Events("level_setup").size(), 1u);
-    EXPECT_EQ(Events("level_setup")[0]["template"], 3);
+    EXPECT_EQ(Events("level_setup")[0]["template"], 5);
 }
 
 TEST_F(LevelManagerTest, WonLevelAdvancesReportsAndSetsUpTheNextTemplateOneFrameLater) {
@@ -107,7 +109,7 @@ TEST_F(LevelManagerTest, UnlockProgressIsStoredAtMostFull) {
 }
 
 TEST_F(LevelManagerTest, LostLevelCountsTheLossAndReplaysTheSameTemplate) {
-    store->SetInt("level", 4);
+    store->SetInt("level", 21);
     Load();
     Play();
     for (int i = 0; i < 3; ++i)
@@ -118,11 +120,11 @@ TEST_F(LevelManagerTest, LostLevelCountsTheLossAndReplaysTheSameTemplate) {
     gm().EndSession();
     lm().OnLevelFail();
     EXPECT_EQ(store->GetInt("lose_count"), 1);
-    EXPECT_EQ(store->GetInt("level"), 4);
+    EXPECT_EQ(store->GetInt("level"), 21);
     ASSERT_EQ(reports->reports.size(), 2u);
-    EXPECT_EQ(reports->reports[1], engine::AnalyticsReport::LevelFinished(false, 0.0, "4"));
+    EXPECT_EQ(reports->reports[1], engine::AnalyticsReport::LevelFinished(false, 0.0, "21"));
     Frames(1);
-    EXPECT_EQ(Events("level_setup").back()["template"], 2);
+    EXPECT_EQ(Events("level_setup").back()["template"], 4);
 }
 
 TEST_F(LevelManagerTest, LevelEndPreparesTheNextLevelOnly) {

@@ -2,7 +2,8 @@
 // a touch starts the first level and a held screen plays it, the picture shows the level,
 // and the progress is still there after a reload, and after one with the server gone. The
 // page installs (manifest, service worker), rests while hidden and vibrates for the game's
-// haptic pulses when haptics are on. A browser without WebGL 2 gets a message.
+// haptic pulses when haptics are on. The build's files are cached by their versions, and
+// going back to the page restores it. A browser without WebGL 2 gets a message.
 // Run by scripts/web-test with RAILLEAP_NODE_MODULES naming puppeteer-core's folder.
 import fs from 'node:fs';
 import { createRequire } from 'node:module';

@@ -64,6 +64,13 @@ std::string g_storeStamp;
 WebDriver* g_driver = nullptr;
 long long g_framesDrawn = 0;
 
+// The page's loading bar counts these steps of the start-up after its downloads.
+void StartupStep() {
+    EM_ASM({
+        if (Module.startupStep) Module.startupStep();
+    });
+}
+
 }  // namespace
 
 WebDriver::WebDriver(const Options& options) : _options(options) {}
@@ -115,20 +122,8 @@ void WebDriver::FitCanvas() {
 int WebDriver::Run(engine::Scene& scene, const std::function<void(double)>& feed) {
     _feed = feed;
     _scene = &scene;
-    _frames = std::make_unique<WindowFrames>(_options, scene, _feed);
-    engine::WindowSettings settings;
-    settings.vsync = true;  // the browser's animation frames
-    if (!_frames->Open(settings)) return 1;
-    _frames->onPicture = ApplySafeArea;
-    _frames->finishDrawing = _benchmarkFrames > 0;
-    engine::Haptics::SetBackend([] {
-        EM_ASM({
-            if (Module.vibrate) Module.vibrate();
-        });
-    });
     g_driver = this;
-    g_storeStamp = StoreStamp(_options.dataDir);
-    _last = emscripten_get_now();
+    StartupStep();  // the scene is loaded
     // The call does not return: the browser runs Frame each animation frame, and what the
     // callers hold on the stack stays.
     emscripten_set_main_loop_arg([](void* self) { static_cast<WebDriver*>(self)->Frame(); }, this,
@@ -136,7 +131,34 @@ int WebDriver::Run(engine::Scene& scene, const std::function<void(double)>& feed
     return 0;
 }
 
+bool WebDriver::Open() {
+    _frames = std::make_unique<WindowFrames>(_options, *_scene, _feed);
+    engine::WindowSettings settings;
+    settings.vsync = true;  // the browser's animation frames
+    if (!_frames->Open(settings)) return false;
+    _frames->onPicture = ApplySafeArea;
+    _frames->finishDrawing = _benchmarkFrames > 0;
+    engine::Haptics::SetBackend([] {
+        EM_ASM({
+            if (Module.vibrate) Module.vibrate();
+        });
+    });
+    g_storeStamp = StoreStamp(_options.dataDir);
+    return true;
+}
+
 void WebDriver::Frame() {
+    // The window opens with the first frame: a frame of its own would wait for the browser to
+    // set up the new context before drawing.
+    if (!_open) {
+        if (!Open()) {
+            emscripten_cancel_main_loop();
+            EM_ASM({ Module.showError("The game could not start (status 1)."); });
+            return;
+        }
+        _open = true;
+        _last = emscripten_get_now();
+    }
     const double now = emscripten_get_now();
     double dt = std::clamp((now - _last) / 1000.0, 1e-4, double(engine::Time::maximumDeltaTime));
     if (_benchmarkFrames > 0) dt = 1.0 / 60.0;
@@ -147,8 +169,10 @@ void WebDriver::Frame() {
         return;
     }
     // The page's loading time ends with the first picture.
-    if (_frames->drew() && ++g_framesDrawn == 1)
+    if (_frames->drew() && ++g_framesDrawn == 1) {
         EM_ASM({ Module.firstFrameAt = performance.now(); });
+        StartupStep();
+    }
     if (_benchmarkFrames > 0) Measured(emscripten_get_now() - now);
     // A frame that committed to the store writes it through to the browser's storage.
     std::string stamp = StoreStamp(_options.dataDir);

@@ -23,7 +23,10 @@ class WindowFrames;
 // game's haptic pulses reach the page's vibration call.
 //
 // Run does not return in a browser: the page's frames go on until it is closed, with the
-// game's setup kept alive on the stack.
+// game's setup kept alive on the stack. The window opens in the first animation frame, which
+// draws the game's first frame, so that the loaded scene and the first picture are tasks of
+// their own with the page's loading bar drawn between them; each step reaches the page's
+// Module.startupStep.
 class WebDriver : public FrameDriver {
   public:
     explicit WebDriver(const Options& options);
@@ -50,6 +53,7 @@ class WebDriver : public FrameDriver {
 
   private:
     void Frame();
+    bool Open();
     void FitCanvas();
     void Measured(double milliseconds);
     const Options& _options;
@@ -57,6 +61,7 @@ class WebDriver : public FrameDriver {
     engine::Scene* _scene = nullptr;
     std::unique_ptr<WindowFrames> _frames;
     double _last = 0.0;
+    bool _open = false;
     int _benchmarkFrames = 0;
     long long _frame = 0;
     std::vector<double> _times;

@@ -7,10 +7,12 @@ const FILES = ['{{FILES}}'];
 const CACHE = 'railleap-' + VERSION;
 
 self.addEventListener('install', (event) => {
-  // Checked with the server, not taken on trust from the browser's cache: the files must be
-  // this build's. What the page has just downloaded is not sent again.
+  // A versioned address (?v=, the file's hash) is this build's file wherever it comes from,
+  // so what the page has just downloaded is taken from the browser's cache. The others are
+  // checked with the server, not taken on trust: they must be this build's.
+  const request = (f) => new Request(f, { cache: f.includes('?v=') ? 'default' : 'no-cache' });
   event.waitUntil(caches.open(CACHE)
-    .then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: 'no-cache' }))))
+    .then((cache) => cache.addAll(FILES.map(request)))
     .then(() => self.skipWaiting()));
 });
 
@@ -24,8 +26,9 @@ self.addEventListener('activate', (event) => {
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  // The page's own query (?benchmark=N) does not make another file.
+  // The page's own query (?benchmark=N) does not make another page; a file's version does
+  // make another file.
   event.respondWith(caches.open(CACHE)
-    .then((cache) => cache.match(request, { ignoreSearch: true }))
+    .then((cache) => cache.match(request, { ignoreSearch: request.mode === 'navigate' }))
     .then((hit) => hit || fetch(request)));
 });

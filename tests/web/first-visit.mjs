@@ -49,7 +49,7 @@ async function visit(line) {
     await page.waitForFunction(() => navigator.serviceWorker.controller &&
       navigator.serviceWorker.controller.state === 'activated', { timeout: 120000 });
     const refetched = server.log().split('\n')
-      .filter((l) => /"GET \/index\.(wasm|data|js) HTTP\/1\.1" 200/.test(l));
+      .filter((l) => /"GET \/index\.(wasm|data|js)(\?v=\w+)? HTTP\/1\.1" 200/.test(l));
     return { bytes, firstFrame, refetched: refetched.length - 3 };
   } finally {
     await browser.close();

@@ -2,7 +2,8 @@
 // a touch starts the first level and a held screen plays it, the picture shows the level,
 // and the progress is still there after a reload, and after one with the server gone. The
 // page installs (manifest, service worker), rests while hidden and vibrates for the game's
-// haptic pulses when haptics are on. A browser without WebGL 2 gets a message.
+// haptic pulses when haptics are on. The build's files are cached by their versions, and
+// going back to the page restores it. A browser without WebGL 2 gets a message.
 // Run by scripts/web-test with RAILLEAP_NODE_MODULES naming puppeteer-core's folder.
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
@@ -136,6 +137,11 @@ test('a touch starts the level, the held screen plays it and the progress surviv
       assert.ok(bar.length >= 5 && bar.at(-1) === 100, `loading bar: ${bar}`);
       assert.ok(bar.every((w, i) => i === 0 || w >= bar[i - 1]), `loading bar: ${bar}`);
 
+      // Zoom is the player's, but not on the canvas, where a touch is play.
+      assert.doesNotMatch(await page.$eval('meta[name="viewport"]', (m) => m.content),
+        /user-scalable=no|maximum-scale/);
+      assert.equal(await page.$eval('#canvas', (c) => getComputedStyle(c).touchAction), 'none');
+
       const picture = await probe(page, await page.screenshot({ encoding: 'base64' }));
       assert.equal(picture.width, phone.width * phone.deviceScaleFactor);
       // The page scales the game's own 720-pixel picture; its buffer is no bigger.
@@ -266,6 +272,59 @@ test('a new build served replaces the kept one whole, and the old cache goes',
       server.stop();
       await browser.close();
     }
+  });
+
+test('the build\'s files are kept for good by their versions, and the page, its worker and ' +
+  'manifest checked again', { timeout: 60000 }, async () => {
+  const page = await (await fetch(address)).text();
+  const versions = JSON.parse(/\/\*RAILLEAP_VERSIONS\*\/([^;]*);/.exec(page)[1]);
+  assert.deepEqual(Object.keys(versions).sort(), ['index.data', 'index.js', 'index.wasm']);
+  // The script's link carries its version too.
+  assert.ok(page.includes(`src="index.js?v=${versions['index.js']}"`));
+  const caching = async (name) => (await fetch(address + name)).headers.get('Cache-Control');
+  const forGood = 'public, max-age=31536000, immutable';
+  for (const [name, v] of Object.entries(versions))
+    assert.equal(await caching(`${name}?v=${v}`), forGood, name);
+  // The version is a file's own: another one, or none, is checked again.
+  for (const name of ['', 'sw.js', 'manifest.webmanifest', 'icon-192.png', 'index.js',
+    'index.wasm?v=0123456789abcdef', `index.js?v=${versions['index.data']}`])
+    assert.equal(await caching(name), 'no-cache', name || 'the page');
+  // Nothing random in the script: a link of the same build is the same file.
+  const script = await (await fetch(`${address}index.js?v=${versions['index.js']}`)).text();
+  assert.match(script, new RegExp(`"package_uuid":"${versions['index.data']}"`));
+});
+
+test('start-up\'s longest task, printed, and going back restores the page as it was',
+  { timeout: 120000 }, async (t) => {
+    await withPage(async (page) => {
+      const firstFrame = await page.evaluate(() => Module.firstFrameAt);
+      const tasks = await page.evaluate(() => window.longTasks);
+      const longest = Math.max(0, ...tasks.map((l) => l.duration));
+      t.diagnostic(`start-up's longest task: ${longest.toFixed(0)} ms; tasks over 50 ms: ` +
+        `${tasks.map((l) => `${l.duration.toFixed(0)} at ${l.start.toFixed(0)}`).join(', ')}` +
+        ` ms; first frame at ${firstFrame.toFixed(0)} ms`);
+      assert.ok(tasks.length > 0, 'the long tasks are seen');
+
+      // Away to another page of the site and back: the game is the one that was left.
+      const cdp = await page.target().createCDPSession();
+      await cdp.send('Page.enable');
+      const notUsed = [];
+      cdp.on('Page.backForwardCacheNotUsed', (e) => notUsed.push(...e.notRestoredExplanations
+        .map((r) => r.reason)));
+      await page.evaluate(() => { window.leftAt = Module._railleap_frames_drawn(); });
+      await page.goto(address + 'icon.svg', { waitUntil: 'load' });
+      await page.goBack({ waitUntil: 'load' });
+      assert.deepEqual(notUsed, [], 'the back/forward cache is not blocked');
+      assert.ok(await page.evaluate(() => window.leftAt > 0), 'the page as it was left');
+    }, {
+      prepare: (page) => page.evaluateOnNewDocument(() => {
+        window.longTasks = [];
+        new PerformanceObserver((list) => {
+          for (const e of list.getEntries())
+            window.longTasks.push({ start: e.startTime, duration: e.duration });
+        }).observe({ type: 'longtask', buffered: true });
+      }),
+    });
   });
 
 // Hides or shows the page as a phone does when the player leaves or comes back.
@@ -484,8 +543,9 @@ test('without WebGL 2 the page says so instead of staying blank', { timeout: 120
     const page = await browser.newPage();
     await page.setViewport(phone);
     await page.goto(address, { waitUntil: 'load', timeout: 60000 });
-    const shown = await page.$eval('#error', (e) => getComputedStyle(e).display);
-    assert.equal(shown, 'flex');
+    // Asked once the loading screen is up.
+    await page.waitForFunction(() =>
+      getComputedStyle(document.getElementById('error')).display === 'flex', { timeout: 10000 });
     assert.match(await page.$eval('#why', (e) => e.textContent), /WebGL 2/);
   } finally {
     await browser.close();

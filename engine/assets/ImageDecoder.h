@@ -22,6 +22,9 @@ class ImageDecoder {
     // The same checks on the header alone, filling the sprite's size; its pixels are decoded
     // from the kept bytes when first asked for (Sprite::Pixels).
     static void OpenPng(std::string bytes, Sprite& sprite);
+    // RGBA pixels of a PNG or JPEG (a model's picture), under the same bound; the Error names
+    // the problem alone, for the caller to say which picture it is.
+    static Sprite DecodePicture(std::string_view bytes);
 };
 
 }  // namespace engine

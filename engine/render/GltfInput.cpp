@@ -1,12 +1,12 @@
 #include "engine/render/GltfInput.h"
 
-#include <stb/stb_image.h>
 #include <tiny_gltf.h>
 
 #include <climits>
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/ImageDecoder.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/Resources.h"
 
@@ -90,23 +90,14 @@ struct GltfInput::Callbacks {
             if (err) *err += what + " " + problem;
             return false;
         };
-        const bool png = size >= 8 && std::memcmp(bytes, "\x89PNG\r\n\x1a\n", 8) == 0;
-        const bool jpeg = size >= 3 && std::memcmp(bytes, "\xFF\xD8\xFF", 3) == 0;
-        if (!png && !jpeg) return fail("is neither PNG nor JPEG");
-        int w = 0, h = 0, channels = 0;
-        if (!stbi_info_from_memory(bytes, size, &w, &h, &channels))
-            return fail(std::string("cannot be decoded: ") + stbi_failure_reason());
-        if (static_cast<long long>(w) * h > kMaxPixels)
-            return fail("decodes to " + std::to_string(w) + " x " + std::to_string(h) +
-                        " pixels, more than " + std::to_string(kMaxPixels) + " in all");
-        std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
-            stbi_load_from_memory(bytes, size, &w, &h, &channels, 4), stbi_image_free);
-        if (!pixels) return fail(std::string("cannot be decoded: ") + stbi_failure_reason());
-        auto sprite = std::make_shared<Sprite>();
+        std::shared_ptr<Sprite> sprite;
+        try {
+            sprite = std::make_shared<Sprite>(ImageDecoder::DecodePicture(
+                std::string_view(reinterpret_cast<const char*>(bytes), size_t(size))));
+        } catch (const ImageDecoder::Error& e) {
+            return fail(e.what());
+        }
         sprite->name = image->name.empty() ? image->uri : image->name;
-        sprite->width = w;
-        sprite->height = h;
-        sprite->pixels.assign(pixels.get(), pixels.get() + size_t(w) * size_t(h) * 4);
         if (size_t(index) >= in._pictures.size()) in._pictures.resize(size_t(index) + 1);
         in._pictures[size_t(index)] = std::move(sprite);
         return true;

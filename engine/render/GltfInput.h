@@ -18,13 +18,11 @@ namespace engine {
 // extension), read by tinygltf. Before that, the file's JSON is checked for what would
 // otherwise fail deep inside with a vague message: another glTF version, an extension it
 // requires that we do not read. Buffers and pictures may be data URIs or files beside the
-// model inside the resource root; only base-colour pictures are decoded, PNG or JPEG of at
-// most kMaxPixels. Errors are LoadErrors naming `file`, the model's root-relative name.
+// model inside the resource root; only base-colour pictures are decoded, PNG or JPEG under
+// the interface pictures' bound (ImageDecoder::kMaxPixels). Errors are LoadErrors naming `file`,
+// the model's root-relative name.
 class GltfInput {
   public:
-    // The same bound as the interface's pictures: 4096 x 4096 is 64 MiB of RGBA.
-    static constexpr long long kMaxPixels = 4096LL * 4096LL;
-
     GltfInput(const std::string& bytes, const std::string& file);
     ~GltfInput();
     GltfInput(const GltfInput&) = delete;

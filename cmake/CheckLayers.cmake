@@ -1,13 +1,17 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails when a file includes a folder its own may not use: an engine module including the
 # game, the app or a module it does not name; a game folder including the app or a folder
-# on a higher floor. Every engine and game folder must have a line in the table, so a new
-# one is placed on purpose.
+# on a higher floor; two folders that include each other, directly or round a longer loop
+# (folders sharing a floor may include each other's headers, but not both ways). Every
+# engine and game folder must have a line in the table, so a new one is placed on purpose.
 # Called with ROOT, TABLE (lines "engine/module=dep,dep" and "game/folder=folder,folder")
 # and STAMP.
 file(STRINGS ${TABLE} lines)
 set(errors "")
 set(known "")
+# The includes between folders of one layer, "layer/from>layer/to", with the first file of
+# each in edge_file_<from>_<to>.
+set(edges "")
 foreach(line ${lines})
   if(NOT line MATCHES "^(engine|game)/([a-z_]+)=(.*)$")
     string(APPEND errors "  ${TABLE}: not a line of the table: ${line}\n")
@@ -33,8 +37,52 @@ foreach(line ${lines})
       elseif(layer STREQUAL to_layer AND NOT to IN_LIST allowed)
         string(APPEND errors "  ${rel}: ${layer}/${folder} may not include ${layer}/${to}/\n")
       endif()
+      if(layer STREQUAL to_layer AND NOT to STREQUAL folder
+         AND NOT "${layer}/${folder}>${layer}/${to}" IN_LIST edges)
+        list(APPEND edges "${layer}/${folder}>${layer}/${to}")
+        set("edge_file_${layer}/${folder}_${layer}/${to}" ${rel})
+      endif()
     endforeach()
   endforeach()
+endforeach()
+# A folder that no loop passes through is peeled off: one that includes no folder left, or
+# that no folder left includes. What remains is the folders on loops (and between loops).
+set(looped "")
+foreach(e ${edges})
+  string(REPLACE ">" ";" pair ${e})
+  list(APPEND looped ${pair})
+endforeach()
+list(REMOVE_DUPLICATES looped)
+set(peeled TRUE)
+while(peeled)
+  set(peeled FALSE)
+  foreach(n ${looped})
+    set(out FALSE)
+    set(in FALSE)
+    foreach(e ${edges})
+      string(REPLACE ">" ";" pair ${e})
+      list(GET pair 0 a)
+      list(GET pair 1 b)
+      if(a STREQUAL n AND b IN_LIST looped)
+        set(out TRUE)
+      elseif(b STREQUAL n AND a IN_LIST looped)
+        set(in TRUE)
+      endif()
+    endforeach()
+    if(NOT out OR NOT in)
+      list(REMOVE_ITEM looped ${n})
+      set(peeled TRUE)
+    endif()
+  endforeach()
+endwhile()
+foreach(e ${edges})
+  string(REPLACE ">" ";" pair ${e})
+  list(GET pair 0 a)
+  list(GET pair 1 b)
+  if(a IN_LIST looped AND b IN_LIST looped)
+    string(APPEND errors
+           "  ${edge_file_${a}_${b}}: ${a} includes ${b}/, which leads back to ${a}/ (a cycle)\n")
+  endif()
 endforeach()
 foreach(layer engine game)
   file(GLOB entries LIST_DIRECTORIES true ${ROOT}/${layer}/*)

@@ -33,8 +33,8 @@
 #include "game/data/TransformExtensions.h"
 #include "game/play/LevelManager.h"
 #include "game/play/LevelTemplate.h"
-#include "game/rewards/BestAdManager.h"
-#include "game/ui/GUIManager.h"
+#include "game/play/PlayScreens.h"
+#include "game/play/UnlockProgress.h"
 
 namespace game {
 namespace {
@@ -128,9 +128,9 @@ void GameplayManager::SetupGame(int levelNumber) {
     // Everything the level needs is loaded before anything is placed, so that a missing
     // resource leaves the scene as it was.
     const std::string path = ResourceLoader::LevelPath(levelNumber);
-    engine::GameObject* marksHolder = uiManager ? TransformExtensions::FindObjectWithTag(
-                                                      uiManager->transform(), Tags::EnemyDeathCount)
-                                                : nullptr;
+    PlayScreens* ui = Through<PlayScreens>(uiManager);
+    engine::GameObject* marksHolder =
+        ui ? TransformExtensions::FindObjectWithTag(ui->Canvas(), Tags::EnemyDeathCount) : nullptr;
     engine::Asset<engine::GameObject> level, mark;
     try {
         level = ResourceLoader::LoadPrefab(path);
@@ -224,9 +224,8 @@ void GameplayManager::RefuseLevel(int levelNumber, const std::string& reason) {
 }
 
 void GameplayManager::StartGame() {
-    if (gameState != GameState::MainMenu || !uiManager ||
-        uiManager->guiActiveState != UIState::MainMenu || uiManager->_isTransition)
-        return;
+    PlayScreens* ui = Through<PlayScreens>(uiManager);
+    if (gameState != GameState::MainMenu || !ui || !ui->MainMenuSettled()) return;
     // After a set-up that failed there is nothing to play; stay on the main menu.
     if (!_isLevelReady || !world) return;
 
@@ -253,7 +252,7 @@ void GameplayManager::StartGame() {
     if (levelManager) levelManager->OnLevelStart();
     if (audioManager) audioManager->OnLevelStart();
     SetGameState(GameState::InGame);
-    uiManager->SetUIState({.uiState = UIState::InGame});
+    ui->ShowInGame();
 
     engine::Ref<GameplayManager> self(this);
     After(
@@ -388,8 +387,8 @@ void GameplayManager::Lose(const char* cause) {
     engine::Ref<GameplayManager> self(this);
     After(
         [self] {
-            if (self && self->uiManager)
-                self->uiManager->SetUIState({.uiState = UIState::FailLevel});
+            if (PlayScreens* ui = self ? Through<PlayScreens>(self->uiManager) : nullptr)
+                ui->ShowFailLevel();
         },
         1.0f);
 }
@@ -405,15 +404,12 @@ void GameplayManager::RunWinStage() {
     engine::Ref<GameplayManager> self(this);
     After(
         [self] {
-            if (!self || !self->uiManager) return;
+            PlayScreens* ui = self ? Through<PlayScreens>(self->uiManager) : nullptr;
+            if (!ui) return;
             std::optional<ShopItem> unlock;
-            if (self->adManager) unlock = self->adManager->currentUnlockItem;
-            self->uiManager->SetUIState({.uiState = UIState::SuccessLevel,
-                                         .collectedCoinAmount = self->numCoins,
-                                         .multiplierAmount = self->bonusMultiplier,
-                                         .usingFillObject = false,
-                                         .fillPercentEnd = 0.0f,
-                                         .fillObject = unlock});
+            if (const auto* ads = Through<const UnlockProgress>(self->adManager))
+                unlock = ads->UnlockItem();
+            ui->ShowSuccessLevel(self->numCoins, self->bonusMultiplier, unlock);
         },
         1.0f);
 }
@@ -421,7 +417,8 @@ void GameplayManager::RunWinStage() {
 void GameplayManager::GainCoin(glm::vec3 pos) {
     ++numCoins;
     engine::EventTrace::Emit("coin", {{"total", numCoins}});
-    if (uiManager) uiManager->AddCollectibleToUI(1, 0.0f, 1.0f, false, false, pos, 1, true);
+    if (PlayScreens* ui = Through<PlayScreens>(uiManager))
+        ui->AddCollectibleToUI(1, 0.0f, 1.0f, false, false, pos, 1, true);
     PlayerPreferences::Instance().AddCoin(1);
 }
 

@@ -8,7 +8,7 @@
 #include "engine/services/Analytics.h"
 #include "game/data/PlayerPreferences.h"
 #include "game/play/GameplayManager.h"
-#include "game/rewards/BestAdManager.h"
+#include "game/play/UnlockProgress.h"
 
 namespace game {
 
@@ -58,7 +58,8 @@ void LevelManager::OnLevelStart() {
 }
 
 void LevelManager::OnLevelSuccess(bool shouldIncreaseUnlockProgress) {
-    if (shouldIncreaseUnlockProgress && adManager) adManager->IncreaseUnlockProgress();
+    if (shouldIncreaseUnlockProgress)
+        if (UnlockProgress* ads = Through<UnlockProgress>(adManager)) ads->IncreaseUnlockProgress();
     PlayerPreferences& prefs = PlayerPreferences::Instance();
     prefs.IncreaseLevel();
     prefs.IncreaseWinCount();

@@ -6,8 +6,8 @@
 #include "engine/services/EventTrace.h"
 #include "game/data/PlayerPreferences.h"
 #include "game/play/GameplayManager.h"
+#include "game/rewards/RewardScreens.h"
 #include "game/shop/ShopManager.h"
-#include "game/ui/GUIManager.h"
 
 namespace game {
 
@@ -30,11 +30,11 @@ void BestAdManager::ShowRewardedWith(RewardedContext context, bool isWin) {
 
 void BestAdManager::RewardedCompleted() {
     const RewardedContext context = currentRewardedContext;
+    RewardScreens* ui = Through<RewardScreens>(uiManager);
     int paid = 0;
     // A reward of the end screen is stored with the level's end, which the UI manager brings.
-    if (uiManager &&
-        (context == RewardedContext::ClaimItem || context == RewardedContext::MultiplyCoin ||
-         context == RewardedContext::LoseBenefit))
+    if (ui && (context == RewardedContext::ClaimItem || context == RewardedContext::MultiplyCoin ||
+               context == RewardedContext::LoseBenefit))
         PlayerPreferences::Instance().HoldWrites();
     switch (context) {
         case RewardedContext::ShopUnlock:
@@ -43,8 +43,7 @@ void BestAdManager::RewardedCompleted() {
         case RewardedContext::MultiplyCoin: {
             const GameplayManager* gm = gameplayManager.get();
             const float b = std::max(1.0f, gm ? gm->bonusMultiplier : 1.0f);
-            const float e =
-                std::max(1.0f, (uiManager ? uiManager->extraMultiplierAmount : 0.0f) - 1.0f);
+            const float e = std::max(1.0f, (ui ? ui->ExtraMultiplier() : 0.0f) - 1.0f);
             const float n = static_cast<float>(gm ? gm->numCoins : 0);
             paid = static_cast<int>(b * n * e);
             PlayerPreferences::Instance().AddCoin(paid);
@@ -67,14 +66,14 @@ void BestAdManager::RewardedCompleted() {
                                                  {"coins", paid}});
     if (context == RewardedContext::ClaimItem || context == RewardedContext::MultiplyCoin ||
         context == RewardedContext::LoseBenefit)
-        if (uiManager) uiManager->RewardedAdCompleted(context, isCurrentLevelWin);
+        if (ui) ui->RewardedAdCompleted(context, isCurrentLevelWin);
     currentRewardedContext = RewardedContext::None;
     currentShopItem.reset();
 }
 
 void BestAdManager::LevelCompleted(bool isWin) {
     isCurrentLevelWin = isWin;
-    if (uiManager) PlayerPreferences::Instance().HoldWrites();
+    if (Through<RewardScreens>(uiManager)) PlayerPreferences::Instance().HoldWrites();
     engine::EventTrace::Emit("offer_shown", {{"kind", "interstitial"}, {"win", isWin}});
     InterstitialCompleted();
 }
@@ -82,7 +81,17 @@ void BestAdManager::LevelCompleted(bool isWin) {
 void BestAdManager::InterstitialCompleted() {
     engine::EventTrace::Emit("offer_completed",
                              {{"kind", "interstitial"}, {"win", isCurrentLevelWin}, {"coins", 0}});
-    if (uiManager) uiManager->InterstitialAdCompleted(isCurrentLevelWin);
+    if (RewardScreens* ui = Through<RewardScreens>(uiManager))
+        ui->InterstitialAdCompleted(isCurrentLevelWin);
+}
+
+void BestAdManager::OfferShopUnlock(const ShopItem& item) {
+    currentShopItem = ShopItem(item.uid, item.itemType);
+    ShowRewardedWith(RewardedContext::ShopUnlock, true);
+}
+
+void BestAdManager::ItemOwned(const ShopItem& item, bool restartProgress) {
+    if (currentUnlockItem && *currentUnlockItem == item) IterateCurrentUnlockItem(restartProgress);
 }
 
 void BestAdManager::LoadCurrentUnlockItem() {

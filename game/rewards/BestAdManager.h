@@ -4,7 +4,9 @@
 
 #include "game/core/DuoBehaviour.h"
 #include "game/data/ShopItem.h"
+#include "game/play/UnlockProgress.h"
 #include "game/rewards/RewardedContext.h"
+#include "game/shop/ShopOffers.h"
 
 namespace game {
 
@@ -12,7 +14,7 @@ namespace game {
 // the moment it is shown and always grants its reward, and an interstitial ends as it is
 // asked for. It also owns the unlock item, a locked shop item earned over several won
 // levels, and its stored progress.
-class BestAdManager : public DuoBehaviour {
+class BestAdManager : public DuoBehaviour, public UnlockProgress, public ShopOffers {
   public:
     // The progress one counted win adds, in percent.
     static constexpr int UNLOCK_ITEM_PROGRESS = 20;
@@ -25,7 +27,7 @@ class BestAdManager : public DuoBehaviour {
     int currentUnlockProgress = 0;
 
     // Always false: nothing in the game waits for an advertisement.
-    bool IsRewardedReady() const { return false; }
+    bool IsRewardedReady() const override { return false; }
     bool IsInterstitialReady() const { return false; }
 
     // Shows the offer, which completes and grants its reward before the call returns.
@@ -34,6 +36,9 @@ class BestAdManager : public DuoBehaviour {
     // The player left the end screen without an offer.
     void LevelCompleted(bool isWin);
     void InterstitialCompleted();
+    // A ShopUnlock offer for the item.
+    void OfferShopUnlock(const ShopItem& item) override;
+    void ItemOwned(const ShopItem& item, bool restartProgress) override;
 
     // The stored unlock item and progress; a new item is chosen when none is stored.
     void LoadCurrentUnlockItem();
@@ -42,7 +47,8 @@ class BestAdManager : public DuoBehaviour {
     void IterateCurrentUnlockItem(bool resetProgress);
     void LoseCurrentUnlockItem();
     // One counted win's worth of progress.
-    void IncreaseUnlockProgress();
+    void IncreaseUnlockProgress() override;
+    std::optional<ShopItem> UnlockItem() const override { return currentUnlockItem; }
 
     RewardedContext rewardedContext() const { return currentRewardedContext; }
 

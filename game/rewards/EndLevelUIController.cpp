@@ -19,9 +19,10 @@
 #include "game/data/PlayerPreferences.h"
 #include "game/data/TransformExtensions.h"
 #include "game/play/GameplayManager.h"
+#include "game/play/PlayScreens.h"
 #include "game/rewards/BestAdManager.h"
+#include "game/rewards/RewardScreens.h"
 #include "game/shop/ShopManager.h"
-#include "game/ui/GUIManager.h"
 
 namespace game {
 
@@ -129,7 +130,7 @@ void EndLevelUIController::InitEndLevelUI(EndScreen type, int collected, float m
     LoadManagers();
     _activeScreen = type;
     // A multiplier taken on an earlier screen must not pay this level's offer.
-    if (uiManager) uiManager->extraMultiplierAmount = 0.0f;
+    if (RewardScreens* ui = Through<RewardScreens>(uiManager)) ui->SetExtraMultiplier(0.0f);
     Arguments args{collected,    multiplier,     std::move(interstitialText),
                    rewardSlider, fill,           fillStart,
                    fillEnd,      std::move(item)};
@@ -452,7 +453,8 @@ void EndLevelUIController::RewardedButtonOnClick() {
             _extraMultiplierAmount = zone == sliderRed.get()      ? redMultiplier
                                      : zone == sliderYellow.get() ? yellowMultiplier
                                                                   : greenMultiplier;
-            if (uiManager) uiManager->extraMultiplierAmount = _extraMultiplierAmount;
+            if (RewardScreens* ui = Through<RewardScreens>(uiManager))
+                ui->SetExtraMultiplier(_extraMultiplierAmount);
         }
         const char* name = !zone                        ? "none"
                            : zone == sliderRed.get()    ? "red"
@@ -491,9 +493,10 @@ void EndLevelUIController::InterstitialButtonOnClick() {
     if (slider && slider->activeSelf()) {
         slider->SetActive(false);
         const int a = static_cast<int>(levelCollectedAmount * (levelMultiplierAmount - 1.0f));
-        if (a > 0 && uiManager)
-            uiManager->AddCollectibleToUI(a, -175.0f, 1.25f, true, true, glm::vec3(0.0f),
-                                          std::clamp(a, 0, 15), false);
+        PlayScreens* ui = Through<PlayScreens>(uiManager);
+        if (a > 0 && ui)
+            ui->AddCollectibleToUI(a, -175.0f, 1.25f, true, true, glm::vec3(0.0f),
+                                   std::clamp(a, 0, 15), false);
     }
     if (!ads) return;
     // The next unlock item waits for the level's end that LevelCompleted holds the writes for.
@@ -507,14 +510,15 @@ void EndLevelUIController::RunMultiplyCoinAnimation() {
     const int a = static_cast<int>(levelCollectedAmount *
                                    (_extraMultiplierAmount * levelMultiplierAmount - 1.0f));
     // Nothing to count up: no zone was taken, or the level gained no coins.
-    if (a <= 0 || !uiManager) return;
-    uiManager->AddCollectibleToUI(a, -175.0f, 1.25f, true, true, glm::vec3(0.0f),
-                                  std::clamp(a, 0, 40), false);
+    PlayScreens* ui = Through<PlayScreens>(uiManager);
+    if (a <= 0 || !ui) return;
+    ui->AddCollectibleToUI(a, -175.0f, 1.25f, true, true, glm::vec3(0.0f), std::clamp(a, 0, 40),
+                           false);
 }
 
 void EndLevelUIController::EndCurrentLevel() {
     if (gameplayManager) gameplayManager->EndSession();
-    if (uiManager) uiManager->SetUIState(UIState::MainMenu);
+    if (RewardScreens* ui = Through<RewardScreens>(uiManager)) ui->ShowMainMenu();
 }
 
 RAILLEAP_COMPONENT(EndLevelUIController);

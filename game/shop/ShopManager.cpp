@@ -17,9 +17,9 @@
 #include "game/characters/CharEquipment.h"
 #include "game/data/PlayerPreferences.h"
 #include "game/play/GameplayManager.h"
-#include "game/rewards/BestAdManager.h"
+#include "game/shop/ShopOffers.h"
+#include "game/shop/ShopScreens.h"
 #include "game/shop/ShopUIController.h"
-#include "game/ui/GUIManager.h"
 
 namespace game {
 namespace {
@@ -136,7 +136,7 @@ void ShopManager::Awake() {
 void ShopManager::Start() {
     if (!shopActive) return;
     LoadManagers();
-    GUIManager* ui = uiManager.get();
+    ShopScreens* ui = Through<ShopScreens>(uiManager);
     if (!shopButton && shopUIButton && ui) {
         engine::GameObject* copy = engine::Instantiate(*shopUIButton, &ui->SafeRoot(), true);
         shopButton = copy->GetComponent<engine::Button>();
@@ -153,9 +153,9 @@ void ShopManager::Start() {
 void ShopManager::OnShopButton() {
     if (activeUiController) return;  // a screen is open already
     if (audioManager) audioManager->PlaySfx("Button", 0.8f);
-    GUIManager* ui = uiManager.get();
+    ShopScreens* ui = Through<ShopScreens>(uiManager);
     if (!shopUIPrefab || !ui) return;
-    engine::GameObject* screen = engine::Instantiate(*shopUIPrefab, &ui->transform(), true);
+    engine::GameObject* screen = engine::Instantiate(*shopUIPrefab, &ui->Canvas(), true);
     activeUiController = screen->GetComponent<ShopUIController>();
 }
 
@@ -172,7 +172,7 @@ void ShopManager::LoadOwnership() {
             for (const ShopItem& item : owned)
                 if (item.itemType == record.itemType && item.uid == record.itemUID)
                     record.itemUnlocked = true;
-    if (uiManager) uiManager->UpdateShop();
+    if (ShopScreens* ui = Through<ShopScreens>(uiManager)) ui->UpdateShop();
 }
 
 const std::string& ShopManager::QualityName(ItemQuality quality) const {
@@ -228,10 +228,7 @@ void ShopManager::ShopItemClicked(const ShopItem& item) {
         return;
     }
     if (record->itemSource == ItemSource::Rewarded) {
-        if (BestAdManager* ads = adManager.get()) {
-            ads->currentShopItem = ShopItem(item.uid, item.itemType);
-            ads->ShowRewardedWith(RewardedContext::ShopUnlock, true);
-        }
+        if (ShopOffers* ads = Through<ShopOffers>(adManager)) ads->OfferShopUnlock(item);
         return;
     }
     TryBuyItem(item);
@@ -249,7 +246,7 @@ void ShopManager::TryBuyItem(const ShopItem& item) {
                                                   {"uid", item.uid},
                                                   {"price", record->itemPrice},
                                                   {"coins", balance}});
-        if (uiManager) uiManager->TriggerShopCellNegativity(item);
+        if (ShopScreens* ui = Through<ShopScreens>(uiManager)) ui->TriggerShopCellNegativity(item);
         return;
     }
     prefs.UpdateCoins(balance - record->itemPrice);
@@ -270,7 +267,7 @@ void ShopManager::ItemBought(const ShopItem& item, bool isUnlockedExternally) {
                                              {"external", isUnlockedExternally}});
 
     Wear(item);
-    if (uiManager) uiManager->UpdateCoinText(prefs.coins());
+    if (ShopScreens* ui = Through<ShopScreens>(uiManager)) ui->UpdateCoinText(prefs.coins());
     if (audioManager) audioManager->PlaySfx("ShopBought", 1.0f);
 
     if (ShopUIController* screen = activeUiController.get())
@@ -283,9 +280,8 @@ void ShopManager::ItemBought(const ShopItem& item, bool isUnlockedExternally) {
                 1.0f, true);
         }
 
-    if (BestAdManager* ads = adManager.get())
-        if (ads->currentUnlockItem && *ads->currentUnlockItem == item)
-            ads->IterateCurrentUnlockItem(isUnlockedExternally);
+    if (ShopOffers* ads = Through<ShopOffers>(adManager))
+        ads->ItemOwned(item, isUnlockedExternally);
 }
 
 void ShopManager::Wear(const ShopItem& item) {
@@ -298,9 +294,10 @@ void ShopManager::Wear(const ShopItem& item) {
     }
     // The queue on screen wears the choice now, not from the next level on.
     if (gameplayManager) gameplayManager->DressQueue(item);
-    if (!uiManager) return;
-    uiManager->UpdateSingleShopCell(item);
-    if (replaced) uiManager->UpdateSingleShopCell(*replaced);
+    ShopScreens* ui = Through<ShopScreens>(uiManager);
+    if (!ui) return;
+    ui->UpdateSingleShopCell(item);
+    if (replaced) ui->UpdateSingleShopCell(*replaced);
 }
 
 RAILLEAP_COMPONENT(ShopManager);

@@ -11,10 +11,10 @@
 #include "game/audio/AudioManager.h"
 #include "game/data/NumberText.h"
 #include "game/data/PlayerPreferences.h"
-#include "game/rewards/BestAdManager.h"
 #include "game/shop/ItemHolderController.h"
 #include "game/shop/ShopGrid.h"
 #include "game/shop/ShopManager.h"
+#include "game/shop/ShopOffers.h"
 
 namespace game {
 
@@ -62,7 +62,8 @@ void ShopUIController::OpenShop(std::optional<ItemType> selectedTab, bool isRefr
         if (scene) scene->Destroy(child.get());
     }
     if (!shop || !itemHolderPrefab) return;
-    const bool rewardedReady = adManager && adManager->IsRewardedReady();
+    const ShopOffers* ads = Through<const ShopOffers>(adManager);
+    const bool rewardedReady = ads && ads->IsRewardedReady();
     for (ItemType type : {ItemType::Hat, ItemType::Skin})
         for (ShopManager::GameAvailableItem& record : shop->GetAvailableItemsFor(type)) {
             if (selectedTab != record.itemType) continue;

@@ -166,6 +166,31 @@ void GUIManager::SetUIState(UIStateRequest request) {
         deferred();
 }
 
+bool GUIManager::MainMenuSettled() const {
+    return guiActiveState == UIState::MainMenu && !_isTransition;
+}
+
+void GUIManager::ShowMainMenu() {
+    SetUIState(UIState::MainMenu);
+}
+
+void GUIManager::ShowInGame() {
+    SetUIState(UIState::InGame);
+}
+
+void GUIManager::ShowFailLevel() {
+    SetUIState(UIState::FailLevel);
+}
+
+void GUIManager::ShowSuccessLevel(int coins, float multiplier, std::optional<ShopItem> unlock) {
+    SetUIState({.uiState = UIState::SuccessLevel,
+                .collectedCoinAmount = coins,
+                .multiplierAmount = multiplier,
+                .usingFillObject = false,
+                .fillPercentEnd = 0.0f,
+                .fillObject = std::move(unlock)});
+}
+
 void GUIManager::UIStateOverride(UIState uistate, GameState gamestate) {
     if (gameplayManager) gameplayManager->gameState = gamestate;
     guiActiveState = uistate;

@@ -14,8 +14,11 @@
 #include "game/core/DuoBehaviour.h"
 #include "game/core/GameState.h"
 #include "game/data/ShopItem.h"
+#include "game/play/PlayScreens.h"
 #include "game/rewards/EndScreen.h"
+#include "game/rewards/RewardScreens.h"
 #include "game/rewards/RewardedContext.h"
+#include "game/shop/ShopScreens.h"
 #include "game/ui/UIEnums.h"
 #include "game/ui/UIState.h"
 
@@ -41,8 +44,12 @@ struct UIModuleEntry {
 // The UI manager, on the root of the game's canvas: the only component that moves the
 // interface from one state to the next (main menu, in game, failed or won level), showing
 // and hiding each state's sections with short fades. Its sections are found by name under
-// the canvas when it is created; the game's other parts call the operations below.
-class GUIManager : public DuoBehaviour {
+// the canvas when it is created; the game's other parts call the operations below, those on
+// lower floors through the screens they declare.
+class GUIManager : public DuoBehaviour,
+                   public PlayScreens,
+                   public ShopScreens,
+                   public RewardScreens {
   public:
     static constexpr int LevelCount = 5;
     static constexpr int KeyLevelsDivider = 2;
@@ -123,10 +130,17 @@ class GUIManager : public DuoBehaviour {
     // Sets both states with no condition; nothing is shown or hidden.
     void UIStateOverride(UIState uistate, GameState gamestate);
     void GuiActiveState(bool activeState, engine::GameObject* guiName);
+    // The requests the floors below make, as SetUIState with these fields.
+    bool MainMenuSettled() const override;
+    void ShowMainMenu() override;
+    void ShowInGame() override;
+    void ShowFailLevel() override;
+    // The success screen with the unlock item and no filling bar.
+    void ShowSuccessLevel(int coins, float multiplier, std::optional<ShopItem> unlock) override;
 
     // --- Main menu ---
     // Shows the amount on the coin counter, ending a running count; nothing while hidden.
-    void UpdateCoinText(int amount = 0);
+    void UpdateCoinText(int amount = 0) override;
     void UpdateAudioState(bool isActive);
     void UpdateHapticState(bool isActive);
     void SetPlayerName(const std::string& name);
@@ -134,9 +148,9 @@ class GUIManager : public DuoBehaviour {
     engine::Slider* LevelProgressBar() const;
     void SetLevelProgressBar(engine::Slider* slider);
     // Shop refreshes; nothing while the shop screen is closed.
-    void UpdateShop();
-    void UpdateSingleShopCell(const ShopItem& item);
-    void TriggerShopCellNegativity(const ShopItem& item);
+    void UpdateShop() override;
+    void UpdateSingleShopCell(const ShopItem& item) override;
+    void TriggerShopCellNegativity(const ShopItem& item) override;
 
     // --- In-game display ---
     void UpdateRacingPos(int playerPos);
@@ -145,7 +159,7 @@ class GUIManager : public DuoBehaviour {
     void AddCollectibleToUI(int amountToAdd = 1, float iconSpreadFactor = 0.0f,
                             float animSpeedMultiplier = 1.0f, bool textActive = true,
                             bool centerPlayer = true, glm::vec3 fromPosition = glm::vec3(0.0f),
-                            int floatingIconAmount = 1, bool skipFirstStep = true);
+                            int floatingIconAmount = 1, bool skipFirstStep = true) override;
     void AddFloatingText(float amountToAdd, float textAnimDuration, glm::vec3 textStartPos);
     void FloatingTextComplete();
     // With no text, one of SuccessTexts; textColor in HTML notation ("#RRGGBB[AA]" or a
@@ -163,8 +177,10 @@ class GUIManager : public DuoBehaviour {
                std::string setPositiveButtonText = "YES", std::string setNegativeButtonText = "NO",
                std::string desiredPositiveButtonSound = "Button");
     void PopUpClose();
-    void RewardedAdCompleted(RewardedContext context, bool isWin);
-    void InterstitialAdCompleted(bool isWin);
+    void RewardedAdCompleted(RewardedContext context, bool isWin) override;
+    void InterstitialAdCompleted(bool isWin) override;
+    float ExtraMultiplier() const override { return extraMultiplierAmount; }
+    void SetExtraMultiplier(float amount) override { extraMultiplierAmount = amount; }
 
     // --- Tap-tap hint ---
     void InitTapTap();
@@ -172,7 +188,8 @@ class GUIManager : public DuoBehaviour {
 
     // Where the sections a player reads and presses go: the canvas's "SafeArea", which fits
     // the screen's safe area; the canvas itself when it has none.
-    engine::Transform& SafeRoot();
+    engine::Transform& SafeRoot() override;
+    engine::Transform& Canvas() override { return transform(); }
 
     void Awake() override;
     void Start() override;

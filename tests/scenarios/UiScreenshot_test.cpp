@@ -12,12 +12,7 @@
 namespace game {
 namespace {
 
-class UiScreenshotScenario : public testing::ScreenshotWorld {
-  protected:
-    static bool Near(glm::ivec3 c, glm::vec3 want, int slack = 24) {
-        return testing_support::ScreenshotRig::Near(c, want, slack);
-    }
-};
+class UiScreenshotScenario : public testing::ScreenshotWorld {};
 
 const glm::vec3 kGold{1.0f, 0.78f, 0.18f};        // the coin's face
 const glm::vec3 kCurrentBox{1.0f, 0.66f, 0.15f};  // the current level's box

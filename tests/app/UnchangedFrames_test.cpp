@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "support/ScreenshotRig.h"
 
+#if RAILLEAP_NATIVE_TESTS  // draws with a GL driver
 namespace {
 
 constexpr glm::ivec2 kPicture{90, 160};
@@ -191,3 +192,4 @@ TEST_F(UnchangedFramesScreenshot, HeldInputDrawsEveryFrameUntilReleased) {
 }
 
 }  // namespace
+#endif

@@ -15,6 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#if RAILLEAP_NATIVE_TESTS  // opens windows and starts the game as another program
 int Shell(const std::string& command, std::string* out) {
     FILE* p = popen((command + " 2>&1").c_str(), "r");
     if (!p) return -1;
@@ -101,6 +102,7 @@ TEST_F(WindowGameTest, WindowRunsItsFramesUnderXvfbAndCloses) {
         << out;
     EXPECT_EQ(out.find("error"), std::string::npos) << out;
 }
+#endif
 
 TEST(ScreenshotOptionsTest, AtNeedsAScreenshotAndAScreenshotNeedsNoStop) {
     std::string error;

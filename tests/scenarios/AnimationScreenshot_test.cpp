@@ -15,6 +15,7 @@
 #include "support/PictureProbe.h"
 #include "support/ScreenshotWorld.h"
 
+#if RAILLEAP_NATIVE_TESTS  // draws with a GL driver
 // The game's characters in motion, drawn offscreen at the phone's 720 x 1280 through the
 // game camera: a person in the air, a person dancing on the safe wagon it reached, a rival
 // coming up over the island's edge, and a face with its eyes open and shut. Colours are read
@@ -194,3 +195,4 @@ TEST_F(AnimationScreenshot, TheEyesOfAPersonShutDuringABlink) {
 
 }  // namespace
 }  // namespace game
+#endif

@@ -18,6 +18,7 @@
 #include "support/PictureProbe.h"
 #include "support/ScreenshotRig.h"
 
+#if RAILLEAP_NATIVE_TESTS  // draws with a GL driver
 // Renders the game's scenes offscreen at the phone's 720 x 1280 and reads colours at pixels
 // where the camera should put the island, the queue, the train and the sea. Ranges are
 // loose on purpose: the probes check what is where, not the exact shade.
@@ -166,3 +167,4 @@ TEST(GameScreenshot, FirstLevelShowsTheQueueOnTheIslandTheTrainAndTheSea) {
 }
 
 }  // namespace
+#endif

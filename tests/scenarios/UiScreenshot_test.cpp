@@ -9,6 +9,7 @@
 #include "game/ui/UiFind.h"
 #include "scenarios/ScreenshotWorld.h"
 
+#if RAILLEAP_NATIVE_TESTS  // draws with a GL driver
 namespace game {
 namespace {
 
@@ -65,3 +66,4 @@ TEST_F(UiScreenshotScenario, ANotchMovesTheSafeSectionsDown) {
 
 }  // namespace
 }  // namespace game
+#endif

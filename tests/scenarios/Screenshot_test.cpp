@@ -1,21 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/assets/ImageDecoder.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "support/PictureProbe.h"
+#include "support/ProgramRun.h"
 #include "support/ScreenshotRig.h"
 
 #if RAILLEAP_NATIVE_TESTS  // draws with a GL driver
@@ -127,29 +121,15 @@ TEST_F(Screenshot, GameCameraFramesTheQueueTheTrainAndTheSea) {
 
 // The game itself, as `railleap --screenshot` draws it: the first level on the main menu
 // with its train running, seen through the game camera.
-TEST(GameScreenshot, FirstLevelShowsTheQueueOnTheIslandTheTrainAndTheSea) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("railleap-screenshot-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const fs::path shot = dir / "level.png";
-    // The game's own leaks are checked by the headless scenarios; here the GL driver's kept
-    // blocks would fail the run at exit under the leak checker.
-    const std::string cmd =
-        "env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null "
-        "ASAN_OPTIONS=detect_leaks=0 " +
-        std::string(RAILLEAP_BINARY) + " --data-dir " + (dir / "data").string() + " --screenshot " +
-        shot.string() + " --at 1.5 --seed 1 2>" + (dir / "err.txt").string();
-    const int raw = std::system(cmd.c_str());
-    std::ifstream in(shot, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    std::ifstream err(dir / "err.txt");
-    std::stringstream errors;
-    errors << err.rdbuf();
-    fs::remove_all(dir);
-    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << errors.str();
-    const engine::Sprite picture = engine::ImageDecoder::DecodePng(bytes.str());
+class GameScreenshot : public testing_support::ProgramTest {
+  protected:
+    GameScreenshot() : ProgramTest("screenshot") {}
+};
+
+TEST_F(GameScreenshot, FirstLevelShowsTheQueueOnTheIslandTheTrainAndTheSea) {
+    Run run;
+    const engine::Sprite picture = RunScreenshot("--at 1.5 --seed 1", run);
+    ASSERT_EQ(run.status, 0) << run.errors;
     ASSERT_EQ(picture.width, kWidth);
     ASSERT_EQ(picture.height, kHeight);
     const Picture p{picture.pixels};

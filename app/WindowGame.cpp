@@ -21,6 +21,7 @@
 #include "engine/core/Printable.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/EventPump.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugOverlay.h"
 #include "engine/render/PngWriter.h"
@@ -127,11 +128,14 @@ bool WindowFrames::Open(const engine::WindowSettings& settings) {
     if (!_renderer) return false;
     OpenSound();
     _overlay = std::make_unique<engine::DebugOverlay>();
+    _events = std::make_unique<engine::EventPump>();
     return true;
 }
 
 bool WindowFrames::Step(double dt) {
-    engine::WindowEvents events = _window->PumpEvents(_scene.input());
+    // Positions map through last frame's picture, the one on screen.
+    _events->device().SetWindowSize(_window->size());
+    engine::WindowEvents events = _events->Pump(_scene.input());
     // A closed window ends the run after this frame, as a stop request does.
     if (events.quit) RunControl::RequestStop();
     if (RunControl::stopRequested()) return false;
@@ -141,7 +145,7 @@ bool WindowFrames::Step(double dt) {
     const glm::ivec2 drawable = _window->drawableSize();
     const glm::ivec2 picture = PictureSizeFor(drawable);
     _renderer->SetPictureSize(picture);
-    _window->SetPictureSize(picture);
+    _events->device().SetPictureSize(picture);
     engine::Camera::SetScreenSize(glm::vec2(picture));  // the interface lays out on it
     if (onPicture) onPicture(picture);
     _feed(_scene.clock().time + dt);

@@ -11,6 +11,7 @@
 
 namespace engine {
 class DebugOverlay;
+class EventPump;
 class SceneRenderer;
 class Window;
 struct WindowSettings;
@@ -52,6 +53,7 @@ class WindowFrames {
     engine::Scene& _scene;
     std::function<void(double)> _feed;
     std::unique_ptr<engine::Window> _window;
+    std::unique_ptr<engine::EventPump> _events;
     std::unique_ptr<engine::SceneRenderer> _renderer;
     std::unique_ptr<engine::DebugOverlay> _overlay;
     std::unique_ptr<LevelWatcher> _levels;

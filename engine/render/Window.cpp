@@ -8,8 +8,6 @@
 #include <cstring>
 #include <glm/glm.hpp>
 
-#include "engine/core/Input.h"
-
 namespace engine {
 
 struct Window::Impl {
@@ -111,107 +109,10 @@ std::string Window::rendererName() const {
     return name ? reinterpret_cast<const char*>(name) : "";
 }
 
-glm::vec2 Window::ToPicture(float windowX, float windowY) const {
-    int ww = 1, wh = 1;
-    SDL_GetWindowSize(_impl->window, &ww, &wh);
-    glm::vec2 window(std::max(ww, 1), std::max(wh, 1));
-    // The picture is shown fitted and centred; see SceneRenderer::Present.
-    glm::vec2 picture(_pictureSize);
-    float scale = std::min(window.x / picture.x, window.y / picture.y);
-    glm::vec2 offset = (window - picture * scale) * 0.5f;
-    glm::vec2 p = (glm::vec2(windowX, windowY) - offset) / scale;
-    return {p.x, picture.y - p.y};
-}
-
-WindowEvents Window::PumpEvents(Input& input) {
-    WindowEvents out;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT:
-                out.quit = true;
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) out.quit = true;
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                    e.window.event == SDL_WINDOWEVENT_SHOWN ||
-                    e.window.event == SDL_WINDOWEVENT_RESTORED)
-                    out.exposed = true;
-                // A hold ends when the window loses the pointer for good.
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
-                    (_mouseDown || _fingerId >= 0 || _spaceDown)) {
-                    _mouseDown = false;
-                    _fingerId = -1;
-                    _spaceDown = false;
-                    input.FeedPointerUp(input.pointerPosition());
-                }
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
-                    !_spaceDown) {
-                    _mouseDown = true;
-                    input.FeedPointerDown(ToPicture(float(e.button.x), float(e.button.y)));
-                }
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
-                    _mouseDown) {
-                    _mouseDown = false;
-                    input.FeedPointerUp(ToPicture(float(e.button.x), float(e.button.y)));
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    input.FeedPointerMove(ToPicture(float(e.motion.x), float(e.motion.y)));
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERUP:
-            case SDL_FINGERMOTION: {
-                // One finger holds the screen; others are ignored until it lifts.
-                int ww = 1, wh = 1;
-                SDL_GetWindowSize(_impl->window, &ww, &wh);
-                glm::vec2 p = ToPicture(e.tfinger.x * float(ww), e.tfinger.y * float(wh));
-                long long id = static_cast<long long>(e.tfinger.fingerId);
-                if (e.type == SDL_FINGERDOWN && _fingerId < 0 && !_spaceDown) {
-                    _fingerId = id;
-                    input.FeedPointerDown(p);
-                } else if (id == _fingerId && e.type == SDL_FINGERUP) {
-                    _fingerId = -1;
-                    input.FeedPointerUp(p);
-                } else if (id == _fingerId) {
-                    input.FeedPointerMove(p);
-                }
-                break;
-            }
-            case SDL_KEYDOWN:
-                if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_F3) {
-                    out.toggleOverlay = true;
-                    break;
-                }
-                if (e.key.keysym.sym == SDLK_F5) {
-                    out.reload = true;
-                    break;
-                }
-                // A held Space holds the screen at its centre, as a finger would, while no
-                // button or finger holds it already.
-                if (e.key.keysym.sym == SDLK_SPACE && !_mouseDown && _fingerId < 0) {
-                    _spaceDown = true;
-                    input.FeedPointerDown(glm::vec2(_pictureSize) * 0.5f);
-                }
-                input.FeedKeyDown(SDL_GetKeyName(e.key.keysym.sym));
-                break;
-            case SDL_KEYUP:
-                if (e.key.keysym.sym == SDLK_SPACE && _spaceDown) {
-                    _spaceDown = false;
-                    input.FeedPointerUp(glm::vec2(_pictureSize) * 0.5f);
-                }
-                break;
-            default:
-                break;
-        }
-    }
-    return out;
+glm::ivec2 Window::size() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_impl->window, &w, &h);
+    return {std::max(w, 1), std::max(h, 1)};
 }
 
 }  // namespace engine

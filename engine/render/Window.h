@@ -6,8 +6,6 @@
 
 namespace engine {
 
-class Input;
-
 struct WindowSettings {
     std::string title = "Rail Leap";
     glm::ivec2 size{720, 1280};  // portrait; scaled down to fit the monitor
@@ -15,19 +13,8 @@ struct WindowSettings {
     bool vsync = false;
 };
 
-// What the window's events asked for since the last PumpEvents.
-struct WindowEvents {
-    bool quit = false;           // the window was closed
-    bool toggleOverlay = false;  // F3
-    bool reload = false;         // F5: read changed resources again
-    bool exposed = false;        // the window was shown again and its picture must be redrawn
-};
-
-// An SDL window with an OpenGL ES 3.0 context, current on the calling thread. Pointer,
-// touch and key events go to a scene's Input; pointer positions are mapped into a picture of
-// `pictureSize` pixels (origin bottom left) shown fitted in the window. One pointer holds the
-// screen at a time: the left mouse button, a finger, or the Space key, which holds the
-// picture's centre.
+// An SDL window with an OpenGL ES 3.0 context, current on the calling thread. Its events
+// are read by engine::EventPump (engine/platform), which needs no window.
 class Window {
   public:
     ~Window();
@@ -40,21 +27,16 @@ class Window {
     // Whether a visible window can be opened here at all (a display to show it on).
     static bool HasDisplay();
 
-    WindowEvents PumpEvents(Input& input);
     glm::ivec2 drawableSize() const;
-    void SetPictureSize(glm::ivec2 size) { _pictureSize = size; }
+    // The size in the window's own coordinates, those of its mouse events.
+    glm::ivec2 size() const;
     void SwapBuffers();
     std::string rendererName() const;  // the GL renderer string
 
   private:
     Window() = default;
-    glm::vec2 ToPicture(float windowX, float windowY) const;
     struct Impl;
     std::unique_ptr<Impl> _impl;
-    glm::ivec2 _pictureSize{720, 1280};
-    bool _mouseDown = false;
-    long long _fingerId = -1;
-    bool _spaceDown = false;  // Space holds the screen at its centre
 };
 
 }  // namespace engine

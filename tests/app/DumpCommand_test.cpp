@@ -54,6 +54,7 @@ TEST(DumpCommandTest, MissingOrMalformedPathsFailWithAReason) {
     engine::Resources::SetRoot({});
 }
 
+#if RAILLEAP_NATIVE_TESTS  // starts the game as another program
 // The command line reaches the dump before any game runs.
 TEST(DumpCommandTest, TheProgramPrintsATemplate) {
     std::string command = std::string(RAILLEAP_BINARY) + " --headless --resources " +
@@ -69,5 +70,6 @@ TEST(DumpCommandTest, TheProgramPrintsATemplate) {
     EXPECT_NE(out.find("\"name\": \"HatPlace\""), std::string::npos) << out;
     EXPECT_NE(out.find("\"position\": [0.0, 1.5, 0.0]"), std::string::npos) << out;
 }
+#endif
 
 }  // namespace

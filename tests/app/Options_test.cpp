@@ -117,6 +117,7 @@ TEST(OptionsTest, MessagesEscapeWhatIsNotPrintable) {
     EXPECT_EQ(error, "--at needs a number of seconds, not '1\\x0a'");
 }
 
+#if RAILLEAP_NATIVE_TESTS  // starts the game as another program
 int RunGame(const std::string& args, std::string* out = nullptr) {
     std::string cmd = std::string(RAILLEAP_BINARY) + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
@@ -142,5 +143,6 @@ TEST(CommandLineTest, HelpUnknownOptionAndAShortHeadlessRun) {
     EXPECT_EQ(RunGame("--headless --frames 10 --data-dir " + std::string(dir)), 0);
     std::filesystem::remove_all(dir);
 }
+#endif
 
 }  // namespace

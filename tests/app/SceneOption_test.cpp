@@ -6,6 +6,7 @@
 
 #include "app/Options.h"
 
+#if RAILLEAP_NATIVE_TESTS  // starts the game as another program
 namespace {
 
 int RunRailleap(const std::string& args, std::string& out) {
@@ -46,3 +47,4 @@ TEST(SceneOption, TheSandboxPlaysHeadlessAndAMissingSceneFailsWithItsName) {
 }
 
 }  // namespace
+#endif

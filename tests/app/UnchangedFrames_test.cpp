@@ -14,8 +14,6 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/SceneRenderer.h"
-#include "engine/render/Window.h"
 #include "engine/render/WorldLabel.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -24,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "support/ScreenshotRig.h"
 
+#if RAILLEAP_NATIVE_TESTS  // draws with a GL driver
 namespace {
 
 constexpr glm::ivec2 kPicture{90, 160};
@@ -32,11 +31,10 @@ class UnchangedFramesScreenshot : public ::testing::Test {
   protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(testing_support::OpenDrawing(kPicture, window, renderer, error)) << error;
-        engine::Screen::SetSize(kPicture.x, kPicture.y);
+        ASSERT_TRUE(rig.Open(error, kPicture)) << error;
         Build();
     }
-    void TearDown() override { engine::Screen::ResetSafeArea(); }
+    void TearDown() override { rig.Close(); }
 
     // A fresh scene: a camera, a light, a box in view and one out of it, a canvas with an
     // image and a text, a world label and a particle effect not yet played.
@@ -89,20 +87,18 @@ class UnchangedFramesScreenshot : public ::testing::Test {
     // picture of the last one drawn.
     bool Step(glm::ivec2 windowSize = kPicture) {
         scene->Tick(1.0 / 60.0);
-        renderer->Advance(*scene, 1.0f / 60.0f);
+        rig.renderer().Advance(*scene, 1.0f / 60.0f);
         const bool draw = unchanged.MustDraw(*scene, kPicture, windowSize);
-        renderer->Render(*scene);
-        std::vector<uint8_t> pixels = renderer->ReadPixels();
+        rig.Shoot(*scene, "UnchangedFrame");
         if (draw)
-            shown = std::move(pixels);
+            shown = rig.pixels();
         else
-            EXPECT_TRUE(pixels == shown) << "a skipped frame differs from the one shown";
+            EXPECT_TRUE(rig.pixels() == shown) << "a skipped frame differs from the one shown";
         return draw;
     }
 
     std::unique_ptr<engine::Scene> scene;
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::SceneRenderer> renderer;
+    testing_support::ScreenshotRig rig;
     app::UnchangedFrames unchanged;
     std::vector<uint8_t> shown;
     engine::Camera* camera = nullptr;
@@ -191,3 +187,4 @@ TEST_F(UnchangedFramesScreenshot, HeldInputDrawsEveryFrameUntilReleased) {
 }
 
 }  // namespace
+#endif

@@ -1,106 +1,70 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/Options.h"
-#include "engine/assets/ImageDecoder.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-int Shell(const std::string& command, std::string* out) {
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return -1;
-    char buf[512];
-    out->clear();
-    while (size_t n = fread(buf, 1, sizeof buf, p))
-        out->append(buf, n);
-    int status = pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-class WindowGameTest : public ::testing::Test {
+#if RAILLEAP_NATIVE_TESTS  // opens windows and starts the game as another program
+class WindowGameTest : public testing_support::ProgramTest {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("railleap_window_" + std::to_string(::getpid()) + "_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+    WindowGameTest() : ProgramTest("window") {}
+    // The game with its store in the test's folder, after the shell's `prefix`.
+    Run Game(const std::string& prefix, const std::string& args) {
+        return RunProgram(prefix, RAILLEAP_BINARY,
+                          "--data-dir " + (dir / "data").string() + " " + args);
     }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string Game(const std::string& args) const {
-        return std::string(RAILLEAP_BINARY) + " --data-dir " + (dir / "data").string() + " " + args;
-    }
-    fs::path dir;
 };
 
 TEST_F(WindowGameTest, WithoutADisplayOneLineSaysHowToPlayAndHowToWatch) {
-    std::string out;
-    EXPECT_EQ(Shell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + Game(""), &out), 1);
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
-    EXPECT_NE(out.find("desktop session"), std::string::npos) << out;
-    EXPECT_NE(out.find("--headless --bot"), std::string::npos) << out;
+    Run r = Game("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ", "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << r.errors;
+    EXPECT_NE(r.errors.find("desktop session"), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find("--headless --bot"), std::string::npos) << r.errors;
     // SDL's offscreen driver is no display either.
-    EXPECT_EQ(Shell("env SDL_VIDEODRIVER=offscreen " + Game(""), &out), 1);
-    EXPECT_NE(out.find("desktop session"), std::string::npos) << out;
+    r = Game("env SDL_VIDEODRIVER=offscreen ", "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.errors.find("desktop session"), std::string::npos) << r.errors;
     // Nothing was loaded or stored on the way out.
     EXPECT_FALSE(fs::exists(dir / "data" / "analytics.jsonl"));
 }
 
 TEST_F(WindowGameTest, ScreenshotIsAPortraitPngOfTheFrameAtItsTime) {
-    std::string out;
-    fs::path shot = dir / "shot.png";
-    ASSERT_EQ(Shell("env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " +
-                        Game("--screenshot " + shot.string() + " --at 0.5 --seed 4 --trace " +
-                             (dir / "trace.jsonl").string()),
-                    &out),
-              0)
-        << out;
-    std::ifstream in(shot, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    engine::Sprite picture = engine::ImageDecoder::DecodePng(bytes.str());
+    Run r;
+    engine::Sprite picture =
+        RunScreenshot("--at 0.5 --seed 4 --trace " + (dir / "trace.jsonl").string(), r);
+    ASSERT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(picture.width, 720);
     EXPECT_EQ(picture.height, 1280);
     // The run played the same game as headless, frame for frame, up to 0.5 s.
-    ASSERT_EQ(
-        Shell(Game("--headless --frames 30 --seed 4 --trace " + (dir / "headless.jsonl").string()),
-              &out),
-        0)
-        << out;
-    auto text = [](const fs::path& p) {
-        std::ifstream f(p);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    };
-    EXPECT_EQ(text(dir / "trace.jsonl"), text(dir / "headless.jsonl"));
+    r = Game("", "--headless --frames 30 --seed 4 --trace " + (dir / "headless.jsonl").string());
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(Read(dir / "trace.jsonl"), Read(dir / "headless.jsonl"));
 
     // A file that cannot be written is an error, not a success.
-    EXPECT_EQ(Shell("env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " +
-                        Game("--screenshot " + (dir / "no/such/folder/x.png").string() + " --at 0"),
-                    &out),
-              1);
-    EXPECT_NE(out.find("cannot write"), std::string::npos) << out;
+    r = Game("env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null ",
+             "--screenshot " + (dir / "no/such/folder/x.png").string() + " --at 0");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.errors.find("cannot write"), std::string::npos) << r.errors;
 }
 
 TEST_F(WindowGameTest, WindowRunsItsFramesUnderXvfbAndCloses) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
-    std::string out;
-    EXPECT_EQ(Shell("env -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null xvfb-run -a " + Game("--frames 20"),
-                    &out),
-              0)
-        << out;
-    EXPECT_EQ(out.find("error"), std::string::npos) << out;
+    const Run r = Game("env -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null xvfb-run -a ", "--frames 20");
+    EXPECT_EQ(r.status, 0) << r.out << r.errors;
+    EXPECT_EQ((r.out + r.errors).find("error"), std::string::npos) << r.out << r.errors;
 }
+#endif
 
 TEST(ScreenshotOptionsTest, AtNeedsAScreenshotAndAScreenshotNeedsNoStop) {
     std::string error;

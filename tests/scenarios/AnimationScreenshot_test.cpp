@@ -1,13 +1,5 @@
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,15 +8,14 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/SceneRenderer.h"
-#include "engine/render/Window.h"
 #include "engine/ui/Screen.h"
 #include "game/characters/Enemy.h"
 #include "game/characters/PersonFixture.h"
 #include "game/characters/ScreenProjection.h"
 #include "support/PictureProbe.h"
-#include "support/ScreenshotRig.h"
+#include "support/ScreenshotWorld.h"
 
+#if RAILLEAP_NATIVE_TESTS  // draws with a GL driver
 // The game's characters in motion, drawn offscreen at the phone's 720 x 1280 through the
 // game camera: a person in the air, a person dancing on the safe wagon it reached, a rival
 // coming up over the island's edge, and a face with its eyes open and shut. Colours are read
@@ -32,24 +23,18 @@
 namespace game {
 namespace {
 
-namespace fs = std::filesystem;
-
 using testing_support::Box;
+using testing_support::IsPersonOutfit;
+using testing_support::IsSafeGreen;
 using testing_support::Picture;
 using testing_support::Reads;
 using testing_support::Rgb;
 using testing_support::Share;
-constexpr int kWidth = testing_support::kPictureWidth, kHeight = testing_support::kPictureHeight;
+constexpr int kHeight = testing_support::kPictureHeight;
 
-// The people's violet outfit and the rivals' coral one, under the scene's light.
-bool IsPersonOutfit(Rgb c) {
-    return c.b > 150 && c.r > 80 && c.g < c.r - 30 && c.r < c.b - 40;
-}
+// The rivals' coral outfit, under the scene's light.
 bool IsRivalOutfit(Rgb c) {
     return c.r > 170 && c.g > 60 && c.g < c.r - 70 && c.b < c.g + 20 && c.b > 30;
-}
-bool IsSafeGreen(Rgb c) {
-    return c.g > 150 && c.g > c.r + 60 && c.g > c.b + 60;
 }
 bool IsEye(Rgb c) {
     return c.r < 70 && c.g < 70 && c.b < 70;
@@ -58,39 +43,10 @@ bool IsSkin(Rgb c) {
     return c.r > 150 && c.g > 90 && c.r > c.g + 30 && c.r > c.b + 30;
 }
 
-class AnimationScreenshot : public testing::PersonWorld {
+class AnimationScreenshot : public testing_support::ScreenshotWorld<testing::PersonWorld> {
   protected:
-    void SetUp() override {
-        PersonWorld::SetUp();
-        std::string error;
-        ASSERT_TRUE(testing_support::OpenDrawing({kWidth, kHeight}, window, renderer, error))
-            << "no GLES 3 context: " << error;
-        engine::Camera::SetScreenSize({kWidth, kHeight});
-        engine::Screen::SetSize(kWidth, kHeight);
-    }
-    void TearDown() override {
-        renderer.reset();
-        window.reset();
-        PersonWorld::TearDown();
-    }
-
-    // Draws the scene; with RAILLEAP_SCREENSHOTS set to a folder, keeps it there as a PNG.
-    Picture Shoot(const std::string& name) {
-        {
-#if defined(__SANITIZE_ADDRESS__)
-            __lsan::ScopedDisabler driverAllocations;
-#endif
-            renderer->Render(*scene);
-        }
-        renderer->Render(*scene);
-        Picture p{renderer->ReadPixels()};
-        EXPECT_EQ(p.rgba.size(), size_t(kWidth) * kHeight * 4);
-        if (const char* dir = std::getenv("RAILLEAP_SCREENSHOTS")) {
-            const std::string file = (fs::path(dir) / (name + ".png")).string();
-            stbi_write_png(file.c_str(), kWidth, kHeight, 4, p.rgba.data(), kWidth * 4);
-        }
-        return p;
-    }
+    // The frame as drawn the second time, watched.
+    Picture Shoot(const char* name) { return ScreenshotWorld::Shoot(name, 2); }
     // Where the game camera draws a world point, in pixels from the top left.
     glm::ivec2 Pixel(glm::vec3 world) const {
         glm::vec3 s = WorldToScreenPoint(*scene, world);
@@ -104,9 +60,6 @@ class AnimationScreenshot : public testing::PersonWorld {
     static std::string StateOf(engine::GameObject* o) {
         return o->GetComponent<engine::Animator>()->currentStateName();
     }
-
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::SceneRenderer> renderer;
 };
 
 TEST_F(AnimationScreenshot, APersonMidJumpIsDrawnInTheAirInItsJumpPose) {
@@ -242,3 +195,4 @@ TEST_F(AnimationScreenshot, TheEyesOfAPersonShutDuringABlink) {
 
 }  // namespace
 }  // namespace game
+#endif

@@ -7,6 +7,7 @@
 
 #include "support/ProgramRun.h"
 
+#if RAILLEAP_NATIVE_TESTS  // starts the game as another program
 // The game played by its bot from a copy of its resources with one thing broken: each case
 // ends in a clear message and either a refused level, a refused scene or a stated fallback,
 // never a crash, a sanitizer report or a run that does not end.
@@ -173,3 +174,4 @@ TEST_F(BrokenResources, AFontThatIsNotOneFallsBackToTheGamesFontInAScreenshot) {
 }
 
 }  // namespace
+#endif

@@ -16,6 +16,7 @@
 #include "game/rewards/EndLevelUIController.h"
 #include "support/ScreenshotWorld.h"
 
+#if RAILLEAP_NATIVE_TESTS  // draws with a GL driver
 namespace game {
 namespace {
 
@@ -144,3 +145,4 @@ TEST_F(FirstMinutesScreenshot, TheFailScreenShowsOneRetryAndTheSuccessScreenOneB
 
 }  // namespace
 }  // namespace game
+#endif

@@ -14,6 +14,7 @@
 #include "engine/store/OpenPlayerStore.h"
 #include "support/ProgramRun.h"
 
+#if RAILLEAP_NATIVE_TESTS  // starts the game as another program
 // Plays the real railleap binary headless: starting a level, the bot, repeatability.
 namespace {
 
@@ -196,3 +197,4 @@ TEST_F(GameplayScenario, TheLevelCheckNamesATemplateTheBotCannotWin) {
 }
 
 }  // namespace
+#endif

@@ -15,6 +15,7 @@
 #include "engine/store/OpenPlayerStore.h"
 #include "support/ProgramRun.h"
 
+#if RAILLEAP_NATIVE_TESTS  // starts the game as another program
 // Runs the real railleap binary headless and reads what it leaves behind.
 namespace {
 
@@ -313,3 +314,4 @@ TEST_F(HeadlessScenario, SigintSigtermAndSighupEndTheRunCleanlyWithTheirStatus) 
 }
 
 }  // namespace
+#endif

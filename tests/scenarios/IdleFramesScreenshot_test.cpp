@@ -12,6 +12,7 @@
 #include "game/shop/ShopManager.h"
 #include "scenarios/ScreenshotWorld.h"
 
+#if RAILLEAP_NATIVE_TESTS  // draws with a GL driver
 namespace game {
 namespace {
 
@@ -71,3 +72,4 @@ TEST_F(IdleFramesScreenshot, TheGamesScreensKeepDrawingWhatMoves) {
 
 }  // namespace
 }  // namespace game
+#endif

@@ -19,6 +19,7 @@
 #include "game/ui/UiFind.h"
 #include "scenarios/ScreenshotWorld.h"
 
+#if RAILLEAP_NATIVE_TESTS  // draws with a GL driver
 namespace game {
 namespace {
 
@@ -220,3 +221,4 @@ TEST_F(LabelContrastScreenshot, ARivalsNameReadsOverTheIsland) {
 
 }  // namespace
 }  // namespace game
+#endif

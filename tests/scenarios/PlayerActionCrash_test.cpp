@@ -20,6 +20,7 @@
 #include "game/shop/ShopManager.h"
 #include "support/DiskFaults.h"
 
+#if RAILLEAP_NATIVE_TESTS  // forks children that play on a failing disk
 namespace game {
 namespace {
 
@@ -264,3 +265,4 @@ TEST_F(PlayerActionCrashTest, ALevelsEndPaysAndCountsInOneGo) {
 
 }  // namespace
 }  // namespace game
+#endif

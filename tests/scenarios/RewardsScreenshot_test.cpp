@@ -12,6 +12,7 @@
 #include "game/ui/UiFind.h"
 #include "scenarios/ScreenshotWorld.h"
 
+#if RAILLEAP_NATIVE_TESTS  // draws with a GL driver
 namespace game {
 namespace {
 
@@ -94,3 +95,4 @@ TEST_F(RewardsScreenshotScenario, TheFailScreenWithItsCountdown) {
 
 }  // namespace
 }  // namespace game
+#endif

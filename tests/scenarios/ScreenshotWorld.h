@@ -10,25 +10,13 @@
 #include "game/core/GameWorld.h"
 #include "game/rewards/EndLevelUIController.h"
 #include "game/ui/UiFind.h"
-#include "support/ScreenshotRig.h"
+#include "support/ScreenshotWorld.h"
 
 namespace game::testing {
 
 // The real game scene with a hidden window that draws its frames for colour probes.
-class ScreenshotWorld : public GameWorld {
+class ScreenshotWorld : public testing_support::ScreenshotWorld<GameWorld> {
   protected:
-    void SetUp() override {
-        GameWorld::SetUp();
-        std::string error;
-        ASSERT_TRUE(rig.Open(error)) << error;
-    }
-    void TearDown() override {
-        rig.Close();
-        GameWorld::TearDown();
-    }
-    void Shoot(const char* name) { rig.Shoot(*scene, name); }
-    glm::ivec3 At(glm::vec2 p) const { return rig.At(p); }
-    static std::string Str(glm::ivec3 c) { return testing_support::ScreenshotRig::Str(c); }
     // The centre of a UI object under the canvas, in pixels from the bottom left.
     glm::vec2 Centre(std::string_view name) const {
         engine::GameObject* o = FindUiObject(ui().gameObject(), name);
@@ -46,8 +34,6 @@ class ScreenshotWorld : public GameWorld {
         Frames(60 + 30 + 240);
         ASSERT_TRUE(ui().endLevelUi);
     }
-
-    testing_support::ScreenshotRig rig;
 };
 
 }  // namespace game::testing

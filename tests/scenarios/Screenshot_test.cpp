@@ -1,31 +1,18 @@
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/assets/ImageDecoder.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
-#include "engine/render/SceneRenderer.h"
-#include "engine/render/Window.h"
 #include "support/PictureProbe.h"
+#include "support/ProgramRun.h"
 #include "support/ScreenshotRig.h"
 
+#if RAILLEAP_NATIVE_TESTS  // draws with a GL driver
 // Renders the game's scenes offscreen at the phone's 720 x 1280 and reads colours at pixels
 // where the camera should put the island, the queue, the train and the sea. Ranges are
 // loose on purpose: the probes check what is where, not the exact shade.
@@ -34,6 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 using testing_support::Box;
+using testing_support::IsPersonOutfit;
+using testing_support::IsSafeGreen;
 using testing_support::Picture;
 using testing_support::Reads;
 using testing_support::Rgb;
@@ -48,17 +37,11 @@ bool IsSea(Rgb c) {
 bool IsGrass(Rgb c) {
     return c.g > 170 && c.g > c.r + 50 && c.g > c.b + 80;
 }
-bool IsSafeGreen(Rgb c) {
-    return c.g > 150 && c.g > c.r + 60 && c.g > c.b + 60;
-}
 bool IsTrapYellow(Rgb c) {
     return c.r > 200 && c.g > 150 && c.b < 90;
 }
 bool IsKillRed(Rgb c) {
     return c.r > 170 && c.g < 90 && c.b < 100;
-}
-bool IsOutfit(Rgb c) {
-    return c.b > 150 && c.r > 80 && c.g < c.r - 30 && c.r < c.b - 40;
 }
 
 class Screenshot : public ::testing::Test {
@@ -66,40 +49,21 @@ class Screenshot : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(engine::Resources::SetRoot(fs::path(RAILLEAP_SOURCE_DIR) / "resources"));
         std::string error;
-        ASSERT_TRUE(testing_support::OpenDrawing({kWidth, kHeight}, window, renderer, error))
-            << "no GLES 3 context: " << error;
-        engine::Camera::SetScreenSize({kWidth, kHeight});
+        ASSERT_TRUE(rig.Open(error)) << "no GLES 3 context: " << error;
     }
     void TearDown() override {
-        renderer.reset();
-        window.reset();
+        rig.Close();
         engine::Resources::SetRoot({});
     }
 
-    // Draws the scene; with RAILLEAP_SCREENSHOTS set to a folder, also keeps it as a PNG
-    // there for a person to look at.
+    // Advances the scene's effects a frame and draws it, the second time watched.
     Picture Shoot(engine::Scene& scene, const std::string& name) {
-        renderer->Advance(scene, 1.0f / 60.0f);
-        {
-#if defined(__SANITIZE_ADDRESS__)
-            // The driver compiles its programs on their first draw and keeps them; the
-            // frame that is kept is drawn again with every allocation watched.
-            __lsan::ScopedDisabler driverAllocations;
-#endif
-            renderer->Render(scene);
-        }
-        renderer->Render(scene);
-        Picture p{renderer->ReadPixels()};
-        EXPECT_EQ(p.rgba.size(), size_t(kWidth) * kHeight * 4);
-        if (const char* dir = std::getenv("RAILLEAP_SCREENSHOTS")) {
-            const std::string file = (fs::path(dir) / (name + ".png")).string();
-            stbi_write_png(file.c_str(), kWidth, kHeight, 4, p.rgba.data(), kWidth * 4);
-        }
-        return p;
+        rig.renderer().Advance(scene, 1.0f / 60.0f);
+        rig.Shoot(scene, name.c_str(), 2);
+        return rig.picture();
     }
 
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::SceneRenderer> renderer;
+    testing_support::ScreenshotRig rig;
 };
 
 // The preview scene holds the level's layout with every model placed; seen through the game
@@ -137,12 +101,12 @@ TEST_F(Screenshot, GameCameraFramesTheQueueTheTrainAndTheSea) {
         {"a safe wagon at the landing line", {140, 415, 360, 475}, IsSafeGreen, 0.3},
         {"the trap wagon coming", {420, 340, 680, 460}, IsTrapYellow, 0.2},
         {"the kill wagon gone past", {0, 430, 80, 560}, IsKillRed, 0.2},
-        {"first of the queue", {280, 500, 340, 545}, IsOutfit, 0.1},
-        {"second", {305, 570, 355, 615}, IsOutfit, 0.1},
-        {"third", {335, 650, 385, 700}, IsOutfit, 0.1},
-        {"fourth", {365, 745, 420, 800}, IsOutfit, 0.1},
-        {"fifth", {400, 850, 460, 905}, IsOutfit, 0.1},
-        {"last", {440, 985, 500, 1040}, IsOutfit, 0.1},
+        {"first of the queue", {280, 500, 340, 545}, IsPersonOutfit, 0.1},
+        {"second", {305, 570, 355, 615}, IsPersonOutfit, 0.1},
+        {"third", {335, 650, 385, 700}, IsPersonOutfit, 0.1},
+        {"fourth", {365, 745, 420, 800}, IsPersonOutfit, 0.1},
+        {"fifth", {400, 850, 460, 905}, IsPersonOutfit, 0.1},
+        {"last", {440, 985, 500, 1040}, IsPersonOutfit, 0.1},
     };
     for (const Probe& probe : probes) {
         const Box& b = probe.box;
@@ -157,36 +121,19 @@ TEST_F(Screenshot, GameCameraFramesTheQueueTheTrainAndTheSea) {
 
 // The game itself, as `railleap --screenshot` draws it: the first level on the main menu
 // with its train running, seen through the game camera.
-TEST(GameScreenshot, FirstLevelShowsTheQueueOnTheIslandTheTrainAndTheSea) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("railleap-screenshot-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const fs::path shot = dir / "level.png";
-    // The game's own leaks are checked by the headless scenarios; here the GL driver's kept
-    // blocks would fail the run at exit under the leak checker.
-    const std::string cmd =
-        "env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null "
-        "ASAN_OPTIONS=detect_leaks=0 " +
-        std::string(RAILLEAP_BINARY) + " --data-dir " + (dir / "data").string() + " --screenshot " +
-        shot.string() + " --at 1.5 --seed 1 2>" + (dir / "err.txt").string();
-    const int raw = std::system(cmd.c_str());
-    std::ifstream in(shot, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    std::ifstream err(dir / "err.txt");
-    std::stringstream errors;
-    errors << err.rdbuf();
-    fs::remove_all(dir);
-    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << errors.str();
-    const engine::Sprite picture = engine::ImageDecoder::DecodePng(bytes.str());
+class GameScreenshot : public testing_support::ProgramTest {
+  protected:
+    GameScreenshot() : ProgramTest("screenshot") {}
+};
+
+TEST_F(GameScreenshot, FirstLevelShowsTheQueueOnTheIslandTheTrainAndTheSea) {
+    Run run;
+    const engine::Sprite picture = RunScreenshot("--at 1.5 --seed 1", run);
+    ASSERT_EQ(run.status, 0) << run.errors;
     ASSERT_EQ(picture.width, kWidth);
     ASSERT_EQ(picture.height, kHeight);
     const Picture p{picture.pixels};
-    if (const char* keep = std::getenv("RAILLEAP_SCREENSHOTS")) {
-        const std::string file = (fs::path(keep) / "GameLevel.png").string();
-        stbi_write_png(file.c_str(), kWidth, kHeight, 4, p.rgba.data(), kWidth * 4);
-    }
+    testing_support::ScreenshotRig::Keep("GameLevel", {kWidth, kHeight}, p.rgba);
     // Wagons move, so the train's band is asked for wagon colours somewhere along it.
     auto wagons = [](Rgb c) { return IsSafeGreen(c) || IsTrapYellow(c) || IsKillRed(c); };
     // The camera frames the play: the track across the middle, the room for the leaps above
@@ -194,8 +141,10 @@ TEST(GameScreenshot, FirstLevelShowsTheQueueOnTheIslandTheTrainAndTheSea) {
     EXPECT_GE(Share(p, {0, 520, 720, 700}, wagons), 0.15) << "no train along the track";
     EXPECT_GE(Share(p, {300, 60, 420, 160}, IsSea), 0.9) << "no sea at the top";
     EXPECT_GE(Share(p, {120, 960, 260, 1060}, IsGrass), 0.9) << "no island beside the queue";
-    EXPECT_GE(Share(p, {280, 680, 480, 1240}, IsOutfit), 0.01) << "no queue on the island";
-    EXPECT_GE(Share(p, {380, 1120, 480, 1240}, IsOutfit), 0.01) << "the queue's end is cut off";
+    EXPECT_GE(Share(p, {280, 680, 480, 1240}, IsPersonOutfit), 0.01) << "no queue on the island";
+    EXPECT_GE(Share(p, {380, 1120, 480, 1240}, IsPersonOutfit), 0.01)
+        << "the queue's end is cut off";
 }
 
 }  // namespace
+#endif

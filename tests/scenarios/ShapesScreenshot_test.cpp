@@ -16,6 +16,7 @@
 #include "game/ui/UiFind.h"
 #include "support/ScreenshotRig.h"
 
+#if RAILLEAP_NATIVE_TESTS  // draws with a GL driver
 namespace game {
 namespace {
 
@@ -105,3 +106,4 @@ TEST_F(ShapesScreenshot, TheLeapAndTheCounterAreWhereEachScreenPutsThem) {
 
 }  // namespace
 }  // namespace game
+#endif

@@ -12,6 +12,7 @@
 #include "engine/store/OpenPlayerStore.h"
 #include "support/ProgramRun.h"
 
+#if RAILLEAP_NATIVE_TESTS  // starts the game as another program
 namespace {
 
 namespace fs = std::filesystem;
@@ -133,3 +134,4 @@ TEST_F(ShopScenario, TheQueueOnScreenWearsAPurchaseAtOnce) {
 }
 
 }  // namespace
+#endif

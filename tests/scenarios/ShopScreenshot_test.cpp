@@ -10,6 +10,7 @@
 #include "game/ui/UiFind.h"
 #include "support/ScreenshotWorld.h"
 
+#if RAILLEAP_NATIVE_TESTS  // draws with a GL driver
 namespace game {
 namespace {
 
@@ -151,3 +152,4 @@ TEST_F(ShopScreenshot, TheQueueOnScreenWearsTheHatAndSkinBoughtInTheShop) {
 
 }  // namespace
 }  // namespace game
+#endif

@@ -9,15 +9,11 @@
 #include "game/ui/UiFind.h"
 #include "scenarios/ScreenshotWorld.h"
 
+#if RAILLEAP_NATIVE_TESTS  // draws with a GL driver
 namespace game {
 namespace {
 
-class UiScreenshotScenario : public testing::ScreenshotWorld {
-  protected:
-    static bool Near(glm::ivec3 c, glm::vec3 want, int slack = 24) {
-        return testing_support::ScreenshotRig::Near(c, want, slack);
-    }
-};
+class UiScreenshotScenario : public testing::ScreenshotWorld {};
 
 const glm::vec3 kGold{1.0f, 0.78f, 0.18f};        // the coin's face
 const glm::vec3 kCurrentBox{1.0f, 0.66f, 0.15f};  // the current level's box
@@ -70,3 +66,4 @@ TEST_F(UiScreenshotScenario, ANotchMovesTheSafeSectionsDown) {
 
 }  // namespace
 }  // namespace game
+#endif

@@ -42,6 +42,15 @@ inline double Share(const Picture& p, Box b, Reads what) {
     return all ? double(hits) / all : 0.0;
 }
 
+// Colours of the game that more than one picture is probed for, under the scene's light: a
+// safe wagon's green and the people's violet outfit.
+inline bool IsSafeGreen(Rgb c) {
+    return c.g > 150 && c.g > c.r + 60 && c.g > c.b + 60;
+}
+inline bool IsPersonOutfit(Rgb c) {
+    return c.b > 150 && c.r > 80 && c.g < c.r - 30 && c.r < c.b - 40;
+}
+
 inline std::string Describe(Rgb c) {
     return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
            ")";

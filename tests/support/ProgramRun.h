@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "engine/assets/ImageDecoder.h"
+
 namespace testing_support {
 
 // A scratch folder per test and a way to run a program in it: the base of the scenarios
@@ -51,6 +53,22 @@ class ProgramTest : public ::testing::Test {
         std::ostringstream s;
         s << in.rdbuf();
         return s.str();
+    }
+    // The game's own screenshot (`railleap --screenshot`, drawn on SDL's offscreen driver with
+    // no sound) of a run with `args` and its store in the folder; the run is kept in `run`.
+    // The picture is empty when none was written. The GL driver's kept blocks would fail the run at
+    // exit under the leak checker, so it runs without; the headless scenarios check the
+    // game's own.
+    engine::Sprite RunScreenshot(const std::string& args, Run& run) {
+        const std::filesystem::path shot = dir / "shot.png";
+        std::filesystem::remove(shot);
+        run = RunProgram(
+            "env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 ",
+            RAILLEAP_BINARY,
+            "--data-dir " + (dir / "data").string() + " --screenshot " + shot.string() + " " +
+                args);
+        if (!std::filesystem::exists(shot)) return {};
+        return engine::ImageDecoder::DecodePng(Read(shot));
     }
     std::filesystem::path Write(const std::string& name, const std::string& text) {
         std::filesystem::path p = dir / name;

@@ -7,6 +7,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <gtest/gtest.h>
 #include <glm/common.hpp>
 
 #include "engine/render/PngWriter.h"
@@ -44,14 +45,26 @@ void ScreenshotRig::Close() {
     engine::Screen::Reset();
 }
 
-void ScreenshotRig::Shoot(engine::Scene& scene, const char* name) {
+void ScreenshotRig::Shoot(engine::Scene& scene, const char* name, int draws) {
+    for (int i = 1; i < draws; ++i) {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan::ScopedDisabler driverAllocations;
+#endif
+        _renderer->Render(scene);
+    }
     _renderer->Render(scene);
     _pixels = _renderer->ReadPixels();
-    if (const char* keep = std::getenv("RAILLEAP_SCREENSHOTS")) {
-        std::string error;
-        engine::PngWriter::Write(std::string(keep) + "/" + name + ".png", _size.x, _size.y, _pixels,
-                                 error);
-    }
+    Keep(name, _size, _pixels);
+}
+
+void ScreenshotRig::Keep(const std::string& name, glm::ivec2 size,
+                         const std::vector<uint8_t>& rgba) {
+    const char* folder = std::getenv("RAILLEAP_SCREENSHOTS");
+    if (!folder) return;
+    std::string error;
+    if (!engine::PngWriter::Write(std::string(folder) + "/" + name + ".png", size.x, size.y, rgba,
+                                  error))
+        ADD_FAILURE() << "cannot keep the screenshot " << name << ": " << error;
 }
 
 glm::ivec3 ScreenshotRig::At(glm::vec2 p) const {

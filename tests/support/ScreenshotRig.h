@@ -10,6 +10,7 @@
 
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Window.h"
+#include "support/PictureProbe.h"
 
 namespace engine {
 class Scene;
@@ -33,12 +34,20 @@ class ScreenshotRig {
     // reason in `error`.
     bool Open(std::string& error, glm::ivec2 picture = {kWidth, kHeight});
     void Close();
-    // Draws the frame; with RAILLEAP_SCREENSHOTS set to a folder, keeps it there as name.png.
-    void Shoot(engine::Scene& scene, const char* name);
+    // Draws the frame `draws` times and reads the last; with RAILLEAP_SCREENSHOTS set to a
+    // folder, keeps it there as name.png. Every draw but the last leaves the driver's
+    // allocations out of the leak check: it compiles its programs on their first draw and
+    // keeps them, so a second draw is the one watched.
+    void Shoot(engine::Scene& scene, const char* name, int draws = 1);
     // The colour at a pixel from the bottom left, 0 to 255.
     glm::ivec3 At(glm::vec2 p) const;
     // The last frame drawn, RGBA, top row first.
     const std::vector<uint8_t>& pixels() const { return _pixels; }
+    // The last frame drawn for the colour probes of a 720 x 1280 picture.
+    Picture picture() const { return Picture{_pixels}; }
+    // With RAILLEAP_SCREENSHOTS set to a folder, writes a picture there as name.png for a
+    // person to look at.
+    static void Keep(const std::string& name, glm::ivec2 size, const std::vector<uint8_t>& rgba);
 
     // Near a colour given as 0..1 channels, each within `slack`.
     static bool Near(glm::ivec3 c, glm::vec3 want, int slack = 24);

@@ -21,7 +21,11 @@ class ScreenshotWorld : public World {
         rig.Close();
         World::TearDown();
     }
-    void Shoot(const char* name) { rig.Shoot(*this->scene, name); }
+    // Draws the world's scene (see ScreenshotRig::Shoot) and gives the frame for probes.
+    Picture Shoot(const char* name, int draws = 1) {
+        rig.Shoot(*this->scene, name, draws);
+        return rig.picture();
+    }
     glm::ivec3 At(glm::vec2 p) const { return rig.At(p); }
     static bool Near(glm::ivec3 c, glm::vec3 want, int slack = 24) {
         return ScreenshotRig::Near(c, want, slack);

@@ -7,6 +7,7 @@
 #include "support/GeneratedFiles.h"
 #include "support/ProgramRun.h"
 
+#if RAILLEAP_NATIVE_TESTS  // starts the generators as programs
 // The generators as programs: what they write is what is committed, and asking for help
 // or giving a wrong option writes nothing.
 namespace {
@@ -64,3 +65,4 @@ TEST_F(GeneratorProgram, HelpIsPrintedAndAWrongOptionRefusedWithoutWritingAFolde
 }
 
 }  // namespace
+#endif

@@ -10,6 +10,7 @@ using engine::AudioSource;
 using testing_support::Peak;
 using testing_support::SineClip;
 
+#if RAILLEAP_NATIVE_TESTS  // listens to OpenAL Soft's loopback mixer
 namespace {
 
 constexpr int kRate = AudioEngine::kMixRate;
@@ -173,3 +174,4 @@ TEST_F(AudioSourceTest, PlayOnAwakeStartsAChannelLoadedIntoTheScene) {
 }
 
 }  // namespace
+#endif

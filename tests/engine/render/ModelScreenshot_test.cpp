@@ -13,6 +13,7 @@
 #include "engine/render/MeshLibrary.h"
 #include "support/ScreenshotRig.h"
 
+#if RAILLEAP_NATIVE_TESTS  // draws with a GL driver
 // An artist's textured model and its mirror image, drawn at the phone's size: a box painted
 // in four quadrants (red, green over blue, white) on a node of its own, and the same box on a
 // node whose matrix mirrors x. The box sits at x = 1 in the file, so the mirror puts its twin
@@ -94,3 +95,4 @@ TEST(ModelScreenshot, ATexturedBoxAndItsMirrorImageShowTheirPicturesTheRightWayR
 }
 
 }  // namespace
+#endif

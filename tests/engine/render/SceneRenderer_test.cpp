@@ -25,6 +25,7 @@
 #include "engine/ui/Text.h"
 #include "support/ScreenshotRig.h"
 
+#if RAILLEAP_NATIVE_TESTS  // draws with a GL driver
 namespace {
 
 using engine::Color;
@@ -622,3 +623,4 @@ TEST_F(SceneRendererTest, AProgramThatFailsSaysWhichStageAndWhy) {
 }
 
 }  // namespace
+#endif

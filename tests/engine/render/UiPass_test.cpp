@@ -17,6 +17,7 @@
 #include "engine/ui/TextMetrics.h"
 #include "support/ScreenshotRig.h"
 
+#if RAILLEAP_NATIVE_TESTS  // draws with a GL driver
 namespace {
 
 using engine::Font;
@@ -151,3 +152,4 @@ TEST_F(UiPassTest, ANoticeStandsAtTheFootForItsSecondsThenGoes) {
 }
 
 }  // namespace
+#endif

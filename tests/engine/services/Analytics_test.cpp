@@ -103,6 +103,7 @@ TEST_F(AnalyticsTest, UnwritableFileIsReportedOnceAndPlayGoesOn) {
     EXPECT_NE(errors[0].find("analytics.jsonl"), std::string::npos);
 }
 
+#if RAILLEAP_NATIVE_TESTS  // fills the disk in a forked child
 // The file system lets the file grow by only a few bytes, as a full disk would: the report
 // that does not fit leaves nothing behind, and the next one is a whole line.
 TEST_F(AnalyticsTest, AReportTheDiskCutsShortLeavesNoBrokenLine) {
@@ -140,6 +141,7 @@ TEST_F(AnalyticsTest, AReportTheDiskCutsShortLeavesNoBrokenLine) {
         EXPECT_EQ(lines[1]["level"], "2");
     }
 }
+#endif
 
 // A line cut by something the sink could not take back (a run killed mid-write).
 TEST_F(AnalyticsTest, AReportAfterACutLineStartsALineOfItsOwn) {
@@ -159,6 +161,7 @@ TEST_F(AnalyticsTest, AReportAfterACutLineStartsALineOfItsOwn) {
     EXPECT_TRUE(errors.empty());
 }
 
+#if RAILLEAP_NATIVE_TESTS  // opens pipes and devices in a forked child
 // Something other than a file under the log's name is refused at once with one line; a
 // pipe with no reader would otherwise hold the game forever.
 TEST_F(AnalyticsTest, AnythingButARegularFileIsRefusedWithoutWaiting) {
@@ -196,6 +199,7 @@ TEST_F(AnalyticsTest, AnythingButARegularFileIsRefusedWithoutWaiting) {
     ::close(reader);
     EXPECT_EQ(errors.size(), 1u);
 }
+#endif
 
 TEST_F(AnalyticsTest, EveryReportGoesToTheRecorderAndTheTrace) {
     auto recorder = std::make_shared<RecordingAnalyticsSink>();

@@ -8,6 +8,7 @@
 
 #include "StoreTestSupport.h"
 
+#if RAILLEAP_NATIVE_TESTS  // locks a folder against other processes
 namespace engine {
 namespace {
 
@@ -45,3 +46,4 @@ TEST(DirectoryLockTest, SomethingElseUnderTheLockFilesNameIsRefused) {
 
 }  // namespace
 }  // namespace engine
+#endif

@@ -131,6 +131,7 @@ TEST(OpenPlayerStoreTest, AnUnwritableFolderPlaysOnInMemoryAndSaysSo) {
     EXPECT_TRUE(fs::is_regular_file(dir / "file"));
 }
 
+#if RAILLEAP_NATIVE_TESTS  // locks, kills and forks other copies
 // A second copy of the game on the same folder, here a second open in the same process
 // (the lock is per open file, so they conflict as two processes would): it says so, plays
 // on from the saved progress in memory and never writes over the first copy's.
@@ -267,6 +268,7 @@ TEST(OpenPlayerStoreTest, AReadOnlyStorePlaysOnFromTheSavedProgress) {
         EXPECT_TRUE(before == after) << "the read-only file was changed";
     }
 }
+#endif
 
 }  // namespace
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#if RAILLEAP_NATIVE_TESTS  // starts threads
 namespace engine {
 namespace {
 
@@ -74,3 +75,4 @@ TEST(SpinningSqliteMutexTest, StaticOnesAreOnePerNumber) {
 
 }  // namespace
 }  // namespace engine
+#endif

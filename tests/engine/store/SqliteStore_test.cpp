@@ -274,6 +274,7 @@ TEST(SqliteStoreTest, TheLogIsFoldedInWhileOpenAndClosingLeavesOneWholeFile) {
     EXPECT_TRUE(log.messages.empty());
 }
 
+#if RAILLEAP_NATIVE_TESTS  // fills the disk and kills writers in forked children
 // The file system refuses to let the files grow, as a full disk would: the store plays on
 // from memory, says so once, and writes everything once the disk takes writes again.
 TEST(SqliteStoreTest, FailedWritesStayInMemoryAndAreWrittenWhenTheDiskRecovers) {
@@ -432,6 +433,7 @@ TEST(SqliteStoreCrashTest, EveryReturnedWriteSurvivesAKill) {
     // Most kills land among the writes, not before the first.
     EXPECT_GT(killedMidRun, 25);
 }
+#endif
 
 }  // namespace
 }  // namespace engine

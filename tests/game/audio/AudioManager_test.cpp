@@ -23,6 +23,7 @@ using testing_support::Peak;
 using testing_support::Rms;
 using testing_support::ZeroCrossingHz;
 
+#if RAILLEAP_NATIVE_TESTS  // listens to OpenAL Soft's loopback mixer
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -356,3 +357,4 @@ TEST_F(AudioManagerTest, LevelStartWithoutMainGameOnlyStopsTheMenuTracks) {
 }
 
 }  // namespace
+#endif

@@ -18,6 +18,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "support/GeneratedFiles.h"
 
+#if RAILLEAP_NATIVE_TESTS  // starts the generator as a program
 // The committed models against the generator, and what the game finds in them.
 namespace {
 
@@ -153,3 +154,4 @@ TEST_F(GameModels, EveryModelDrawsOnlyWithTheGamesMaterials) {
 }
 
 }  // namespace
+#endif

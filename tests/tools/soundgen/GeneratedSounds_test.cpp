@@ -14,6 +14,7 @@
 #include "engine/assets/AudioDecoder.h"
 #include "support/GeneratedFiles.h"
 
+#if RAILLEAP_NATIVE_TESTS  // starts the generator as a program
 // The committed sounds against the generator, and what the encoding costs in quality.
 namespace {
 
@@ -101,3 +102,4 @@ TEST_F(GeneratedSounds, EncodedSoundsKeepTheirLengthAndLoudnessOverTime) {
 }
 
 }  // namespace
+#endif

@@ -8,6 +8,7 @@
 
 #include "support/GeneratedFiles.h"
 
+#if RAILLEAP_NATIVE_TESTS  // starts the generator as a program
 // The page's home-screen icons are the interface art generator's, as committed.
 namespace {
 
@@ -29,3 +30,4 @@ TEST(AppIcons, CommittedIconsAreWhatTheGeneratorDrawsNow) {
 }
 
 }  // namespace
+#endif

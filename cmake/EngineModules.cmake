@@ -2,7 +2,8 @@
 # target carrying its dependencies). A module links only the modules it names here; the
 # game's folders stand on floors (railleap_game_floors). The layer check below fails the
 # build when an engine file includes a module it may not use, the game or the app, or a
-# game file includes a higher floor or the app. docs/architecture.md explains the layers.
+# game file includes a higher floor or the app, or two game folders include each other
+# (directly or round a loop). docs/architecture.md explains the layers.
 #
 # railleap_engine_module(NAME DEPS <modules...> [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 set(RAILLEAP_ENGINE_MODULES "" CACHE INTERNAL "")

@@ -13,12 +13,10 @@ std::vector<CollisionLayer> EveryCollisionLayer() {
 }
 
 int Collider::collisionMask() const {
-    int mask = 0;
-    for (CollisionLayer l : collidesWith) {
-        int i = static_cast<int>(l);
-        if (i >= 0 && i < CollisionLayerCount) mask |= LayerBit(l);
-    }
-    return mask;
+    unsigned mask = 0;
+    for (CollisionLayer l : collidesWith)
+        mask |= 1u << (static_cast<unsigned>(l) & 31u);
+    return static_cast<int>(mask) & AllLayers;
 }
 
 void Collider::CopySettingsFrom(const Collider& other) {

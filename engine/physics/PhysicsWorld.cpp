@@ -267,10 +267,12 @@ struct BodyRecord {
     float mass = 1.0f;
     bool massError = false;
     bool poseError = false;
+    float friction = -1.0f, bounciness = -1.0f;  // of the first solid collider, as last set
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 velocityBefore{0.0f};
     std::vector<Link> links;  // a kinematic body's object up to the top, as of the last step
+    ChainChange change = ChainChange::Reshaped;  // how they differ at this step
     int stillSteps = 0;
 };
 
@@ -313,6 +315,7 @@ struct PhysicsWorld::Impl {
     std::vector<int> freeBodies;
     unsigned long long nextSerial = 1;
     unsigned long long bodyEpoch = 1;  // changes whenever a body comes or goes
+    bool anyGone = false;              // a record waits to be freed
 
     std::vector<ContactPair> previous, current;
     std::vector<ContactEvent> events;
@@ -413,6 +416,7 @@ int PhysicsWorld::AddCollider(Collider& c) {
 void PhysicsWorld::RemoveCollider(int slot) {
     // The record stays until the next step has ended its contacts.
     _impl->colliders[slot].collider = nullptr;
+    _impl->anyGone = true;
 }
 
 int PhysicsWorld::AddBody(Rigidbody& b) {
@@ -447,6 +451,7 @@ int PhysicsWorld::AddBody(Rigidbody& b) {
 void PhysicsWorld::RemoveBody(int slot) {
     // The record stays until the next step has taken the body out.
     _impl->bodies[slot].body = nullptr;
+    _impl->anyGone = true;
     ++_impl->bodyEpoch;
 }
 
@@ -515,6 +520,10 @@ void PhysicsWorld::Impl::Sync(float dt) {
             b.dirty = true;
             ++bodyEpoch;
         }
+        size_t moved = 0;
+        b.change = live && !b.dirty && b.inWorld && b.kinematic
+                       ? Compare(b.body->gameObject(), b.links, moved)
+                       : ChainChange::Reshaped;
     }
     for (size_t i = 0; i < colliders.size(); ++i)
         if (!colliders[i].free) SyncCollider(static_cast<int>(i), dt);
@@ -543,12 +552,18 @@ void PhysicsWorld::Impl::SyncCollider(int slot, float dt) {
     size_t moved = 0;
     ChainChange change = fieldsChanged || !c.live || c.bodyEpoch != bodyEpoch
                              ? ChainChange::Reshaped
-                             : Compare(col->gameObject(), c.links, moved);
+                             : ChainChange::None;
     if (col->friction != c.friction || col->bounciness != c.bounciness) {
         c.friction = col->friction;
         c.bounciness = col->bounciness;
         if (c.object) SetSurface(*c.object, *col);
     }
+    // A solid collider on a kinematic body's own object changes with the body's chain alone,
+    // which the body compares anyway.
+    if (change == ChainChange::None && !c.object && c.body >= 0 && c.chain.size() == 1 &&
+        bodies[c.body].change != ChainChange::Reshaped)
+        return;
+    if (change == ChainChange::None) change = Compare(col->gameObject(), c.links, moved);
     // Nothing of it moved: a kinematic object of its own stays where it is (and falls asleep);
     // a solid part of a body needs nothing when only what carries the body moved.
     if (change == ChainChange::None ||
@@ -759,6 +774,7 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
     BodyRecord& b = bodies[slot];
     b.dirty = false;
     b.links.clear();
+    b.friction = b.bounciness = -1.0f;  // a new shape takes its surface again
     btVector3 linear(0, 0, 0), angular(0, 0, 0);
     if (b.rb && b.inWorld) {
         linear = b.rb->getLinearVelocity();
@@ -861,11 +877,17 @@ void PhysicsWorld::Impl::ApplyBody(int slot, float dt) {
         b.mass = mass;
     }
 
-    if (!b.solids.empty()) SetSurface(rb, *colliders[b.solids[0]].collider);
+    if (!b.solids.empty()) {
+        const Collider& first = *colliders[b.solids[0]].collider;
+        if (first.friction != b.friction || first.bounciness != b.bounciness) {
+            b.friction = first.friction;
+            b.bounciness = first.bounciness;
+            SetSurface(rb, first);
+        }
+    }
     const Transform& t = body.transform();
     if (kinematic) {
-        size_t moved = 0;
-        if (Compare(body.gameObject(), b.links, moved) == ChainChange::None) {
+        if (!b.links.empty() && b.change == ChainChange::None) {
             StayedStill(rb, b.stillSteps);
         } else {
             btTransform pose = WorldPose(t) * b.offset;
@@ -1110,6 +1132,8 @@ void PhysicsWorld::Impl::Deliver(Scene&) {
 }
 
 void PhysicsWorld::Impl::FreeGone() {
+    if (!anyGone) return;
+    anyGone = false;
     for (size_t i = 0; i < colliders.size(); ++i) {
         ColliderRecord& c = colliders[i];
         if (c.free || c.collider) continue;

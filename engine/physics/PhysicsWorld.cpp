@@ -229,8 +229,9 @@ struct ColliderRecord {
     std::vector<glm::vec3> points;
     glm::vec3 scale{1.0f};
     glm::vec3 center{0.0f};
-    int layer = 0;  // its layer's bit
-    int mask = 0;   // the bits of the layers it collides with
+    int layer = 0;                             // its layer's bit
+    int mask = 0;                              // the bits of the layers it collides with
+    std::vector<CollisionLayer> collidesWith;  // what they were made from
     float friction = -1.0f, bounciness = -1.0f;
     std::vector<Link> links;  // its object up to the top, as of the last step
     bool shapeError = false;
@@ -543,7 +544,9 @@ void PhysicsWorld::Impl::SyncCollider(int slot, float dt) {
     }
     Collider::Shape s = col->shape();
     const int layer = LayerBit(col->layer);
-    const int mask = col->collisionMask();
+    const bool meetsChanged = col->collidesWith != c.collidesWith;
+    if (meetsChanged) c.collidesWith = col->collidesWith;
+    const int mask = meetsChanged ? col->collisionMask() : c.mask;
     bool fieldsChanged = s.kind != c.shape.kind || s.size != c.shape.size ||
                          s.radius != c.shape.radius || s.height != c.shape.height ||
                          s.direction != c.shape.direction || col->center != c.center ||
@@ -829,6 +832,17 @@ void PhysicsWorld::Impl::ApplyBody(int slot, float dt) {
     if (b.dirty || !b.live || !b.body || !b.rb) return;
     Rigidbody& body = *b.body;
     btRigidBody& rb = *b.rb;
+    // A kinematic body that stayed where it was, with nothing of it changed.
+    if (b.inWorld && b.kinematic && body.isKinematic && body.mass == b.mass && !b.massError &&
+        b.change == ChainChange::None && !b.links.empty() &&
+        (b.solids.empty() || (colliders[b.solids[0]].collider->friction == b.friction &&
+                              colliders[b.solids[0]].collider->bounciness == b.bounciness))) {
+        StayedStill(rb, b.stillSteps);
+        body._force = body._torque = body._angularAcceleration = body._torqueImpulse = glm::vec3(0);
+        body._velocityChanged = false;
+        b.velocityBefore = Glm(rb.getLinearVelocity());
+        return;
+    }
 
     float mass = body.mass;
     if (!(mass > 0.0f) || !std::isfinite(mass)) {

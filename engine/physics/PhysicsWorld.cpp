@@ -95,19 +95,22 @@ struct Link {
 };
 
 // How a chain differs from the one saved: not at all; only in the positions or rotations of
-// its links, from index `moved` up; or in its objects or their scales.
+// its links, from index `moved` up (the saved ones are brought up to date then); or in its
+// objects or their scales (saved again with Save).
 enum class ChainChange { None, Moved, Reshaped };
 
-ChainChange Compare(const GameObject& from, const std::vector<Link>& links, size_t& moved) {
+ChainChange Compare(const GameObject& from, std::vector<Link>& links, size_t& moved) {
     moved = links.size();
     const GameObject* o = &from;
     for (size_t i = 0; i < links.size(); ++i, o = o->parent()) {
         if (!o || o->id() != links[i].id) return ChainChange::Reshaped;
         const Transform& t = o->transform();
         if (t.localScale != links[i].scale) return ChainChange::Reshaped;
-        if (moved == links.size() &&
-            (t.localPosition != links[i].position || t.localRotation != links[i].rotation))
-            moved = i;
+        if (t.localPosition != links[i].position || t.localRotation != links[i].rotation) {
+            moved = std::min(moved, i);
+            links[i].position = t.localPosition;
+            links[i].rotation = t.localRotation;
+        }
     }
     if (o || links.empty()) return ChainChange::Reshaped;
     return moved == links.size() ? ChainChange::None : ChainChange::Moved;
@@ -571,11 +574,10 @@ void PhysicsWorld::Impl::SyncCollider(int slot, float dt) {
     // a solid part of a body needs nothing when only what carries the body moved.
     if (change == ChainChange::None ||
         (change == ChainChange::Moved && !c.object && c.body >= 0 && moved + 1 >= c.chain.size())) {
-        if (change == ChainChange::Moved) Save(col->gameObject(), c.links);
         if (c.object && c.kinematic) StayedStill(*c.object, c.stillSteps);
         return;
     }
-    Save(col->gameObject(), c.links);
+    if (change == ChainChange::Reshaped) Save(col->gameObject(), c.links);
 
     bool rebuild = !c.live;
     if (!c.live || !ChainHolds(c)) {
@@ -908,7 +910,8 @@ void PhysicsWorld::Impl::ApplyBody(int slot, float dt) {
             if (UsablePose(pose, body.gameObject(), b.poseError)) {
                 Moves(rb, b.stillSteps);
                 MoveKinematic(rb, pose, dt);
-                Save(body.gameObject(), b.links);
+                if (b.change == ChainChange::Reshaped || b.links.empty())
+                    Save(body.gameObject(), b.links);
             }
         }
         body._force = body._torque = body._angularAcceleration = body._torqueImpulse = glm::vec3(0);

@@ -352,6 +352,9 @@ struct PhysicsWorld::Impl {
         // Only objects awake get their bounds worked out again; everything the world moves
         // or places is woken first.
         world.setForceUpdateAllAabbs(false);
+        // The broadphase stretches a moving object's bounds ahead of it by half its size, so a
+        // wagon's bounds are rebuilt every few steps rather than at every one.
+        broadphase.m_prediction = btScalar(1);
     }
 
     // The layers of a body's solid colliders and what they collide with, together.

@@ -284,6 +284,47 @@ TEST_F(PhysicsTest, LayersAndWhatTheyCollideWithChooseThePairs) {
     }
 }
 
+// Kinematic bodies that stood still long enough to sleep still meet when one of them moves:
+// a person of the queue stepping into a waiting rival's trigger, or the rival running into a
+// person, and both hear the exit when they part.
+TEST_F(PhysicsTest, StillKinematicBodiesMeetWhenEitherMoves) {
+    for (bool triggerMoves : {false, true}) {
+        SCOPED_TRACE(triggerMoves ? "the trigger moves" : "the solid moves");
+        Scene s;
+        Contacts().clear();
+        auto make = [&](const char* name, float x, bool trigger) {
+            GameObject* go = s.CreateGameObject(name);
+            go->transform().localPosition = {x, 0, 0};
+            go->AddComponent<Rigidbody>()->isKinematic = true;
+            go->AddComponent<engine::CapsuleCollider>()->isTrigger = trigger;
+            go->AddComponent<ContactLog>();
+            return go;
+        };
+        GameObject* rival = make("rival", 0.0f, true);
+        GameObject* person = make("person", 3.0f, false);
+        GameObject* mover = triggerMoves ? rival : person;
+        const float step = triggerMoves ? 0.1f : -0.1f;
+        for (int i = 0; i < 50; ++i)
+            s.Tick(engine::Time::fixedDeltaTime);
+        EXPECT_TRUE(Contacts().empty());
+        for (int i = 0; i < 30; ++i) {
+            mover->transform().localPosition.x += step;
+            s.Tick(engine::Time::fixedDeltaTime);
+        }
+        EXPECT_EQ(Contacts(), (std::vector<std::string>{"rival TriggerEnter person",
+                                                        "person TriggerEnter rival"}));
+        for (int i = 0; i < 50; ++i)  // together, still
+            s.Tick(engine::Time::fixedDeltaTime);
+        EXPECT_EQ(Contacts().size(), 2u);
+        for (int i = 0; i < 30; ++i) {
+            mover->transform().localPosition.x -= step;
+            s.Tick(engine::Time::fixedDeltaTime);
+        }
+        EXPECT_EQ(Contacts().size(), 4u);
+        if (Contacts().size() == 4u) EXPECT_EQ(Contacts()[2], "rival TriggerExit person");
+    }
+}
+
 // A collider that goes away ends its contacts at the next step: the other side hears the
 // exit, the side that went away hears nothing more.
 TEST_F(PhysicsTest, ColliderThatGoesAwayEndsItsContacts) {

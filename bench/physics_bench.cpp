@@ -1,6 +1,7 @@
 // The cost of the engine's physics around Bullet: a level-like world (people on an island,
 // a train of kinematic wagons going back and forth, coins as triggers) stepped through the
-// scene, beside the same bodies stepped by bare Bullet with nothing around them.
+// scene, beside the same bodies stepped by bare Bullet with nothing around them. Both give
+// each collider the layer the game's templates give it and pair only the layers that meet.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -13,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CollisionLayer.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -27,6 +29,30 @@ constexpr int kRiders = 8;  // people standing on wagons, carried back and forth
 constexpr int kWagons = 12;
 constexpr int kCoins = 10;
 constexpr float kWagonY = -1.0f, kTrackZ = 8.0f;
+
+using engine::CollisionLayer;
+// What each kind of collider is and what it meets, as in the game's templates.
+struct Layering {
+    CollisionLayer layer;
+    std::vector<CollisionLayer> meets;
+    int Mask() const {
+        int m = 0;
+        for (CollisionLayer l : meets)
+            m |= engine::LayerBit(l);
+        return m;
+    }
+};
+const Layering kGround{CollisionLayer::Ground, {CollisionLayer::Character}};
+const Layering kVehicle{CollisionLayer::Vehicle, {CollisionLayer::Character}};
+const Layering kPickup{CollisionLayer::Pickup, {CollisionLayer::Character}};
+const Layering kCharacter{CollisionLayer::Character,
+                          {CollisionLayer::Ground, CollisionLayer::Vehicle,
+                           CollisionLayer::Character, CollisionLayer::Pickup}};
+
+void Give(engine::Collider& c, const Layering& l) {
+    c.layer = l.layer;
+    c.collidesWith = l.meets;
+}
 
 float WagonX(int i, double t) {
     return -30.0f + 5.0f * static_cast<float>(i) + 3.0f * static_cast<float>(std::sin(t * 0.5));
@@ -58,13 +84,16 @@ struct EngineLevel {
     EngineLevel() {
         engine::GameObject* island = scene.CreateGameObject("Island");
         island->transform().localPosition = {0, -1, 0};
-        island->AddComponent<engine::BoxCollider>()->size = {6, 2, 12};
+        auto* ground = island->AddComponent<engine::BoxCollider>();
+        ground->size = {6, 2, 12};
+        Give(*ground, kGround);
         for (int i = 0; i < kIslandPeople + kRiders; ++i) {
             engine::GameObject* p = scene.CreateGameObject("Person");
             p->transform().localPosition = PersonAt(i);
             auto* c = p->AddComponent<engine::CapsuleCollider>();
             c->radius = 0.3f;
             c->height = 1.8f;
+            Give(*c, kCharacter);
             auto* rb = p->AddComponent<engine::Rigidbody>();
             rb->mass = 60.0f;
             rb->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
@@ -73,7 +102,9 @@ struct EngineLevel {
         for (int i = 0; i < kWagons; ++i) {
             engine::GameObject* w = scene.CreateGameObject("Wagon", train);
             w->transform().localPosition = {WagonX(i, 0.0), kWagonY, kTrackZ};
-            w->AddComponent<engine::BoxCollider>()->size = {4, 1, 2};
+            auto* box = w->AddComponent<engine::BoxCollider>();
+            box->size = {4, 1, 2};
+            Give(*box, kVehicle);
             w->AddComponent<engine::Rigidbody>()->isKinematic = true;
             w->AddComponent<Wagon>()->index = i;
         }
@@ -83,6 +114,7 @@ struct EngineLevel {
             auto* s = c->AddComponent<engine::SphereCollider>();
             s->radius = 0.3f;
             s->isTrigger = true;
+            Give(*s, kPickup);
         }
     }
     void Step() { scene.Tick(kStep); }
@@ -120,18 +152,23 @@ struct BareLevel {
         return bodies.back().get();
     }
 
+    void Put(btRigidBody* b, const Layering& l) {
+        world.addRigidBody(b, engine::LayerBit(l.layer), l.Mask());
+    }
+
     BareLevel() {
         world.setGravity(btVector3(0, engine::PhysicsWorld::gravity, 0));
-        world.addRigidBody(Add(&islandShape, 0, {0, -1, 0}));
+        world.setForceUpdateAllAabbs(false);
+        Put(Add(&islandShape, 0, {0, -1, 0}), kGround);
         for (int i = 0; i < kIslandPeople + kRiders; ++i) {
             btRigidBody* p = Add(&personShape, 60.0f, PersonAt(i));
             p->setAngularFactor(0);
-            world.addRigidBody(p);
+            Put(p, kCharacter);
         }
         for (int i = 0; i < kWagons; ++i) {
             btRigidBody* w = Add(&wagonShape, 0, {WagonX(i, 0.0), kWagonY, kTrackZ});
             w->setCollisionFlags(w->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-            world.addRigidBody(w);
+            Put(w, kVehicle);
             w->forceActivationState(DISABLE_DEACTIVATION);
             wagons.push_back(w);
         }
@@ -139,7 +176,7 @@ struct BareLevel {
             btRigidBody* c = Add(&coinShape, 0, CoinAt(i));
             c->setCollisionFlags(c->getCollisionFlags() |
                                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
-            world.addRigidBody(c);
+            Put(c, kPickup);
         }
     }
     void Step() {
@@ -214,6 +251,45 @@ void BM_EngineOverBare(benchmark::State& state) {
     state.counters["ratio"] = engineUs / bareUs;
 }
 BENCHMARK(BM_EngineOverBare)->Unit(benchmark::kMicrosecond);
+
+// A train as a level runs it: wagons of bodiless boxes moved along the track by code, and on
+// each the people saved there, kinematic bodies riding as its children. Against a train of
+// twice the wagons and none riding, what each rider adds is read beside what each wagon costs.
+void BM_TrainWithRiders(benchmark::State& state) {
+    const int wagons = static_cast<int>(state.range(0));
+    const int ridersEach = static_cast<int>(state.range(1));
+    engine::Scene scene;
+    engine::GameObject* train = scene.CreateGameObject("Train");
+    for (int i = 0; i < wagons; ++i) {
+        engine::GameObject* w = scene.CreateGameObject("Wagon", train);
+        w->transform().localPosition = {WagonX(i, 0.0), kWagonY, kTrackZ};
+        auto* box = w->AddComponent<engine::BoxCollider>();
+        box->size = {2, 1, 3};
+        Give(*box, kVehicle);
+        w->AddComponent<Wagon>()->index = i;
+        for (int r = 0; r < ridersEach; ++r) {
+            engine::GameObject* p = scene.CreateGameObject("Rider", w);
+            p->transform().localPosition = {0.0f, 1.0f, -1.0f + 0.6f * static_cast<float>(r)};
+            auto* rb = p->AddComponent<engine::Rigidbody>();
+            rb->isKinematic = true;
+            auto* c = p->AddComponent<engine::CapsuleCollider>();
+            c->radius = 0.25f;
+            c->height = 1.0f;
+            Give(*c, kCharacter);
+        }
+    }
+    for (int i = 0; i < kWarmSteps; ++i)
+        scene.Tick(kStep);
+    for (auto _ : state)
+        scene.Tick(kStep);
+    state.counters["wagons"] = wagons;
+    state.counters["riders"] = wagons * ridersEach;
+}
+BENCHMARK(BM_TrainWithRiders)
+    ->Args({8, 0})
+    ->Args({16, 0})
+    ->Args({8, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

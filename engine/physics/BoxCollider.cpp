@@ -5,10 +5,7 @@
 namespace engine {
 
 void BoxCollider::Describe(SchemaBuilder<BoxCollider>& s) {
-    s.Field<&BoxCollider::isTrigger>("isTrigger");
-    s.Field<&BoxCollider::center>("center");
-    s.Field<&BoxCollider::friction>("friction");
-    s.Field<&BoxCollider::bounciness>("bounciness");
+    DescribeCommon(s);
     s.Field<&BoxCollider::size>("size");
 }
 

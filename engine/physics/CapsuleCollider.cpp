@@ -5,10 +5,7 @@
 namespace engine {
 
 void CapsuleCollider::Describe(SchemaBuilder<CapsuleCollider>& s) {
-    s.Field<&CapsuleCollider::isTrigger>("isTrigger");
-    s.Field<&CapsuleCollider::center>("center");
-    s.Field<&CapsuleCollider::friction>("friction");
-    s.Field<&CapsuleCollider::bounciness>("bounciness");
+    DescribeCommon(s);
     s.Field<&CapsuleCollider::radius>("radius");
     s.Field<&CapsuleCollider::height>("height");
     s.Field<&CapsuleCollider::direction>("direction");

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Schema.h"
+#include "engine/physics/CollisionLayer.h"
 
 namespace engine {
 
@@ -22,8 +24,9 @@ enum class CapsuleDirection { X = 0, Y = 1, Z = 2 };
 // Without a body it is static, or kinematic once its transform moves (a wagon moved by code
 // carries what rests on it).
 //
-// Contacts are reported for a pair of colliders when at least one of them belongs to a body,
-// and a solid pair only when one of the bodies is dynamic. A collider that is disabled,
+// Two colliders meet when each one's layer is among those the other collides with; two solid
+// ones only when at least one is on a dynamic body (nothing else can push), and the triggers
+// of one body never meet that body or one another. A collider that is disabled,
 // deactivated or destroyed leaves the world at the next physics step; its contacts end then,
 // and only the other side is told.
 class Collider : public Behaviour {
@@ -34,6 +37,14 @@ class Collider : public Behaviour {
     // A body takes those of its first solid collider.
     float friction = 0.6f;    // 0 slides freely
     float bounciness = 0.0f;  // 0 stops dead, 1 bounces back at full speed
+    CollisionLayer layer = CollisionLayer::Default;
+    std::vector<CollisionLayer> collidesWith = EveryCollisionLayer();
+
+    // The bits of collidesWith.
+    int collisionMask() const;
+    // Takes another collider's settings (trigger, surface, layer and what it collides with),
+    // as a copy made in its place does.
+    void CopySettingsFrom(const Collider& other);
 
     // The body this collider was part of at the last physics step; null when static.
     Rigidbody* attachedRigidbody() const;
@@ -52,6 +63,17 @@ class Collider : public Behaviour {
         CapsuleDirection direction = CapsuleDirection::Y;
         const std::vector<glm::vec3>* points = nullptr;  // convex hull
     };
+
+    // The fields every collider writes in data files, before those of its shape.
+    template <class T>
+    static void DescribeCommon(SchemaBuilder<T>& s) {
+        s.template Field<&T::isTrigger>("isTrigger");
+        s.template Field<&T::center>("center");
+        s.template Field<&T::friction>("friction");
+        s.template Field<&T::bounciness>("bounciness");
+        s.template Field<&T::layer>("layer");
+        s.template Field<&T::collidesWith>("collidesWith");
+    }
 
   protected:
     friend class PhysicsWorld;

@@ -5,10 +5,7 @@
 namespace engine {
 
 void ConvexHullCollider::Describe(SchemaBuilder<ConvexHullCollider>& s) {
-    s.Field<&ConvexHullCollider::isTrigger>("isTrigger");
-    s.Field<&ConvexHullCollider::center>("center");
-    s.Field<&ConvexHullCollider::friction>("friction");
-    s.Field<&ConvexHullCollider::bounciness>("bounciness");
+    DescribeCommon(s);
     s.Field<&ConvexHullCollider::points>("points");
 }
 

@@ -17,29 +17,10 @@
 namespace engine {
 namespace {
 
-// Who may touch whom: a pair is simulated only when each side's group is in the other's mask.
-// Pairs without a body on either side are never reported, nor solid pairs without a dynamic
-// body (two kinematic wagons pass through each other).
-enum Group : int {
-    StaticSolid = 1 << 6,
-    KinematicSolid = 1 << 7,
-    DynamicSolid = 1 << 8,
-    StaticTrigger = 1 << 9,
-    BodyTrigger = 1 << 10,
-};
-constexpr int AllGroups = StaticSolid | KinematicSolid | DynamicSolid | StaticTrigger | BodyTrigger;
-constexpr int MaskOf(int group) {
-    switch (group) {
-        case StaticSolid:
-            return DynamicSolid | BodyTrigger;
-        case KinematicSolid:
-            return DynamicSolid | StaticTrigger | BodyTrigger;
-        case StaticTrigger:
-            return KinematicSolid | DynamicSolid | BodyTrigger;
-        default:
-            return AllGroups;
-    }
-}
+// A kinematic object left where it was for this many steps sleeps: Bullet then spends nothing
+// on it until it moves again. The first still step is simulated awake, so that its velocity
+// comes back to zero before it sleeps.
+constexpr int StillStepsBeforeSleep = 2;
 
 // A point of a manifold counts as touching at this distance or closer; resting contacts
 // hover around zero, so a small allowance keeps them from flickering.
@@ -102,6 +83,58 @@ btTransform ColliderPose(const Collider& c) {
     glm::quat rotation;
     Walk(c.transform(), center, rotation);
     return btTransform(Bt(glm::normalize(rotation)), Bt(center));
+}
+
+// One object of a chain from a collider or a body up to the top of the scene, with its local
+// pose as the last step saw it.
+struct Link {
+    ObjectId id;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+};
+
+// How a chain differs from the one saved: not at all; only in the positions or rotations of
+// its links, from index `moved` up (the saved ones are brought up to date then); or in its
+// objects or their scales (saved again with Save).
+enum class ChainChange { None, Moved, Reshaped };
+
+ChainChange Compare(const GameObject& from, std::vector<Link>& links, size_t& moved) {
+    moved = links.size();
+    const GameObject* o = &from;
+    for (size_t i = 0; i < links.size(); ++i, o = o->parent()) {
+        if (!o || o->id() != links[i].id) return ChainChange::Reshaped;
+        const Transform& t = o->transform();
+        if (t.localScale != links[i].scale) return ChainChange::Reshaped;
+        if (t.localPosition != links[i].position || t.localRotation != links[i].rotation) {
+            moved = std::min(moved, i);
+            links[i].position = t.localPosition;
+            links[i].rotation = t.localRotation;
+        }
+    }
+    if (o || links.empty()) return ChainChange::Reshaped;
+    return moved == links.size() ? ChainChange::None : ChainChange::Moved;
+}
+
+void Save(const GameObject& from, std::vector<Link>& links) {
+    links.clear();
+    for (const GameObject* o = &from; o; o = o->parent()) {
+        const Transform& t = o->transform();
+        links.push_back({o->id(), t.localPosition, t.localRotation, t.localScale});
+    }
+}
+
+// A kinematic object's step when it stayed where it was: after the first still step it sleeps
+// (a deactivation time above zero keeps Bullet from waking it); a move wakes it.
+void StayedStill(btRigidBody& o, int& stillSteps) {
+    if (stillSteps >= StillStepsBeforeSleep || ++stillSteps < StillStepsBeforeSleep) return;
+    o.forceActivationState(ISLAND_SLEEPING);
+    o.setDeactivationTime(btScalar(1));
+}
+
+void Moves(btRigidBody& o, int& stillSteps) {
+    if (stillSteps >= StillStepsBeforeSleep) o.forceActivationState(DISABLE_DEACTIVATION);
+    stillSteps = 0;
 }
 
 // Bullet multiplies the two sides' values; square roots make that their geometric mean.
@@ -199,14 +232,19 @@ struct ColliderRecord {
     std::vector<glm::vec3> points;
     glm::vec3 scale{1.0f};
     glm::vec3 center{0.0f};
+    int layer = 0;                             // its layer's bit
+    int mask = 0;                              // the bits of the layers it collides with
+    std::vector<CollisionLayer> collidesWith;  // what they were made from
+    float friction = -1.0f, bounciness = -1.0f;
+    std::vector<Link> links;  // its object up to the top, as of the last step
     bool shapeError = false;
     bool poseError = false;
     std::unique_ptr<btCollisionShape> btShape;
 
     // A collider that is a trigger or has no body has a collision object of its own.
     std::unique_ptr<btRigidBody> object;
-    int group = 0;
     bool kinematic = false;  // a bodiless collider that has moved, or a body's trigger
+    int stillSteps = 0;      // steps its kinematic object has not moved
     btTransform pose = btTransform::getIdentity();
 
     // A solid collider of a body: its pose in the body's frame.
@@ -233,9 +271,13 @@ struct BodyRecord {
     float mass = 1.0f;
     bool massError = false;
     bool poseError = false;
+    float friction = -1.0f, bounciness = -1.0f;  // of the first solid collider, as last set
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 velocityBefore{0.0f};
+    std::vector<Link> links;  // a kinematic body's object up to the top, as of the last step
+    ChainChange change = ChainChange::Reshaped;  // how they differ at this step
+    int stillSteps = 0;
 };
 
 // One pair of colliders in contact, lowest serial first, with what each side learns.
@@ -277,20 +319,29 @@ struct PhysicsWorld::Impl {
     std::vector<int> freeBodies;
     unsigned long long nextSerial = 1;
     unsigned long long bodyEpoch = 1;  // changes whenever a body comes or goes
+    bool anyGone = false;              // a record waits to be freed
 
     std::vector<ContactPair> previous, current;
     std::vector<ContactEvent> events;
     std::vector<ObjectId> receivers, behaviours;
     std::vector<std::unique_ptr<btCollisionShape>> retired;
 
+    // A pair is tested only when each side's layers are among those the other collides with
+    // (a collision object's group holds its layers, its mask what they collide with). Two
+    // solid objects neither of them dynamic have nothing to push; a body's triggers never
+    // touch the body itself or one another. A body changing between dynamic and kinematic
+    // leaves the world and comes back, so its pairs are chosen again.
     struct Filter : btOverlapFilterCallback {
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
             if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
                 !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
                 return false;
-            // A body's triggers never touch the body itself or one another.
             auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
             auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+            constexpr int trigger = btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            if (!(oa->getCollisionFlags() & trigger) && !(ob->getCollisionFlags() & trigger) &&
+                oa->isStaticOrKinematicObject() && ob->isStaticOrKinematicObject())
+                return false;
             return oa->getUserIndex2() < 0 || oa->getUserIndex2() != ob->getUserIndex2();
         }
     } filter;
@@ -298,6 +349,21 @@ struct PhysicsWorld::Impl {
     Impl() {
         world.setGravity(btVector3(0, PhysicsWorld::gravity, 0));
         world.getPairCache()->setOverlapFilterCallback(&filter);
+        // Only objects awake get their bounds worked out again; everything the world moves
+        // or places is woken first.
+        world.setForceUpdateAllAabbs(false);
+        // The broadphase stretches a moving object's bounds ahead of it by half its size, so a
+        // wagon's bounds are rebuilt every few steps rather than at every one.
+        broadphase.m_prediction = btScalar(1);
+    }
+
+    // The layers of a body's solid colliders and what they collide with, together.
+    void BodyFilter(const BodyRecord& b, int& group, int& mask) const {
+        group = mask = 0;
+        for (int s : b.solids) {
+            group |= colliders[s].layer;
+            mask |= colliders[s].mask;
+        }
     }
 
     ~Impl() {
@@ -357,6 +423,7 @@ int PhysicsWorld::AddCollider(Collider& c) {
 void PhysicsWorld::RemoveCollider(int slot) {
     // The record stays until the next step has ended its contacts.
     _impl->colliders[slot].collider = nullptr;
+    _impl->anyGone = true;
 }
 
 int PhysicsWorld::AddBody(Rigidbody& b) {
@@ -381,6 +448,7 @@ int PhysicsWorld::AddBody(Rigidbody& b) {
     r.inWorld = false;
     r.kinematic = false;
     r.massError = false;
+    r.links.clear();
     r.rb.reset();
     r.compound.reset();
     ++w.bodyEpoch;
@@ -390,6 +458,7 @@ int PhysicsWorld::AddBody(Rigidbody& b) {
 void PhysicsWorld::RemoveBody(int slot) {
     // The record stays until the next step has taken the body out.
     _impl->bodies[slot].body = nullptr;
+    _impl->anyGone = true;
     ++_impl->bodyEpoch;
 }
 
@@ -458,6 +527,10 @@ void PhysicsWorld::Impl::Sync(float dt) {
             b.dirty = true;
             ++bodyEpoch;
         }
+        size_t moved = 0;
+        b.change = live && !b.dirty && b.inWorld && b.kinematic
+                       ? Compare(b.body->gameObject(), b.links, moved)
+                       : ChainChange::Reshaped;
     }
     for (size_t i = 0; i < colliders.size(); ++i)
         if (!colliders[i].free) SyncCollider(static_cast<int>(i), dt);
@@ -475,6 +548,40 @@ void PhysicsWorld::Impl::SyncCollider(int slot, float dt) {
         c.body = -1;
         return;
     }
+    Collider::Shape s = col->shape();
+    const int layer = LayerBit(col->layer);
+    const bool meetsChanged = col->collidesWith != c.collidesWith;
+    if (meetsChanged) c.collidesWith = col->collidesWith;
+    const int mask = meetsChanged ? col->collisionMask() : c.mask;
+    bool fieldsChanged = s.kind != c.shape.kind || s.size != c.shape.size ||
+                         s.radius != c.shape.radius || s.height != c.shape.height ||
+                         s.direction != c.shape.direction || col->center != c.center ||
+                         col->isTrigger != c.trigger || (s.points && *s.points != c.points) ||
+                         layer != c.layer || mask != c.mask;
+    size_t moved = 0;
+    ChainChange change = fieldsChanged || !c.live || c.bodyEpoch != bodyEpoch
+                             ? ChainChange::Reshaped
+                             : ChainChange::None;
+    if (col->friction != c.friction || col->bounciness != c.bounciness) {
+        c.friction = col->friction;
+        c.bounciness = col->bounciness;
+        if (c.object) SetSurface(*c.object, *col);
+    }
+    // A solid collider on a kinematic body's own object changes with the body's chain alone,
+    // which the body compares anyway.
+    if (change == ChainChange::None && !c.object && c.body >= 0 && c.chain.size() == 1 &&
+        bodies[c.body].change != ChainChange::Reshaped)
+        return;
+    if (change == ChainChange::None) change = Compare(col->gameObject(), c.links, moved);
+    // Nothing of it moved: a kinematic object of its own stays where it is (and falls asleep);
+    // a solid part of a body needs nothing when only what carries the body moved.
+    if (change == ChainChange::None ||
+        (change == ChainChange::Moved && !c.object && c.body >= 0 && moved + 1 >= c.chain.size())) {
+        if (c.object && c.kinematic) StayedStill(*c.object, c.stillSteps);
+        return;
+    }
+    if (change == ChainChange::Reshaped) Save(col->gameObject(), c.links);
+
     bool rebuild = !c.live;
     if (!c.live || !ChainHolds(c)) {
         int body = FindBody(*col, c.chain);
@@ -484,14 +591,8 @@ void PhysicsWorld::Impl::SyncCollider(int slot, float dt) {
         if (c.live && rebuild) Detach(slot);
         c.body = body;
     }
-    Collider::Shape s = col->shape();
     glm::vec3 scale = col->transform().lossyScale();
-    bool shapeChanged = s.kind != c.shape.kind || s.size != c.shape.size ||
-                        s.radius != c.shape.radius || s.height != c.shape.height ||
-                        s.direction != c.shape.direction || scale != c.scale ||
-                        col->center != c.center || col->isTrigger != c.trigger ||
-                        (s.points && *s.points != c.points);
-    if (shapeChanged || rebuild) {
+    if (fieldsChanged || scale != c.scale || rebuild) {
         if (c.live) Detach(slot);
         c.shape = s;
         c.points = s.points ? *s.points : std::vector<glm::vec3>{};
@@ -499,17 +600,23 @@ void PhysicsWorld::Impl::SyncCollider(int slot, float dt) {
         c.scale = scale;
         c.center = col->center;
         c.trigger = col->isTrigger;
-        if (!UsablePose(ColliderPose(*col), col->gameObject(), c.poseError)) return;
-        if (!BuildShape(c)) return;
+        c.layer = layer;
+        c.mask = mask;
+        if (!UsablePose(ColliderPose(*col), col->gameObject(), c.poseError) || !BuildShape(c)) {
+            c.links.clear();  // tried again at the next step
+            return;
+        }
         Attach(slot);
         return;
     }
     if (c.object) {
-        SetSurface(*c.object, *col);
         // Its own collision object follows the collider's pose; once a bodiless collider
         // moves it becomes kinematic, so what rests on it is carried.
         btTransform pose = ColliderPose(*col);
-        if (!UsablePose(pose, col->gameObject(), c.poseError)) return;
+        if (!UsablePose(pose, col->gameObject(), c.poseError)) {
+            c.links.clear();
+            return;
+        }
         if (!SamePose(pose, c.pose)) {
             if (!c.kinematic) {
                 world.removeRigidBody(c.object.get());
@@ -518,13 +625,17 @@ void PhysicsWorld::Impl::SyncCollider(int slot, float dt) {
                                             ~btCollisionObject::CF_STATIC_OBJECT);
                 c.object->setCollisionFlags(c.object->getCollisionFlags() |
                                             btCollisionObject::CF_KINEMATIC_OBJECT);
-                world.addRigidBody(c.object.get(), c.group, MaskOf(c.group));
+                world.addRigidBody(c.object.get(), c.layer, c.mask);
                 c.object->forceActivationState(DISABLE_DEACTIVATION);
                 c.object->setInterpolationWorldTransform(c.pose);
+                c.stillSteps = 0;
             }
             c.pose = pose;
+            Moves(*c.object, c.stillSteps);
+            MoveKinematic(*c.object, pose, dt);
+        } else if (c.kinematic) {
+            StayedStill(*c.object, c.stillSteps);
         }
-        if (c.kinematic) MoveKinematic(*c.object, pose, dt);
     } else if (c.body >= 0) {
         // A solid part of a body: rebuild the body's shape when it moved within the body.
         BodyRecord& b = bodies[c.body];
@@ -657,9 +768,9 @@ void PhysicsWorld::Impl::AddOwnObject(int slot) {
             (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
     c.object->setCollisionFlags(flags);
     SetSurface(*c.object, *c.collider);
-    c.group = c.trigger ? (c.body >= 0 ? BodyTrigger : StaticTrigger) : StaticSolid;
-    world.addRigidBody(c.object.get(), c.group, MaskOf(c.group));
+    world.addRigidBody(c.object.get(), c.layer, c.mask);
     if (c.kinematic) c.object->forceActivationState(DISABLE_DEACTIVATION);
+    c.stillSteps = 0;
 }
 
 void PhysicsWorld::Impl::RemoveOwnObject(ColliderRecord& c) {
@@ -670,6 +781,8 @@ void PhysicsWorld::Impl::RemoveOwnObject(ColliderRecord& c) {
 void PhysicsWorld::Impl::RebuildBody(int slot) {
     BodyRecord& b = bodies[slot];
     b.dirty = false;
+    b.links.clear();
+    b.friction = b.bounciness = -1.0f;  // a new shape takes its surface again
     btVector3 linear(0, 0, 0), angular(0, 0, 0);
     if (b.rb && b.inWorld) {
         linear = b.rb->getLinearVelocity();
@@ -724,6 +837,17 @@ void PhysicsWorld::Impl::ApplyBody(int slot, float dt) {
     if (b.dirty || !b.live || !b.body || !b.rb) return;
     Rigidbody& body = *b.body;
     btRigidBody& rb = *b.rb;
+    // A kinematic body that stayed where it was, with nothing of it changed.
+    if (b.inWorld && b.kinematic && body.isKinematic && body.mass == b.mass && !b.massError &&
+        b.change == ChainChange::None && !b.links.empty() &&
+        (b.solids.empty() || (colliders[b.solids[0]].collider->friction == b.friction &&
+                              colliders[b.solids[0]].collider->bounciness == b.bounciness))) {
+        StayedStill(rb, b.stillSteps);
+        body._force = body._torque = body._angularAcceleration = body._torqueImpulse = glm::vec3(0);
+        body._velocityChanged = false;
+        b.velocityBefore = Glm(rb.getLinearVelocity());
+        return;
+    }
 
     float mass = body.mass;
     if (!(mass > 0.0f) || !std::isfinite(mass)) {
@@ -737,6 +861,7 @@ void PhysicsWorld::Impl::ApplyBody(int slot, float dt) {
     }
     bool kinematic = body.isKinematic;
     if (!b.inWorld || kinematic != b.kinematic || mass != b.mass) {
+        b.links.clear();  // placed again below
         if (b.inWorld) world.removeRigidBody(&rb);
         int flags = rb.getCollisionFlags() &
                     ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
@@ -760,8 +885,10 @@ void PhysicsWorld::Impl::ApplyBody(int slot, float dt) {
                 if (!body._velocityChanged) body._velocity = body._angularVelocity = glm::vec3(0);
             }
         }
-        int group = kinematic ? KinematicSolid : DynamicSolid;
-        world.addRigidBody(&rb, group, MaskOf(group));
+        int group, mask;
+        BodyFilter(b, group, mask);
+        world.addRigidBody(&rb, group, mask);
+        b.stillSteps = 0;
         rb.forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
         rb.setInterpolationWorldTransform(rb.getWorldTransform());
         b.inWorld = true;
@@ -769,11 +896,27 @@ void PhysicsWorld::Impl::ApplyBody(int slot, float dt) {
         b.mass = mass;
     }
 
-    if (!b.solids.empty()) SetSurface(rb, *colliders[b.solids[0]].collider);
+    if (!b.solids.empty()) {
+        const Collider& first = *colliders[b.solids[0]].collider;
+        if (first.friction != b.friction || first.bounciness != b.bounciness) {
+            b.friction = first.friction;
+            b.bounciness = first.bounciness;
+            SetSurface(rb, first);
+        }
+    }
     const Transform& t = body.transform();
     if (kinematic) {
-        btTransform pose = WorldPose(t) * b.offset;
-        if (UsablePose(pose, body.gameObject(), b.poseError)) MoveKinematic(rb, pose, dt);
+        if (!b.links.empty() && b.change == ChainChange::None) {
+            StayedStill(rb, b.stillSteps);
+        } else {
+            btTransform pose = WorldPose(t) * b.offset;
+            if (UsablePose(pose, body.gameObject(), b.poseError)) {
+                Moves(rb, b.stillSteps);
+                MoveKinematic(rb, pose, dt);
+                if (b.change == ChainChange::Reshaped || b.links.empty())
+                    Save(body.gameObject(), b.links);
+            }
+        }
         body._force = body._torque = body._angularAcceleration = body._torqueImpulse = glm::vec3(0);
         body._velocityChanged = false;
         b.velocityBefore = Glm(rb.getLinearVelocity());
@@ -1009,6 +1152,8 @@ void PhysicsWorld::Impl::Deliver(Scene&) {
 }
 
 void PhysicsWorld::Impl::FreeGone() {
+    if (!anyGone) return;
+    anyGone = false;
     for (size_t i = 0; i < colliders.size(); ++i) {
         ColliderRecord& c = colliders[i];
         if (c.free || c.collider) continue;

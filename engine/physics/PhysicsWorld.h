@@ -19,13 +19,15 @@ class Rigidbody;
 // A step: (1) bring the world in line with the scene: colliders and bodies that appeared,
 // went away, were disabled or deactivated, changed fields, shape or parent; kinematic bodies
 // and static colliders take their transforms' poses; dynamic bodies moved by code teleport;
-// velocity changes and forces go in. (2) Simulate dt with gravity (0, -9.81, 0). (3) Write the
-// poses and velocities of dynamic bodies back. (4) Compare the pairs of colliders in contact
-// with those of the step before and call, for each pair that ended and then for each pair that
-// began, in the order the colliders woke (first by the earlier one), the behaviours of the
-// first collider's object, of its body's object when that is another one, then the same on
-// the second side. A side that is gone or inactive by then hears nothing; the other side still
-// hears the end.
+// velocity changes and forces go in. Each record keeps the local poses of its object and
+// ancestors as the last step saw them; one whose chain and fields are unchanged is passed
+// over after a comparison, and a kinematic object that stayed put sleeps in Bullet. (2) Simulate dt
+// with gravity (0, -9.81, 0). (3) Write the poses and velocities of dynamic bodies back. (4)
+// Compare the pairs of colliders in contact with those of the step before and call, for each pair
+// that ended and then for each pair that began, in the order the colliders woke (first by the
+// earlier one), the behaviours of the first collider's object, of its body's object when that is
+// another one, then the same on the second side. A side that is gone or inactive by then hears
+// nothing; the other side still hears the end.
 //
 // The same scene driven the same way gives the same poses bit for bit: nothing here depends
 // on addresses or on the clock.

@@ -5,10 +5,7 @@
 namespace engine {
 
 void SphereCollider::Describe(SchemaBuilder<SphereCollider>& s) {
-    s.Field<&SphereCollider::isTrigger>("isTrigger");
-    s.Field<&SphereCollider::center>("center");
-    s.Field<&SphereCollider::friction>("friction");
-    s.Field<&SphereCollider::bounciness>("bounciness");
+    DescribeCommon(s);
     s.Field<&SphereCollider::radius>("radius");
 }
 

@@ -72,9 +72,7 @@ void GenericComponentManager::BuildPieceColliders(GameObject& original, GameObje
         const SliceMesh* mesh = entry ? entry->mesh : nullptr;
         if (mesh && !mesh->positions.empty()) {
             auto* hull = target->AddComponent<ConvexHullCollider>();
-            hull->isTrigger = copy->isTrigger;
-            hull->friction = copy->friction;
-            hull->bounciness = copy->bounciness;
+            hull->CopySettingsFrom(*copy);
             // Only the points the piece's triangles use; the hull needs no duplicates.
             std::vector<glm::vec3> points;
             for (auto& sub : mesh->subMeshes)

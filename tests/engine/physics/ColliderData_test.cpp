@@ -43,7 +43,8 @@ const char* kWagon = R"({
   "components": [
     { "type": "Rigidbody", "isKinematic": true, "mass": 3, "useGravity": false,
       "freezeRotation": { "x": true, "z": true } },
-    { "type": "ConvexHullCollider", "friction": 0.9,
+    { "type": "ConvexHullCollider", "friction": 0.9, "layer": "Vehicle",
+      "collidesWith": ["Character", "Debris"],
       "points": [[-2, -0.5, -1], [2, -0.5, -1], [2, -0.5, 1], [-2, -0.5, 1],
                  [-2, 0.5, -1], [2, 0.5, -1], [2, 0.5, 1], [-2, 0.5, 1]] },
     { "type": "SphereCollider", "isTrigger": true, "center": [0, 2, 0], "radius": 0.5 }
@@ -71,8 +72,14 @@ TEST(ColliderDataTest, TemplateDeclaresBodiesAndColliders) {
     ASSERT_NE(hull, nullptr);
     EXPECT_EQ(hull->points.size(), 8u);
     EXPECT_FLOAT_EQ(hull->friction, 0.9f);
+    EXPECT_EQ(hull->layer, engine::CollisionLayer::Vehicle);
+    EXPECT_EQ(hull->collisionMask(), engine::LayerBit(engine::CollisionLayer::Character) |
+                                         engine::LayerBit(engine::CollisionLayer::Debris));
     auto* ball = wagon->GetComponent<engine::SphereCollider>();
     EXPECT_TRUE(ball->isTrigger);
+    // Left out, a collider is on the default layer and collides with every layer.
+    EXPECT_EQ(ball->layer, engine::CollisionLayer::Default);
+    EXPECT_EQ(ball->collisionMask(), engine::AllLayers);
     EXPECT_EQ(ball->center, glm::vec3(0, 2, 0));
     GameObject& post = *wagon->children()[0];
     auto* capsule = post.GetComponent<engine::CapsuleCollider>();
@@ -109,6 +116,7 @@ TEST(ColliderDataTest, DumpedTemplateReadsBackTheSame) {
     EXPECT_EQ(once, twice);
     EXPECT_NE(once.find("\"freezeRotation\""), std::string::npos);
     EXPECT_NE(once.find("\"direction\": \"Z\""), std::string::npos);
+    EXPECT_NE(once.find("\"layer\": \"Vehicle\""), std::string::npos);
 }
 
 TEST(ColliderDataTest, BadFieldsAreRejectedWithTheirPlace) {
@@ -125,6 +133,11 @@ TEST(ColliderDataTest, BadFieldsAreRejectedWithTheirPlace) {
         {R"({"components": [{"type": "ConvexHullCollider", "points": [[1, 2]]}]})",
          "ConvexHullCollider.points[0]"},
         {R"({"components": [{"type": "BoxCollider", "enabled": 3}]})", "BoxCollider.enabled"},
+        {R"({"components": [{"type": "BoxCollider", "layer": "Water"}]})", "BoxCollider.layer"},
+        {R"({"components": [{"type": "SphereCollider", "collidesWith": ["Ground", "Lava"]}]})",
+         "SphereCollider.collidesWith[1]"},
+        {R"({"components": [{"type": "BoxCollider", "collidesWith": "Ground"}]})",
+         "BoxCollider.collidesWith"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

@@ -228,6 +228,103 @@ TEST_F(PhysicsTest, PairsReportByTheKindsOfTheirSides) {
         }
 }
 
+// Layers choose what meets: a pair meets only when each side's layer is among those the other
+// collides with, for solid contacts and triggers alike; a change takes effect at the next step.
+TEST_F(PhysicsTest, LayersAndWhatTheyCollideWithChooseThePairs) {
+    using L = engine::CollisionLayer;
+    struct Case {
+        const char* what;
+        L groundLayer;
+        std::vector<L> groundMeets;
+        L boxLayer;
+        std::vector<L> boxMeets;
+        bool trigger;  // the ground is a trigger slab
+        bool meets;
+    };
+    const std::vector<L> all = engine::EveryCollisionLayer();
+    const Case cases[] = {
+        {"defaults", L::Default, all, L::Default, all, false, true},
+        {"each meets the other", L::Ground, {L::Character}, L::Character, {L::Ground}, false, true},
+        {"the box does not", L::Ground, {L::Character}, L::Character, {L::Vehicle}, false, false},
+        {"the ground does not", L::Ground, {L::Pickup}, L::Character, {L::Ground}, false, false},
+        {"meets nothing", L::Ground, all, L::Debris, {}, false, false},
+        {"trigger both ways", L::Sensor, {L::Character}, L::Character, {L::Sensor}, true, true},
+        {"trigger one way", L::Sensor, {L::Character}, L::Character, {L::Ground}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene s;
+        Contacts().clear();
+        GameObject* g = s.CreateGameObject("ground");
+        g->transform().localPosition = {0, -0.5f, 0};
+        auto* slab = g->AddComponent<BoxCollider>();
+        slab->size = {20, 1, 20};
+        slab->isTrigger = c.trigger;
+        slab->layer = c.groundLayer;
+        slab->collidesWith = c.groundMeets;
+        g->AddComponent<ContactLog>();
+        GameObject* box = s.CreateGameObject("box");
+        box->transform().localPosition = {0, 1, 0};
+        auto* shape = box->AddComponent<BoxCollider>();
+        shape->layer = c.boxLayer;
+        shape->collidesWith = c.boxMeets;
+        box->AddComponent<Rigidbody>();
+        for (int i = 0; i < 60; ++i)
+            s.Tick(engine::Time::fixedDeltaTime);
+        const bool held = box->transform().position().y > 0.4f;
+        EXPECT_EQ(held, c.meets && !c.trigger);
+        EXPECT_EQ(!Contacts().empty(), c.meets);
+        if (!c.meets || c.trigger) continue;
+        // Resting on the ground, the box stops meeting it and falls through.
+        shape->collidesWith = {L::Vehicle};
+        for (int i = 0; i < 30; ++i)
+            s.Tick(engine::Time::fixedDeltaTime);
+        EXPECT_LT(box->transform().position().y, 0.0f);
+        EXPECT_EQ(Contacts().back(), "ground CollisionExit box");
+    }
+}
+
+// Kinematic bodies that stood still long enough to sleep still meet when one of them moves:
+// a person of the queue stepping into a waiting rival's trigger, or the rival running into a
+// person, and both hear the exit when they part.
+TEST_F(PhysicsTest, StillKinematicBodiesMeetWhenEitherMoves) {
+    for (bool triggerMoves : {false, true}) {
+        SCOPED_TRACE(triggerMoves ? "the trigger moves" : "the solid moves");
+        Scene s;
+        Contacts().clear();
+        auto make = [&](const char* name, float x, bool trigger) {
+            GameObject* go = s.CreateGameObject(name);
+            go->transform().localPosition = {x, 0, 0};
+            go->AddComponent<Rigidbody>()->isKinematic = true;
+            go->AddComponent<engine::CapsuleCollider>()->isTrigger = trigger;
+            go->AddComponent<ContactLog>();
+            return go;
+        };
+        GameObject* rival = make("rival", 0.0f, true);
+        GameObject* person = make("person", 3.0f, false);
+        GameObject* mover = triggerMoves ? rival : person;
+        const float step = triggerMoves ? 0.1f : -0.1f;
+        for (int i = 0; i < 50; ++i)
+            s.Tick(engine::Time::fixedDeltaTime);
+        EXPECT_TRUE(Contacts().empty());
+        for (int i = 0; i < 30; ++i) {
+            mover->transform().localPosition.x += step;
+            s.Tick(engine::Time::fixedDeltaTime);
+        }
+        EXPECT_EQ(Contacts(), (std::vector<std::string>{"rival TriggerEnter person",
+                                                        "person TriggerEnter rival"}));
+        for (int i = 0; i < 50; ++i)  // together, still
+            s.Tick(engine::Time::fixedDeltaTime);
+        EXPECT_EQ(Contacts().size(), 2u);
+        for (int i = 0; i < 30; ++i) {
+            mover->transform().localPosition.x -= step;
+            s.Tick(engine::Time::fixedDeltaTime);
+        }
+        EXPECT_EQ(Contacts().size(), 4u);
+        if (Contacts().size() == 4u) EXPECT_EQ(Contacts()[2], "rival TriggerExit person");
+    }
+}
+
 // A collider that goes away ends its contacts at the next step: the other side hears the
 // exit, the side that went away hears nothing more.
 TEST_F(PhysicsTest, ColliderThatGoesAwayEndsItsContacts) {
@@ -399,7 +496,8 @@ TEST_F(PhysicsTest, CollidersFollowTheirBodiesThroughChanges) {
 }
 
 // A box resting on a moving platform rides along, both when the platform is a kinematic
-// body and when it is a bare collider that code moves.
+// body and when it is a bare collider that code moves; also when the platform stood still
+// long enough for both to fall asleep.
 TEST_F(PhysicsTest, BoxRestingOnAMovingPlatformIsCarried) {
     struct Mover : engine::Behaviour {
         void FixedUpdate() override {
@@ -407,8 +505,11 @@ TEST_F(PhysicsTest, BoxRestingOnAMovingPlatformIsCarried) {
         }
     };
     enum Platform { KinematicBody, BareCollider, CarriedByParent };
-    for (Platform platform : {KinematicBody, BareCollider, CarriedByParent}) {
-        SCOPED_TRACE(platform);
+    for (auto [platform, settle] :
+         {std::pair{KinematicBody, 25}, std::pair{BareCollider, 25}, std::pair{CarriedByParent, 25},
+          std::pair{KinematicBody, 300}, std::pair{BareCollider, 300},
+          std::pair{CarriedByParent, 300}}) {
+        SCOPED_TRACE(std::to_string(platform) + " after " + std::to_string(settle) + " steps");
         const bool withBody = platform != BareCollider;
         Scene s;
         GameObject* train = s.CreateGameObject("train");
@@ -421,8 +522,8 @@ TEST_F(PhysicsTest, BoxRestingOnAMovingPlatformIsCarried) {
         box->AddComponent<Rigidbody>();
         box->AddComponent<ContactLog>();
         Contacts().clear();
-        for (int i = 0; i < 25; ++i)
-            s.Tick(engine::Time::fixedDeltaTime);  // settle
+        for (int i = 0; i < settle; ++i)
+            s.Tick(engine::Time::fixedDeltaTime);
         (platform == CarriedByParent ? train : wagon)->AddComponent<Mover>();
         // The sudden start makes the box slip for a moment; then it rides without slipping.
         for (int i = 0; i < 50; ++i)

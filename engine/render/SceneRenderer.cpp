@@ -621,7 +621,7 @@ void SceneRenderer::Impl::Collect(const RenderWorld& world) {
             std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
                       glm::length(glm::vec3(item.model[2]))});
         float radius = glm::length(mesh->boundsMax - mesh->boundsMin) * 0.5f * item.scale;
-        auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(r);
+        const SkinnedMeshRenderer* skinned = r->AsSkinned();
         item.skinned = skinned && mesh->isSkinned() && !skinned->bones.empty();
         if (!item.skinned && v.frustum.Outside(centre, radius)) continue;
         const GpuMesh& gpu = Upload(*mesh);

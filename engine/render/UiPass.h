@@ -11,6 +11,7 @@
 
 #include "engine/assets/Sprite.h"
 #include "engine/core/Color.h"
+#include "engine/render/SpriteCoverage.h"
 #include "engine/ui/FillMethod.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/TextLayout.h"
@@ -70,7 +71,13 @@ class UiPass {
                     float baselineY, const glm::vec4& color);
     void UploadAtlas(FontEntry& entry);
     void Push(glm::vec2 p, glm::vec2 uv, const glm::vec4& c);
-    unsigned TextureFor(const std::shared_ptr<const Sprite>& sprite);
+    struct SpriteEntry {
+        std::shared_ptr<const Sprite> sprite;  // keeps the address from being reused
+        unsigned texture;
+        SpriteCoverage coverage;
+    };
+    // nullptr for no picture, or one that cannot be drawn: the rectangle is plain.
+    const SpriteEntry* EntryFor(const std::shared_ptr<const Sprite>& sprite);
     FontEntry& FontTexture(Font& font);
 
     struct Gl;
@@ -78,7 +85,7 @@ class UiPass {
     glm::vec2 _screen{1.0f};
     std::vector<Vertex> _vertices;
     std::vector<Batch> _batches;
-    std::unordered_map<const Sprite*, std::pair<std::shared_ptr<const Sprite>, unsigned>> _sprites;
+    std::unordered_map<const Sprite*, SpriteEntry> _sprites;
     std::unordered_map<const Font*, FontEntry> _fonts;
     std::vector<FontEntry*> _pending;  // fonts drawn with since the last upload
     int _calls = 0;

@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DirtyRects.h"
 #include "engine/render/FacetWeld.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/GpuProgram.h"
@@ -121,7 +122,10 @@ struct DrawItem {
     int instance;  // rigid meshes: the slot of its matrices in the instance buffer
     int bones;     // skinned meshes: the first of its matrices in the frame's bone store
     Look look;
-    bool over;  // drawn after the interface, over it
+    bool over;    // drawn after the interface, over it
+    bool placed;  // centre and radius hold all it draws
+    glm::vec3 centre;
+    float radius;
 };
 
 // What each instance of a rigid mesh brings: its model matrix and normal matrix.
@@ -295,6 +299,11 @@ struct SceneRenderer::Impl {
     std::unique_ptr<InterfaceDrawer> interface;
     StillLayer still;
     StillLayer::Signature stillView;  // what the still picture depends on
+    // Where this frame draws over the still picture, and where the last one did: a frame
+    // that starts from the picture as the last did needs it put back only there.
+    DirtyRects drawnOver, lastDrawnOver;
+    bool fromStill = false;   // the frame started from the still picture
+    bool restorable = false;  // the last one did, at this size
     FrameStats stats;
 
     // Shine is a program of its own: the software renderer runs both sides of a branch, so
@@ -566,6 +575,7 @@ struct SceneRenderer::Impl {
                    glm::vec3& centre, float& radius);
     void Sort();
     StillLayer::Use DecideStill();
+    void MarkDrawnOver();
     void UploadInstances();
     void DrawWorld(StillLayer::Use layer);
     void DrawSolid();
@@ -584,7 +594,13 @@ struct SceneRenderer::Impl {
 };
 
 void SceneRenderer::Impl::BeginFrame() {
+    restorable = fromStill && !sizeDirty;
+    fromStill = false;
     EnsureTarget();
+    std::swap(drawnOver, lastDrawnOver);
+    drawnOver.Clear(size);
+    // The interface drawn since, this renderer's or an overlay's, is over the picture too.
+    ui->TakeDrawn(lastDrawnOver);
     ++frame;
     DropGoneMeshes();
     stats = {};
@@ -610,6 +626,7 @@ void SceneRenderer::Impl::Collect(const RenderWorld& world) {
         const Mesh* mesh = r->ResolveMesh();
         if (!mesh || mesh->parts.empty()) continue;
         DrawItem item{};
+        item.placed = true;
         item.renderer = r;
         item.mesh = mesh;
         item.model = r->transform().localToWorldMatrix();
@@ -626,6 +643,8 @@ void SceneRenderer::Impl::Collect(const RenderWorld& world) {
         if (!item.skinned && v.frustum.Outside(centre, radius)) continue;
         const GpuMesh& gpu = Upload(*mesh);
         if (item.skinned && !PlaceBody(*skinned, gpu, item, centre, radius)) continue;
+        item.centre = centre;
+        item.radius = radius;
         item.depth = glm::dot(centre - v.eye, v.forward);
         item.farEdge = item.depth + radius;
         item.over = DrawnOverInterface(world, *r);
@@ -648,7 +667,8 @@ bool SceneRenderer::Impl::PlaceBody(const SkinnedMeshRenderer& body, const GpuMe
     for (int i = n; i < SkinnedMeshRenderer::kMaxBones; ++i)
         out[i] = glm::mat4(1.0f);
     bool outOfView;
-    if (gpu.skin && gpu.skin->bounded()) {
+    item.placed = gpu.skin && gpu.skin->bounded();
+    if (item.placed) {
         glm::vec3 posed;
         float reach;
         gpu.skin->Sphere(out, n, posed, reach);
@@ -714,6 +734,20 @@ StillLayer::Use SceneRenderer::Impl::DecideStill() {
     return layer;
 }
 
+// Where the draws that are not in the still picture fall, outlines and all.
+void SceneRenderer::Impl::MarkDrawnOver() {
+    for (const DrawItem& it : items) {
+        if (it.still || it.over) continue;
+        if (!it.placed) {
+            drawnOver.AddWhole();
+            return;
+        }
+        // An outline reaches its width (in the world) past the surface.
+        drawnOver.AddSphere(frameView.viewProj, it.centre,
+                            it.radius + std::max(it.look.outlineWidth, 0.0f));
+    }
+}
+
 // Matrices of the rigid meshes, in draw order, so that a run of equal draws is a run of
 // instances.
 void SceneRenderer::Impl::UploadInstances() {
@@ -745,8 +779,16 @@ void SceneRenderer::Impl::DrawWorld(StillLayer::Use layer) {
     if (layer == StillLayer::Use::None) {
         Clear();
     } else {
-        still.CopyInto(fbo);
+        const DirtyRects& back = lastDrawnOver;
+        const bool partly = layer == StillLayer::Use::Reuse && restorable && !back.whole();
+        if (partly)
+            still.RestoreInto(fbo, back);
+        else
+            still.CopyInto(fbo);
+        stats.stillCopied =
+            partly ? float(double(back.pixels()) / (double(size.x) * size.y)) : 1.0f;
         glViewport(0, 0, size.x, size.y);
+        fromStill = true;
     }
     DrawSolid();
     BlendState();
@@ -975,6 +1017,7 @@ void SceneRenderer::Impl::DrawParticles(Scene& scene) {
                                         p.position - a + b};
                 for (int k : {0, 1, 2, 0, 2, 3})
                     particleVertices.push_back({q[k], c});
+                drawnOver.AddSphere(frameView.viewProj, p.position, half * 1.5f);
                 ++stats.particles;
             }
         }
@@ -1014,6 +1057,7 @@ void SceneRenderer::Impl::DrawInterface(Scene& scene, const Camera* camera) {
 // Over the interface, with a depth of its own: its state is set again, as the interface
 // left it otherwise.
 void SceneRenderer::Impl::DrawOverInterface() {
+    drawnOver.AddWhole();  // its depth is cleared
     glClear(GL_DEPTH_BUFFER_BIT);
     SolidState();
     state.program = nullptr;
@@ -1125,6 +1169,7 @@ void SceneRenderer::Render(Scene& scene) {
     d.Collect(*world);
     d.Sort();
     const StillLayer::Use layer = d.DecideStill();
+    d.MarkDrawnOver();
     d.UploadInstances();
     d.DrawWorld(layer);
     d.DrawParticles(scene);

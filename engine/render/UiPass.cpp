@@ -92,6 +92,12 @@ UiPass::~UiPass() {
 
 void UiPass::Begin(glm::vec2 screenSize) {
     _screen = glm::max(screenSize, glm::vec2(1.0f));
+    // Pieces on a screen of another size than those not yet taken cannot be told apart.
+    const glm::ivec2 size(glm::round(_screen));
+    if (_drawn.empty())
+        _drawn.Clear(size);
+    else if (_drawn.size() != size)
+        _drawn.AddWhole();
     _vertices.clear();
     _batches.clear();
     for (FontEntry* e : _pending)
@@ -108,6 +114,8 @@ void UiPass::Use(unsigned texture, bool glyphs) {
 
 void UiPass::Push(glm::vec2 p, glm::vec2 uv, const glm::vec4& c) {
     _vertices.push_back({p, uv, c});
+    _pieceMin = glm::min(_pieceMin, p);
+    _pieceMax = glm::max(_pieceMax, p);
     ++_batches.back().count;
 }
 
@@ -207,6 +215,7 @@ void UiPass::DrawRect(glm::vec2 min, glm::vec2 max, Color color,
     } else {
         at({0, 0}), at({1, 0}), at({1, 1}), at({0, 0}), at({1, 1}), at({0, 1});
     }
+    EndPiece();
 }
 
 float UiPass::PushGlyph(Font& font, unsigned texture, uint32_t codepoint, int pixelSize, float x,
@@ -259,6 +268,7 @@ void UiPass::DrawText(Font& font, std::string_view text, glm::vec2 pen, float pi
         x += PushGlyph(font, texture, cp, px, x, pen.y, c);
         previous = cp;
     }
+    EndPiece();
     if (_batches.back().count == 0) _batches.pop_back();  // nothing to show (spaces)
 }
 
@@ -271,6 +281,7 @@ void UiPass::DrawGlyphs(Font& font, std::span<const LaidOutChar> characters, glm
     for (const LaidOutChar& ch : characters)
         PushGlyph(font, texture, ch.codepoint, PixelSize(ch.size), ch.baseline.x + offset.x,
                   ch.baseline.y + offset.y, c);
+    EndPiece();
     if (_batches.back().count == 0) _batches.pop_back();
 }
 
@@ -316,6 +327,20 @@ void UiPass::Flush() {
     glBindVertexArray(0);
     _vertices.clear();
     _batches.clear();
+}
+
+void UiPass::EndPiece() {
+    if (_pieceMin.x <= _pieceMax.x) _drawn.Add(_pieceMin, _pieceMax);
+    _pieceMin = glm::vec2(1e30f), _pieceMax = glm::vec2(-1e30f);
+}
+
+void UiPass::TakeDrawn(DirtyRects& into) {
+    if (_drawn.empty()) return;
+    if (_drawn.size() == into.size())
+        into.Add(_drawn);
+    else
+        into.AddWhole();
+    _drawn.Clear(_drawn.size());
 }
 
 int UiPass::End() {

@@ -11,6 +11,7 @@
 
 #include "engine/assets/Sprite.h"
 #include "engine/core/Color.h"
+#include "engine/render/DirtyRects.h"
 #include "engine/render/SpriteCoverage.h"
 #include "engine/ui/FillMethod.h"
 #include "engine/ui/Font.h"
@@ -45,6 +46,9 @@ class UiPass {
                     Color color);
     // Draws everything given since Begin. Returns the draw calls made since Begin.
     int End();
+    // Adds where it has drawn since the last call to `into` (a picture of `into.size()`
+    // pixels, as the screen it was drawn on), and forgets it.
+    void TakeDrawn(DirtyRects& into);
 
   private:
     struct Vertex {
@@ -89,6 +93,11 @@ class UiPass {
     std::unordered_map<const Font*, FontEntry> _fonts;
     std::vector<FontEntry*> _pending;  // fonts drawn with since the last upload
     int _calls = 0;
+    // Where the pieces given since the last TakeDrawn lie: each piece's box, taken as its
+    // vertices come.
+    void EndPiece();
+    glm::vec2 _pieceMin{1e30f}, _pieceMax{-1e30f};
+    DirtyRects _drawn;
 };
 
 }  // namespace engine

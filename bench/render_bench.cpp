@@ -167,7 +167,7 @@ void RenderGame(benchmark::State& state, const Phase& phase) {
     times.reserve(1 << 16);
     long long allocations = 0, frames = 0, drawCalls = 0, particles = 0, objects = 0, triangles = 0,
               redrawn = 0, unused = 0;
-    double cpu = 0.0, submit = 0.0, submitCpu = 0.0;
+    double cpu = 0.0, submit = 0.0, submitCpu = 0.0, copied = 0.0;
     for (auto _ : state) {
         if (!next()) return;
         engine::Scene& scene = game->scene();
@@ -193,6 +193,7 @@ void RenderGame(benchmark::State& state, const Phase& phase) {
         triangles += renderer.stats().triangles;
         redrawn += renderer.stats().stillRedrawn;
         unused += renderer.stats().stillUnused;
+        copied += renderer.stats().stillCopied;
     }
     std::sort(times.begin(), times.end());
     auto at = [&](double q) {
@@ -214,6 +215,8 @@ void RenderGame(benchmark::State& state, const Phase& phase) {
     // The share of frames that drew the still world's picture again, or drew without it.
     state.counters["still_redrawn_share"] = double(redrawn) * perFrame;
     state.counters["still_unused_share"] = double(unused) * perFrame;
+    // The share of the picture's pixels copied from the still world's picture a frame.
+    state.counters["still_copied_share"] = copied * perFrame;
     state.counters["allocs_per_frame"] = double(allocations) * perFrame;
     state.SetLabel(window->rendererName());
 }

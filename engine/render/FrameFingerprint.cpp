@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -45,8 +46,11 @@ class Hasher {
             std::memcpy(&word, b + i, 8);
             Mix(word);
         }
-        for (; i < n; ++i)
-            Mix(b[i]);
+        if (i < n) {  // the last few bytes as one word
+            uint64_t word = 0;
+            std::memcpy(&word, b + i, n - i);
+            Mix(word ^ (uint64_t(n - i) << 56));
+        }
     }
     template <class T>
     void Add(const T& value) {
@@ -69,7 +73,22 @@ class Hasher {
 };
 
 void AddColor(Hasher& h, const Color& c) {
-    h.Add(c.r), h.Add(c.g), h.Add(c.b), h.Add(c.a);
+    h.Add(c);
+}
+
+// The bones' placing as their local values along each one's chain of parents, every
+// transform once: what their matrices are made of, without multiplying them out.
+void AddBones(Hasher& h, const SkinnedMeshRenderer& body,
+              std::unordered_set<const Transform*>& seen) {
+    h.Add(body.bones.size());
+    for (const Ref<Transform>& bone : body.bones) {
+        const Transform* t = bone.get();
+        h.Add(t);
+        for (; t && seen.insert(t).second; t = t->parent()) {
+            h.Add(t->localPosition), h.Add(t->localRotation), h.Add(t->localScale);
+            h.Add(t->parent());
+        }
+    }
 }
 
 void AddMaterial(Hasher& h, const Material* m) {
@@ -147,13 +166,14 @@ void AddWorld(Hasher& h, Scene& scene, const RenderWorld& world) {
     for (const OverInterface* o : world.overInterface())
         h.Add(o);
 
-    std::array<glm::mat4, SkinnedMeshRenderer::kMaxBones> bones;
+    static thread_local std::unordered_set<const Transform*> seen;
+    seen.clear();
     const Frustum frustum(camera->projectionMatrix() * camera->viewMatrix());
     for (const Renderer* r : world.renderers()) {
         const Mesh* mesh = r->ResolveMesh();
         if (!mesh || mesh->parts.empty()) continue;
         const glm::mat4 model = r->transform().localToWorldMatrix();
-        auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(r);
+        const SkinnedMeshRenderer* skinned = r->AsSkinned();
         // A rigid part out of view is not drawn, as the renderer tests it; a body counts
         // wherever it stands.
         if (!(skinned && mesh->isSkinned() && !skinned->bones.empty()) &&
@@ -166,11 +186,7 @@ void AddWorld(Hasher& h, Scene& scene, const RenderWorld& world) {
             AddMaterial(h, r->MaterialFor(part));
             AddColor(h, mesh->parts[part].color);
         }
-        if (skinned) {
-            const int n = skinned->bones.empty() ? 0 : skinned->BoneMatrices(bones.data());
-            h.Add(n);
-            h.Bytes(bones.data(), sizeof(glm::mat4) * size_t(n));
-        }
+        if (skinned) AddBones(h, *skinned, seen);
     }
     if (const ParticleWorld* particles = scene.FindSystem<ParticleWorld>())
         for (const ParticleSystem* ps : particles->systems()) {

@@ -13,6 +13,7 @@
 namespace engine {
 
 class Mesh;
+class SkinnedMeshRenderer;
 
 // Draws a mesh with one material per part of it (a glTF mesh's primitives; primitives have
 // one part). A missing material, or an empty entry, draws the part with the mesh's own
@@ -48,6 +49,9 @@ class Renderer : public Behaviour {
 
     void OnEnable() override;
     void OnDisable() override;
+    // The renderer as a skinned one, else nullptr: asked of every renderer every frame, where
+    // a dynamic_cast costs more than the rest of the question.
+    virtual const SkinnedMeshRenderer* AsSkinned() const { return nullptr; }
 
   protected:
     static void DescribeCommon(auto& s) {

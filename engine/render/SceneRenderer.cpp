@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DirtyRects.h"
 #include "engine/render/FacetWeld.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/GpuProgram.h"
@@ -121,7 +122,10 @@ struct DrawItem {
     int instance;  // rigid meshes: the slot of its matrices in the instance buffer
     int bones;     // skinned meshes: the first of its matrices in the frame's bone store
     Look look;
-    bool over;  // drawn after the interface, over it
+    bool over;    // drawn after the interface, over it
+    bool placed;  // centre and radius hold all it draws
+    glm::vec3 centre;
+    float radius;
 };
 
 // What each instance of a rigid mesh brings: its model matrix and normal matrix.
@@ -159,6 +163,117 @@ glm::vec4 Vec(Color c) {
     return {c.r, c.g, c.b, c.a};
 }
 
+// What the world is seen by and lit with this frame.
+struct FrameView {
+    const Camera* camera = nullptr;
+    glm::mat4 viewProj{1.0f};
+    Frustum frustum{glm::mat4(1.0f)};
+    glm::vec3 eye{0.0f}, forward{0.0f, 0.0f, 1.0f}, toLight{0.0f, 1.0f, 0.0f};
+    glm::vec3 lightRgb{1.0f}, ambientRgb{1.0f};
+    glm::vec4 fogColor{0.0f};
+    glm::vec2 fogRange{0.0f, 1.0f};
+    float clearTo[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+// Cleared to when there is no world or no camera to draw it.
+constexpr float kNoCameraBackground[4] = {0.1f, 0.1f, 0.12f, 1.0f};
+
+// The main camera: the one on the object tagged "MainCamera", else the first one.
+Camera* MainCamera(Scene& scene, RenderWorld* world) {
+    if (GameObject* tagged = scene.FindWithTag("MainCamera"))
+        if (auto* c = tagged->GetComponent<Camera>(); c && c->isActiveAndEnabled()) return c;
+    if (world && !world->cameras().empty()) return world->cameras().front();
+    return nullptr;
+}
+
+FrameView ViewOf(const Camera& camera, const RenderWorld& world) {
+    FrameView v;
+    v.camera = &camera;
+    v.viewProj = camera.projectionMatrix() * camera.viewMatrix();
+    v.frustum = Frustum(v.viewProj);
+    v.eye = camera.transform().position();
+    v.forward = camera.transform().forward();
+    const Light* light = world.lights().empty() ? nullptr : world.lights().front();
+    v.toLight = light ? -light->transform().forward()
+                      : -(Transform::FromEuler({50, -30, 0}) * glm::vec3(0, 0, 1));
+    const Color lightColor = light ? light->color : Color::White();
+    const float intensity = light ? light->intensity : 1.0f;
+    const Color ambient = light ? light->ambientColor : Color{0.45f, 0.5f, 0.6f, 1};
+    v.lightRgb = glm::vec3(lightColor.r, lightColor.g, lightColor.b) * intensity;
+    v.ambientRgb = glm::vec3(ambient.r, ambient.g, ambient.b);
+    const Color background = camera.backgroundColor;
+    v.fogColor =
+        glm::vec4(background.r, background.g, background.b, camera.fogEnd > 0.0f ? 1.0f : 0.0f);
+    v.fogRange = glm::vec2(camera.fogStart, std::max(camera.fogEnd, camera.fogStart + 0.01f));
+    v.clearTo[0] = background.r;
+    v.clearTo[1] = background.g;
+    v.clearTo[2] = background.b;
+    return v;
+}
+
+// A part's material values, as the draws compare and upload them.
+Look LookOf(const Material* m, const SubMesh& part, glm::vec3 ambientRgb) {
+    Look look;
+    look.color = m ? Vec(m->GetColor(kColor)) : Vec(part.color);
+    look.shade = m && m->HasColor(kShade)
+                     ? Vec(m->GetColor(kShade))
+                     : glm::vec4(glm::vec3(look.color) * ambientRgb, look.color.w);
+    look.gloss = m ? m->GetFloat(kGloss) : 0.0f;
+    look.arc = m && m->HasFloat(kArc) ? m->GetFloat(kArc) : 360.0f;
+    look.inner = m && m->HasFloat(kInner) ? m->GetFloat(kInner) : 0.7f;
+    look.outlineWidth = m ? m->GetFloat(kOutlineWidth) : 0.0f;
+    const Color outline =
+        m && m->HasColor(kOutlineColor) ? m->GetColor(kOutlineColor) : Color{0, 0, 0, 1};
+    look.outlineColor = {outline.r, outline.g, outline.b, 1.0f};
+    return look;
+}
+
+// The order of the solid and see-through draws (see SceneRenderer).
+bool DrawsBefore(const DrawItem& a, const DrawItem& b) {
+    if (a.transparent != b.transparent) return !a.transparent;
+    if (a.transparent) return a.depth > b.depth;
+    if (a.skinned != b.skinned) return a.skinned;
+    if (SkinningOf(a) != SkinningOf(b)) return SkinningOf(a) < SkinningOf(b);
+    if (a.surface != b.surface) return a.surface < b.surface;
+    if (a.glossy != b.glossy) return a.glossy < b.glossy;
+    if (a.textured != b.textured) return a.textured < b.textured;
+    if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+    if ((a.gpu->facetVao != 0) != (b.gpu->facetVao != 0)) return a.gpu->facetVao != 0;
+    int da = int(a.farEdge * 0.25f), db = int(b.farEdge * 0.25f);
+    if (da != db) return da < db;
+    // A body's parts stay together, so its bones are sent once for all of them.
+    if (a.skinned) return a.renderer != b.renderer ? a.renderer < b.renderer : a.part < b.part;
+    if (a.material != b.material) return a.material < b.material;
+    return a.mesh < b.mesh;
+}
+
+// GL state the draws of one pass leave behind, so equal state is not sent again.
+struct PassState {
+    const Program* program = nullptr;
+    const Look* look = nullptr;
+    GLuint vao = 0, texture = 0;
+    bool mirrored = false;
+    int bones = -1;
+    bool stillLayer = false;  // drawing the still layer's parts, or the others
+    bool overPass = false;    // drawing what goes over the interface
+};
+
+void SolidState() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The view mirrors z, so outward faces wind clockwise on screen.
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+}
+
+void BlendState() {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+}
+
 }  // namespace
 
 struct SceneRenderer::Impl {
@@ -183,7 +298,12 @@ struct SceneRenderer::Impl {
     std::unique_ptr<UiPass> ui;
     std::unique_ptr<InterfaceDrawer> interface;
     StillLayer still;
-    StillLayer::Signature view;
+    StillLayer::Signature stillView;  // what the still picture depends on
+    // Where this frame draws over the still picture, and where the last one did: a frame
+    // that starts from the picture as the last did needs it put back only there.
+    DirtyRects drawnOver, lastDrawnOver;
+    bool fromStill = false;   // the frame started from the still picture
+    bool restorable = false;  // the last one did, at this size
     FrameStats stats;
 
     // Shine is a program of its own: the software renderer runs both sides of a branch, so
@@ -441,7 +561,513 @@ struct SceneRenderer::Impl {
             Log::Error("material \"" + m->name + "\": unknown shader \"" + m->shader +
                        "\", drawn as Toon");
     }
+
+    // The steps of a frame, in the order Render takes them.
+    FrameView frameView;
+    PassState state;
+    bool anyOver = false;  // some draw goes over the interface
+
+    void BeginFrame();
+    void Clear();
+    void Collect(const RenderWorld& world);
+    void AddParts(const Renderer& r, const Mesh& mesh, const GpuMesh& gpu, const DrawItem& item);
+    bool PlaceBody(const SkinnedMeshRenderer& body, const GpuMesh& gpu, DrawItem& item,
+                   glm::vec3& centre, float& radius);
+    void Sort();
+    StillLayer::Use DecideStill();
+    void MarkDrawnOver();
+    void UploadInstances();
+    void DrawWorld(StillLayer::Use layer);
+    void DrawSolid();
+    void DrawPass(bool transparent);
+    void DrawOutlines();
+    void Use(const Program& p);
+    void LookUniforms(const Program& p, const Look& look);
+    void Draw(size_t first, size_t last, const Program& p);
+    void DrawBody(size_t first, size_t last, const Program& p, const void* indices);
+    void DrawClusters(const DrawItem& it, const Program& p);
+    size_t RunEnd(size_t first, bool outlines) const;
+    bool Outlined(const DrawItem& it) const;
+    void DrawParticles(Scene& scene);
+    void DrawInterface(Scene& scene, const Camera* camera);
+    void DrawOverInterface();
 };
+
+void SceneRenderer::Impl::BeginFrame() {
+    restorable = fromStill && !sizeDirty;
+    fromStill = false;
+    EnsureTarget();
+    std::swap(drawnOver, lastDrawnOver);
+    drawnOver.Clear(size);
+    // The interface drawn since, this renderer's or an overlay's, is over the picture too.
+    ui->TakeDrawn(lastDrawnOver);
+    ++frame;
+    DropGoneMeshes();
+    stats = {};
+    state = {};
+    anyOver = false;
+    // The interface lays out on the picture it is drawn into.
+    Camera::SetScreenSize(glm::vec2(size));
+}
+
+void SceneRenderer::Impl::Clear() {
+    const float* c = frameView.clearTo;
+    glClearColor(c[0], c[1], c[2], c[3]);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// This frame's draws, leaving out what lies wholly outside the view.
+void SceneRenderer::Impl::Collect(const RenderWorld& world) {
+    const FrameView& v = frameView;
+    items.clear();
+    boneStore.clear();
+    for (Renderer* r : world.renderers()) {
+        const Mesh* mesh = r->ResolveMesh();
+        if (!mesh || mesh->parts.empty()) continue;
+        DrawItem item{};
+        item.placed = true;
+        item.renderer = r;
+        item.mesh = mesh;
+        item.model = r->transform().localToWorldMatrix();
+        item.instance = -1;
+        item.bones = -1;
+        glm::vec3 centre =
+            glm::vec3(item.model * glm::vec4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1));
+        item.scale =
+            std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                      glm::length(glm::vec3(item.model[2]))});
+        float radius = glm::length(mesh->boundsMax - mesh->boundsMin) * 0.5f * item.scale;
+        const SkinnedMeshRenderer* skinned = r->AsSkinned();
+        item.skinned = skinned && mesh->isSkinned() && !skinned->bones.empty();
+        if (!item.skinned && v.frustum.Outside(centre, radius)) continue;
+        const GpuMesh& gpu = Upload(*mesh);
+        if (item.skinned && !PlaceBody(*skinned, gpu, item, centre, radius)) continue;
+        item.centre = centre;
+        item.radius = radius;
+        item.depth = glm::dot(centre - v.eye, v.forward);
+        item.farEdge = item.depth + radius;
+        item.over = DrawnOverInterface(world, *r);
+        anyOver |= item.over;
+        item.mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
+        ++stats.objects;
+        AddParts(*r, *mesh, gpu, item);
+    }
+}
+
+// A body's bones into the frame's store, and its sphere from where they put it (a skeleton
+// can carry a body far from its rest pose); false, with nothing stored, when out of view.
+bool SceneRenderer::Impl::PlaceBody(const SkinnedMeshRenderer& body, const GpuMesh& gpu,
+                                    DrawItem& item, glm::vec3& centre, float& radius) {
+    const FrameView& v = frameView;
+    item.bones = int(boneStore.size());
+    boneStore.resize(boneStore.size() + SkinnedMeshRenderer::kMaxBones);
+    glm::mat4* out = boneStore.data() + item.bones;
+    const int n = body.BoneMatrices(out);
+    for (int i = n; i < SkinnedMeshRenderer::kMaxBones; ++i)
+        out[i] = glm::mat4(1.0f);
+    bool outOfView;
+    item.placed = gpu.skin && gpu.skin->bounded();
+    if (item.placed) {
+        glm::vec3 posed;
+        float reach;
+        gpu.skin->Sphere(out, n, posed, reach);
+        centre = glm::vec3(item.model * glm::vec4(posed, 1.0f));
+        radius = reach * item.scale;
+        outOfView = v.frustum.Outside(centre, radius);
+    } else {
+        const float along = glm::dot(centre - v.eye, v.forward);
+        outOfView =
+            along + radius < v.camera->nearClipPlane || along - radius > v.camera->farClipPlane;
+    }
+    if (outOfView) boneStore.resize(size_t(item.bones));
+    return !outOfView;
+}
+
+// One draw per part of a renderer in view, each with its material's look.
+void SceneRenderer::Impl::AddParts(const Renderer& r, const Mesh& mesh, const GpuMesh& gpu,
+                                   const DrawItem& item) {
+    for (uint32_t part = 0; part < mesh.parts.size(); ++part) {
+        DrawItem it = item;
+        it.material = r.MaterialFor(part);
+        WarnShader(it.material);
+        it.gpu = &gpu;
+        it.part = part;
+        it.look = LookOf(it.material, mesh.parts[part], frameView.ambientRgb);
+        it.surface = SurfaceOf(it.material);
+        it.glossy = it.look.gloss > 0.0f;
+        it.transparent = it.look.color.w < 0.999f || it.surface == Surface::Ring;
+        it.textured = gpu.textures[part] != 0;
+        items.push_back(it);
+    }
+}
+
+// Solid first, grouped by program, material and mesh; see-through after, far to near.
+// Bodies go before the rigid world, and within a program near before far in coarse steps
+// of the bounds' far edge, so that big things (ground, water) come last: the depth test
+// then spares hidden pixels their shading.
+void SceneRenderer::Impl::Sort() {
+    std::sort(items.begin(), items.end(), DrawsBefore);
+}
+
+// Solid rigid parts that have stayed as they are, under a view that has too, come from the
+// still layer's picture.
+StillLayer::Use SceneRenderer::Impl::DecideStill() {
+    const FrameView& v = frameView;
+    stillView.clear();
+    stillView.insert(stillView.end(), glm::value_ptr(v.viewProj), glm::value_ptr(v.viewProj) + 16);
+    for (const glm::vec3& x : {v.toLight, v.lightRgb, v.ambientRgb, v.eye})
+        stillView.insert(stillView.end(), {x.x, x.y, x.z});
+    stillView.insert(stillView.end(),
+                     {v.fogColor.x, v.fogColor.y, v.fogColor.z, v.fogColor.w, v.fogRange.x,
+                      v.fogRange.y, v.clearTo[0], v.clearTo[1], v.clearTo[2]});
+    still.BeginFrame(size, stillView);
+    for (DrawItem& it : items) {
+        if (it.skinned || it.transparent || it.over) continue;
+        std::array<float, 16> look;
+        std::memcpy(look.data(), &it.look, sizeof look);
+        it.still = still.Settled(it.renderer->id(), it.part, it.model, look);
+    }
+    const StillLayer::Use layer = still.Decide();
+    stats.stillRedrawn = layer == StillLayer::Use::Rebuild;
+    stats.stillUnused = layer == StillLayer::Use::None;
+    return layer;
+}
+
+// Where the draws that are not in the still picture fall, outlines and all.
+void SceneRenderer::Impl::MarkDrawnOver() {
+    for (const DrawItem& it : items) {
+        if (it.still || it.over) continue;
+        if (!it.placed) {
+            drawnOver.AddWhole();
+            return;
+        }
+        // An outline reaches its width (in the world) past the surface.
+        drawnOver.AddSphere(frameView.viewProj, it.centre,
+                            it.radius + std::max(it.look.outlineWidth, 0.0f));
+    }
+}
+
+// Matrices of the rigid meshes, in draw order, so that a run of equal draws is a run of
+// instances.
+void SceneRenderer::Impl::UploadInstances() {
+    instances.clear();
+    for (DrawItem& it : items) {
+        if (it.skinned) continue;
+        it.instance = int(instances.size());
+        instances.push_back({it.model, glm::inverseTranspose(glm::mat3(it.model))});
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const size_t bytes = instances.size() * sizeof(Instance);
+    if (bytes > instanceCapacity) {
+        instanceCapacity = std::max(bytes, instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances.data());
+}
+
+// The solid world (through the still layer when it is in use), then the see-through
+// surfaces blended over it.
+void SceneRenderer::Impl::DrawWorld(StillLayer::Use layer) {
+    SolidState();
+    if (layer == StillLayer::Use::Rebuild) {
+        still.BeginRebuild(frameView.clearTo);
+        state.stillLayer = true;
+        DrawSolid();
+        state.stillLayer = false;
+    }
+    if (layer == StillLayer::Use::None) {
+        Clear();
+    } else {
+        const DirtyRects& back = lastDrawnOver;
+        const bool partly = layer == StillLayer::Use::Reuse && restorable && !back.whole();
+        if (partly)
+            still.RestoreInto(fbo, back);
+        else
+            still.CopyInto(fbo);
+        stats.stillCopied =
+            partly ? float(double(back.pixels()) / (double(size.x) * size.y)) : 1.0f;
+        glViewport(0, 0, size.x, size.y);
+        fromStill = true;
+    }
+    DrawSolid();
+    BlendState();
+    glDisable(GL_CULL_FACE);
+    DrawPass(true);
+    glEnable(GL_CULL_FACE);
+}
+
+void SceneRenderer::Impl::DrawSolid() {
+    DrawPass(false);
+    // The software renderer fills pixels only once its queue is flushed: handed the solid
+    // world now, its threads fill it while this one goes on with the outlines and the
+    // interface. To a graphics card it is a hint at most.
+    glFlush();
+    DrawOutlines();
+}
+
+// The solid or see-through draws of the current layer and pass.
+void SceneRenderer::Impl::DrawPass(bool transparent) {
+    for (size_t i = 0; i < items.size();) {
+        const DrawItem& it = items[i];
+        if (it.transparent != transparent || it.still != state.stillLayer ||
+            it.over != state.overPass) {
+            ++i;
+            continue;
+        }
+        const size_t last = RunEnd(i, false);
+        const Program& p = ProgramFor(it.surface, SkinningOf(it), false, it.glossy,
+                                      it.gpu->facetVao != 0, it.textured);
+        Use(p);
+        LookUniforms(p, it.look);
+        Draw(i, last, p);
+        i = last;
+    }
+}
+
+// The back faces, pushed out along the normals, in the outline colour.
+void SceneRenderer::Impl::DrawOutlines() {
+    glCullFace(GL_FRONT);
+    for (size_t i = 0; i < items.size();) {
+        const DrawItem& it = items[i];
+        if (!Outlined(it)) {
+            ++i;
+            continue;
+        }
+        const size_t last = RunEnd(i, true);
+        const Program& p = ProgramFor(Surface::Flat, SkinningOf(it), true);
+        Use(p);
+        glUniform4fv(p.color, 1, glm::value_ptr(it.look.outlineColor));
+        glUniform1f(p.outlineWidth, it.look.outlineWidth);
+        Draw(i, last, p);
+        i = last;
+    }
+    glCullFace(GL_BACK);
+}
+
+bool SceneRenderer::Impl::Outlined(const DrawItem& it) const {
+    return it.material && !it.transparent && it.look.outlineWidth > 0.0f &&
+           it.still == state.stillLayer && it.over == state.overPass;
+}
+
+void SceneRenderer::Impl::Use(const Program& p) {
+    if (&p == state.program) return;
+    const FrameView& v = frameView;
+    glUseProgram(p.gl.id());
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(v.viewProj));
+    glUniform3fv(p.lightDir, 1, glm::value_ptr(glm::normalize(v.toLight)));
+    glUniform3fv(p.lightColor, 1, glm::value_ptr(v.lightRgb));
+    glUniform3fv(p.ambient, 1, glm::value_ptr(v.ambientRgb));
+    glUniform3fv(p.eye, 1, glm::value_ptr(v.eye));
+    glUniform4fv(p.fogColor, 1, glm::value_ptr(v.fogColor));
+    glUniform2fv(p.fogRange, 1, glm::value_ptr(v.fogRange));
+    state.program = &p;
+    state.look = nullptr;
+    state.bones = -1;
+}
+
+void SceneRenderer::Impl::LookUniforms(const Program& p, const Look& look) {
+    if (state.look && *state.look == look) return;
+    glUniform4fv(p.color, 1, glm::value_ptr(look.color));
+    glUniform4fv(p.shade, 1, glm::value_ptr(look.shade));
+    glUniform1f(p.gloss, look.gloss);
+    glUniform1f(p.arc, look.arc);
+    glUniform1f(p.inner, look.inner);
+    state.look = &look;
+}
+
+// Draws items [first, last): skinned ones are consecutive parts of one body, drawn as one
+// range of its indices; rigid ones share mesh, part and look and go out as one instanced
+// call.
+void SceneRenderer::Impl::Draw(size_t first, size_t last, const Program& p) {
+    const DrawItem& it = items[first];
+    const GLuint vao = p.outline ? it.gpu->outlineVao : p.faceted ? it.gpu->facetVao : it.gpu->vao;
+    if (state.vao != vao) {
+        glBindVertexArray(vao);
+        state.vao = vao;
+    }
+    if (p.textured && state.texture != it.gpu->textures[it.part]) {
+        state.texture = it.gpu->textures[it.part];
+        glBindTexture(GL_TEXTURE_2D, state.texture);
+    }
+    // A mirrored model's outward faces wind the other way on screen.
+    if (state.mirrored != it.mirrored) {
+        state.mirrored = it.mirrored;
+        glFrontFace(it.mirrored ? GL_CCW : GL_CW);
+    }
+    const SubMesh& part = it.mesh->parts[it.part];
+    const void* indices = reinterpret_cast<void*>(size_t(part.firstIndex) * sizeof(uint32_t));
+    if (it.skinned) {
+        DrawBody(first, last, p, indices);
+        return;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    PointInstances(size_t(it.instance));
+    const bool clustered = last - first == 1 && it.part < it.gpu->clusters.size() &&
+                           !it.gpu->clusters[it.part].empty();
+    if (clustered) {
+        DrawClusters(it, p);
+        return;
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(part.indexCount), GL_UNSIGNED_INT, indices,
+                            GLsizei(last - first));
+    stats.triangles += int(part.indexCount / 3 * (last - first));
+    ++stats.drawCalls;
+}
+
+void SceneRenderer::Impl::DrawBody(size_t first, size_t last, const Program& p,
+                                   const void* indices) {
+    const DrawItem& it = items[first];
+    uint32_t count = 0;
+    for (size_t k = first; k < last; ++k)
+        count += it.mesh->parts[items[k].part].indexCount;
+    if (state.bones != it.bones) {
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(it.model));
+        const glm::mat3 normal = glm::inverseTranspose(glm::mat3(it.model));
+        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+        glUniformMatrix4fv(p.bones, SkinnedMeshRenderer::kMaxBones, GL_FALSE,
+                           glm::value_ptr(boneStore[size_t(it.bones)]));
+        state.bones = it.bones;
+    }
+    glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, indices);
+    stats.triangles += int(count / 3);
+    ++stats.drawCalls;
+}
+
+// One mesh alone: only its clusters in view, near neighbours in one call. An outline
+// reaches its width past the surface.
+void SceneRenderer::Impl::DrawClusters(const DrawItem& it, const Program& p) {
+    const float grow = p.outline ? it.look.outlineWidth : 0.0f;
+    uint32_t runFirst = 0, runCount = 0;
+    auto send = [&] {
+        if (!runCount) return;
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(runCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(size_t(runFirst) * sizeof(uint32_t)), 1);
+        stats.triangles += int(runCount / 3);
+        ++stats.drawCalls;
+        runCount = 0;
+    };
+    for (const MeshCluster& c : it.gpu->clusters[it.part]) {
+        const glm::vec3 at(it.model * glm::vec4(c.centre, 1.0f));
+        if (frameView.frustum.Outside(at, c.radius * it.scale + grow)) continue;
+        // A short gap of clusters out of view costs the driver less than another call.
+        constexpr uint32_t kGap = 3 * 256;
+        if (runCount && c.firstIndex - (runFirst + runCount) <= kGap) {
+            runCount = c.firstIndex + c.indexCount - runFirst;
+        } else {
+            send();
+            runFirst = c.firstIndex;
+            runCount = c.indexCount;
+        }
+    }
+    send();
+}
+
+// The end of the run of draws that can go out with items[first]: rigid draws of the same
+// mesh, part and look; in an outline pass also the next parts of the same body, when their
+// indices follow on and their outlines match.
+size_t SceneRenderer::Impl::RunEnd(size_t first, bool outlines) const {
+    const DrawItem& a = items[first];
+    size_t last = first + 1;
+    if (a.skinned) {
+        if (!outlines) return last;
+        uint32_t end = a.mesh->parts[a.part].firstIndex + a.mesh->parts[a.part].indexCount;
+        while (last < items.size()) {
+            const DrawItem& b = items[last];
+            const SubMesh& part = b.mesh->parts[b.part];
+            if (b.renderer != a.renderer || !b.skinned || part.firstIndex != end || !Outlined(b) ||
+                b.look.outlineColor != a.look.outlineColor ||
+                b.look.outlineWidth != a.look.outlineWidth)
+                break;
+            end += part.indexCount;
+            ++last;
+        }
+        return last;
+    }
+    while (last < items.size()) {
+        const DrawItem& b = items[last];
+        if (b.skinned || b.still != a.still || b.over != a.over || b.gpu != a.gpu ||
+            b.part != a.part || b.surface != a.surface || b.glossy != a.glossy ||
+            b.mirrored != a.mirrored || b.transparent != a.transparent ||
+            (outlines && !Outlined(b)) || !(b.look == a.look))
+            break;
+        ++last;
+    }
+    return last;
+}
+
+// Small quads turned towards the camera and spinning about their axis, blended over the
+// world; then the state the interface expects.
+void SceneRenderer::Impl::DrawParticles(Scene& scene) {
+    particleVertices.clear();
+    const Transform& eye = frameView.camera->transform();
+    const glm::vec3 camRight = eye.right(), camUp = eye.up();
+    if (ParticleWorld* particles = scene.FindSystem<ParticleWorld>()) {
+        for (ParticleSystem* ps : particles->systems()) {
+            const float half = ps->size * 0.5f;
+            for (const auto& p : ps->particles()) {
+                const float fade = std::clamp((p.lifetime - p.age) / 0.4f, 0.0f, 1.0f);
+                const glm::vec4 c(p.color.r, p.color.g, p.color.b, p.color.a * fade);
+                // A paper square tumbling: its width shrinks and grows with the spin.
+                const float s = std::sin(p.spin), co = std::cos(p.spin);
+                const glm::vec3 a = (camRight * co + camUp * s) * half;
+                const glm::vec3 b = (-camRight * s + camUp * co) * half *
+                                    (0.35f + 0.65f * std::abs(std::cos(p.spin * 0.7f)));
+                const glm::vec3 q[4] = {p.position - a - b, p.position + a - b, p.position + a + b,
+                                        p.position - a + b};
+                for (int k : {0, 1, 2, 0, 2, 3})
+                    particleVertices.push_back({q[k], c});
+                drawnOver.AddSphere(frameView.viewProj, p.position, half * 1.5f);
+                ++stats.particles;
+            }
+        }
+    }
+    if (!particleVertices.empty()) {
+        const Program& p = *particleProgram;
+        glUseProgram(p.gl.id());
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(frameView.viewProj));
+        glBindVertexArray(particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+        const size_t bytes = particleVertices.size() * sizeof(ParticleVertex);
+        if (bytes > particleCapacity) {
+            particleCapacity = std::max(bytes, particleCapacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleCapacity), nullptr, GL_DYNAMIC_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), particleVertices.data());
+        glDisable(GL_CULL_FACE);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(particleVertices.size()));
+        glEnable(GL_CULL_FACE);
+        ++stats.drawCalls;
+    }
+    glDepthMask(GL_TRUE);
+    glFrontFace(GL_CW);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindVertexArray(0);
+}
+
+// The interface on top, after the world has been handed over.
+void SceneRenderer::Impl::DrawInterface(Scene& scene, const Camera* camera) {
+    glFlush();
+    ui->Begin(glm::vec2(size));
+    if (camera) interface->DrawWorldLabels(scene, *camera, *ui);
+    interface->Draw(scene, *ui);
+    stats.drawCalls += ui->End();
+}
+
+// Over the interface, with a depth of its own: its state is set again, as the interface
+// left it otherwise.
+void SceneRenderer::Impl::DrawOverInterface() {
+    drawnOver.AddWhole();  // its depth is cleared
+    glClear(GL_DEPTH_BUFFER_BIT);
+    SolidState();
+    state.program = nullptr;
+    state.vao = 0;
+    state.texture = 0;
+    state.mirrored = false;
+    state.overPass = true;
+    DrawSolid();
+    glBindVertexArray(0);
+}
 
 SceneRenderer::SceneRenderer() : _impl(std::make_unique<Impl>()) {
     std::string error;
@@ -527,488 +1153,28 @@ void SceneRenderer::Advance(Scene& scene, float dt) {
 
 void SceneRenderer::Render(Scene& scene) {
     Impl& d = *_impl;
-    d.EnsureTarget();
-    ++d.frame;
-    d.DropGoneMeshes();
-    d.stats = {};
-    // The interface lays out on the picture it is drawn into.
-    Camera::SetScreenSize(glm::vec2(d.size));
-
-    // The main camera: the one on the object tagged "MainCamera", else the first one.
-    Camera* camera = nullptr;
-    if (GameObject* tagged = scene.FindWithTag("MainCamera"))
-        if (auto* c = tagged->GetComponent<Camera>(); c && c->isActiveAndEnabled()) camera = c;
+    d.BeginFrame();
     RenderWorld* world = scene.FindSystem<RenderWorld>();
-    if (!camera && world && !world->cameras().empty()) camera = world->cameras().front();
-
+    Camera* camera = MainCamera(scene, world);
     glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
     glViewport(0, 0, d.size.x, d.size.y);
-    Color background = camera ? camera->backgroundColor : Color{0.1f, 0.1f, 0.12f, 1};
-    const float clearTo[4] = {background.r, background.g, background.b, 1.0f};
-    auto clear = [&] {
-        glClearColor(clearTo[0], clearTo[1], clearTo[2], clearTo[3]);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    };
-    if (!camera || !world) clear();
-
-    // The interface on top, after the world has been handed over.
-    auto drawInterface = [&] {
-        glFlush();
-        d.ui->Begin(glm::vec2(d.size));
-        if (camera) d.interface->DrawWorldLabels(scene, *camera, *d.ui);
-        d.interface->Draw(scene, *d.ui);
-        d.stats.drawCalls += d.ui->End();
-    };
-
-    if (camera && world) {
-        const glm::mat4 view = camera->viewMatrix();
-        const glm::mat4 viewProj = camera->projectionMatrix() * view;
-        const glm::vec3 eye = camera->transform().position();
-        const glm::vec3 forward = camera->transform().forward();
-        Light* light = world->lights().empty() ? nullptr : world->lights().front();
-        glm::vec3 toLight = light ? -light->transform().forward()
-                                  : -(Transform::FromEuler({50, -30, 0}) * glm::vec3(0, 0, 1));
-        Color lightColor = light ? light->color : Color::White();
-        float intensity = light ? light->intensity : 1.0f;
-        Color ambient = light ? light->ambientColor : Color{0.45f, 0.5f, 0.6f, 1};
-        glm::vec3 lightRgb = glm::vec3(lightColor.r, lightColor.g, lightColor.b) * intensity;
-        glm::vec3 ambientRgb(ambient.r, ambient.g, ambient.b);
-        glm::vec4 fogColor(background.r, background.g, background.b,
-                           camera->fogEnd > 0.0f ? 1.0f : 0.0f);
-        glm::vec2 fogRange(camera->fogStart, std::max(camera->fogEnd, camera->fogStart + 0.01f));
-
-        // Collect this frame's draws, leaving out what lies wholly outside the view.
-        const Frustum frustum(viewProj);
-        d.items.clear();
-        d.boneStore.clear();
-        bool anyOver = false;
-        for (Renderer* r : world->renderers()) {
-            const Mesh* mesh = r->ResolveMesh();
-            if (!mesh || mesh->parts.empty()) continue;
-            glm::mat4 model = r->transform().localToWorldMatrix();
-            glm::vec3 centre =
-                glm::vec3(model * glm::vec4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1));
-            const float scale =
-                std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                          glm::length(glm::vec3(model[2]))});
-            float radius = glm::length(mesh->boundsMax - mesh->boundsMin) * 0.5f * scale;
-            auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(r);
-            bool isSkinned = skinned && mesh->isSkinned() && !skinned->bones.empty();
-            if (!isSkinned && frustum.Outside(centre, radius)) continue;
-            const GpuMesh& gpu = d.Upload(*mesh);
-            int bones = -1;
-            if (isSkinned) {
-                bones = int(d.boneStore.size());
-                d.boneStore.resize(d.boneStore.size() + SkinnedMeshRenderer::kMaxBones);
-                glm::mat4* out = d.boneStore.data() + bones;
-                int n = skinned->BoneMatrices(out);
-                for (int i = n; i < SkinnedMeshRenderer::kMaxBones; ++i)
-                    out[i] = glm::mat4(1.0f);
-                // A skeleton can carry a body far from its rest pose: its sphere comes from
-                // where the bones put it.
-                bool outOfView;
-                if (gpu.skin && gpu.skin->bounded()) {
-                    glm::vec3 posed;
-                    float reach;
-                    gpu.skin->Sphere(out, n, posed, reach);
-                    centre = glm::vec3(model * glm::vec4(posed, 1.0f));
-                    radius = reach * scale;
-                    outOfView = frustum.Outside(centre, radius);
-                } else {
-                    const float along = glm::dot(centre - eye, forward);
-                    outOfView = along + radius < camera->nearClipPlane ||
-                                along - radius > camera->farClipPlane;
-                }
-                if (outOfView) {
-                    d.boneStore.resize(size_t(bones));
-                    continue;
-                }
-            }
-            float depth = glm::dot(centre - eye, forward);
-            const bool over = DrawnOverInterface(*world, *r);
-            anyOver |= over;
-            const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
-            ++d.stats.objects;
-            for (uint32_t part = 0; part < mesh->parts.size(); ++part) {
-                const Material* m = r->MaterialFor(part);
-                d.WarnShader(m);
-                Look look;
-                look.color = m ? Vec(m->GetColor(kColor)) : Vec(mesh->parts[part].color);
-                look.shade = m && m->HasColor(kShade)
-                                 ? Vec(m->GetColor(kShade))
-                                 : glm::vec4(glm::vec3(look.color) * ambientRgb, look.color.w);
-                look.gloss = m ? m->GetFloat(kGloss) : 0.0f;
-                look.arc = m && m->HasFloat(kArc) ? m->GetFloat(kArc) : 360.0f;
-                look.inner = m && m->HasFloat(kInner) ? m->GetFloat(kInner) : 0.7f;
-                look.outlineWidth = m ? m->GetFloat(kOutlineWidth) : 0.0f;
-                Color outline = m && m->HasColor(kOutlineColor) ? m->GetColor(kOutlineColor)
-                                                                : Color{0, 0, 0, 1};
-                look.outlineColor = {outline.r, outline.g, outline.b, 1.0f};
-                Surface surface = SurfaceOf(m);
-                d.items.push_back({r,
-                                   mesh,
-                                   m,
-                                   &gpu,
-                                   part,
-                                   surface,
-                                   look.gloss > 0.0f,
-                                   isSkinned,
-                                   look.color.w < 0.999f || surface == Surface::Ring,
-                                   gpu.textures[part] != 0,
-                                   mirrored,
-                                   depth,
-                                   depth + radius,
-                                   model,
-                                   scale,
-                                   false,
-                                   -1,
-                                   bones,
-                                   look,
-                                   over});
-            }
-        }
-        // Solid first, grouped by program, material and mesh; see-through after, far to near.
-        // Bodies go before the rigid world, and within a program near before far in coarse
-        // steps of the bounds' far edge, so that big things (ground, water) come last: the
-        // depth test then spares hidden pixels their shading.
-        std::sort(d.items.begin(), d.items.end(), [](const DrawItem& a, const DrawItem& b) {
-            if (a.transparent != b.transparent) return !a.transparent;
-            if (a.transparent) return a.depth > b.depth;
-            if (a.skinned != b.skinned) return a.skinned;
-            if (SkinningOf(a) != SkinningOf(b)) return SkinningOf(a) < SkinningOf(b);
-            if (a.surface != b.surface) return a.surface < b.surface;
-            if (a.glossy != b.glossy) return a.glossy < b.glossy;
-            if (a.textured != b.textured) return a.textured < b.textured;
-            if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
-            if ((a.gpu->facetVao != 0) != (b.gpu->facetVao != 0)) return a.gpu->facetVao != 0;
-            int da = int(a.farEdge * 0.25f), db = int(b.farEdge * 0.25f);
-            if (da != db) return da < db;
-            // A body's parts stay together, so its bones are sent once for all of them.
-            if (a.skinned)
-                return a.renderer != b.renderer ? a.renderer < b.renderer : a.part < b.part;
-            if (a.material != b.material) return a.material < b.material;
-            return a.mesh < b.mesh;
-        });
-
-        // Solid rigid parts that have stayed as they are, under a view that has too, come from
-        // the still layer's picture.
-        d.view.clear();
-        d.view.insert(d.view.end(), glm::value_ptr(viewProj), glm::value_ptr(viewProj) + 16);
-        for (const glm::vec3& v : {toLight, lightRgb, ambientRgb, eye})
-            d.view.insert(d.view.end(), {v.x, v.y, v.z});
-        d.view.insert(d.view.end(), {fogColor.x, fogColor.y, fogColor.z, fogColor.w, fogRange.x,
-                                     fogRange.y, clearTo[0], clearTo[1], clearTo[2]});
-        d.still.BeginFrame(d.size, d.view);
-        for (DrawItem& it : d.items) {
-            if (it.skinned || it.transparent || it.over) continue;
-            std::array<float, 16> look;
-            std::memcpy(look.data(), &it.look, sizeof look);
-            it.still = d.still.Settled(it.renderer->id(), it.part, it.model, look);
-        }
-        const StillLayer::Use layer = d.still.Decide();
-        d.stats.stillRedrawn = layer == StillLayer::Use::Rebuild;
-        d.stats.stillUnused = layer == StillLayer::Use::None;
-
-        // Matrices of the rigid meshes, in draw order, so that a run of equal draws is a run
-        // of instances.
-        d.instances.clear();
-        for (DrawItem& it : d.items) {
-            if (it.skinned) continue;
-            it.instance = int(d.instances.size());
-            d.instances.push_back({it.model, glm::inverseTranspose(glm::mat3(it.model))});
-        }
-        glBindBuffer(GL_ARRAY_BUFFER, d.instanceVbo);
-        size_t instanceBytes = d.instances.size() * sizeof(Instance);
-        if (instanceBytes > d.instanceCapacity) {
-            d.instanceCapacity = std::max(instanceBytes, d.instanceCapacity * 2);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d.instanceCapacity), nullptr, GL_DYNAMIC_DRAW);
-        }
-        if (instanceBytes)
-            glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(instanceBytes), d.instances.data());
-
-        auto solidState = [] {
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LEQUAL);
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_BACK);
-            // The view mirrors z, so outward faces wind clockwise on screen.
-            glFrontFace(GL_CW);
-            glDisable(GL_BLEND);
-        };
-        solidState();
-
-        const Program* current = nullptr;
-        const Look* currentLook = nullptr;
-        GLuint currentVao = 0, currentTexture = 0;
-        bool currentMirrored = false;
-        int currentBones = -1;
-        auto use = [&](const Program& p) {
-            if (&p == current) return;
-            glUseProgram(p.gl.id());
-            glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-            glUniform3fv(p.lightDir, 1, glm::value_ptr(glm::normalize(toLight)));
-            glUniform3fv(p.lightColor, 1, glm::value_ptr(lightRgb));
-            glUniform3fv(p.ambient, 1, glm::value_ptr(ambientRgb));
-            glUniform3fv(p.eye, 1, glm::value_ptr(eye));
-            glUniform4fv(p.fogColor, 1, glm::value_ptr(fogColor));
-            glUniform2fv(p.fogRange, 1, glm::value_ptr(fogRange));
-            current = &p;
-            currentLook = nullptr;
-            currentBones = -1;
-        };
-        auto lookUniforms = [&](const Program& p, const Look& look) {
-            if (currentLook && *currentLook == look) return;
-            glUniform4fv(p.color, 1, glm::value_ptr(look.color));
-            glUniform4fv(p.shade, 1, glm::value_ptr(look.shade));
-            glUniform1f(p.gloss, look.gloss);
-            glUniform1f(p.arc, look.arc);
-            glUniform1f(p.inner, look.inner);
-            currentLook = &look;
-        };
-        // Draws items [first, last): skinned ones are consecutive parts of one body, drawn as
-        // one range of its indices; rigid ones share mesh, part and look and go out as one
-        // instanced call.
-        auto draw = [&](size_t first, size_t last, const Program& p) {
-            const DrawItem& it = d.items[first];
-            const GLuint vao = p.outline   ? it.gpu->outlineVao
-                               : p.faceted ? it.gpu->facetVao
-                                           : it.gpu->vao;
-            if (currentVao != vao) {
-                glBindVertexArray(vao);
-                currentVao = vao;
-            }
-            if (p.textured && currentTexture != it.gpu->textures[it.part]) {
-                currentTexture = it.gpu->textures[it.part];
-                glBindTexture(GL_TEXTURE_2D, currentTexture);
-            }
-            // A mirrored model's outward faces wind the other way on screen.
-            if (currentMirrored != it.mirrored) {
-                currentMirrored = it.mirrored;
-                glFrontFace(it.mirrored ? GL_CCW : GL_CW);
-            }
-            const SubMesh& part = it.mesh->parts[it.part];
-            const void* indices =
-                reinterpret_cast<void*>(size_t(part.firstIndex) * sizeof(uint32_t));
-            if (it.skinned) {
-                uint32_t count = 0;
-                for (size_t k = first; k < last; ++k)
-                    count += it.mesh->parts[d.items[k].part].indexCount;
-                if (currentBones != it.bones) {
-                    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(it.model));
-                    glm::mat3 normal = glm::inverseTranspose(glm::mat3(it.model));
-                    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-                    glUniformMatrix4fv(p.bones, SkinnedMeshRenderer::kMaxBones, GL_FALSE,
-                                       glm::value_ptr(d.boneStore[size_t(it.bones)]));
-                    currentBones = it.bones;
-                }
-                glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, indices);
-                d.stats.triangles += int(count / 3);
-                ++d.stats.drawCalls;
-                return;
-            }
-            glBindBuffer(GL_ARRAY_BUFFER, d.instanceVbo);
-            d.PointInstances(size_t(it.instance));
-            const bool clustered = last - first == 1 && it.part < it.gpu->clusters.size() &&
-                                   !it.gpu->clusters[it.part].empty();
-            if (!clustered) {
-                glDrawElementsInstanced(GL_TRIANGLES, GLsizei(part.indexCount), GL_UNSIGNED_INT,
-                                        indices, GLsizei(last - first));
-                d.stats.triangles += int(part.indexCount / 3 * (last - first));
-                ++d.stats.drawCalls;
-                return;
-            }
-            // One mesh alone: only its clusters in view, near neighbours in one call. An
-            // outline reaches its width past the surface.
-            const float grow = p.outline ? it.look.outlineWidth : 0.0f;
-            uint32_t runFirst = 0, runCount = 0;
-            auto send = [&] {
-                if (!runCount) return;
-                glDrawElementsInstanced(
-                    GL_TRIANGLES, GLsizei(runCount), GL_UNSIGNED_INT,
-                    reinterpret_cast<void*>(size_t(runFirst) * sizeof(uint32_t)), 1);
-                d.stats.triangles += int(runCount / 3);
-                ++d.stats.drawCalls;
-                runCount = 0;
-            };
-            for (const MeshCluster& c : it.gpu->clusters[it.part]) {
-                const glm::vec3 at(it.model * glm::vec4(c.centre, 1.0f));
-                if (frustum.Outside(at, c.radius * it.scale + grow)) continue;
-                // A short gap of clusters out of view costs the driver less than another call.
-                constexpr uint32_t kGap = 3 * 256;
-                if (runCount && c.firstIndex - (runFirst + runCount) <= kGap) {
-                    runCount = c.firstIndex + c.indexCount - runFirst;
-                } else {
-                    send();
-                    runFirst = c.firstIndex;
-                    runCount = c.indexCount;
-                }
-            }
-            send();
-        };
-        // The end of the run of draws that can go out with items[first]: rigid draws of the
-        // same mesh, part and look; in an outline pass also the next parts of the same body,
-        // when their indices follow on and their outlines match.
-        auto runEnd = [&](size_t first, bool outlines, auto&& takes) {
-            const DrawItem& a = d.items[first];
-            size_t last = first + 1;
-            if (a.skinned) {
-                if (!outlines) return last;
-                uint32_t end = a.mesh->parts[a.part].firstIndex + a.mesh->parts[a.part].indexCount;
-                while (last < d.items.size()) {
-                    const DrawItem& b = d.items[last];
-                    const SubMesh& part = b.mesh->parts[b.part];
-                    if (b.renderer != a.renderer || !b.skinned || part.firstIndex != end ||
-                        !takes(b) || b.look.outlineColor != a.look.outlineColor ||
-                        b.look.outlineWidth != a.look.outlineWidth)
-                        break;
-                    end += part.indexCount;
-                    ++last;
-                }
-                return last;
-            }
-            while (last < d.items.size()) {
-                const DrawItem& b = d.items[last];
-                if (b.skinned || b.still != a.still || b.over != a.over || b.gpu != a.gpu ||
-                    b.part != a.part || b.surface != a.surface || b.glossy != a.glossy ||
-                    b.mirrored != a.mirrored || b.transparent != a.transparent || !takes(b) ||
-                    !(b.look == a.look))
-                    break;
-                ++last;
-            }
-            return last;
-        };
-        bool stillLayer = false;  // drawing the still layer's parts, or the others
-        bool overPass = false;    // drawing what goes over the interface
-        auto pass = [&](bool transparent) {
-            for (size_t i = 0; i < d.items.size();) {
-                const DrawItem& it = d.items[i];
-                if (it.transparent != transparent || it.still != stillLayer ||
-                    it.over != overPass) {
-                    ++i;
-                    continue;
-                }
-                size_t last = runEnd(i, false, [](const DrawItem&) { return true; });
-                const Program& p = d.ProgramFor(it.surface, SkinningOf(it), false, it.glossy,
-                                                it.gpu->facetVao != 0, it.textured);
-                use(p);
-                lookUniforms(p, it.look);
-                draw(i, last, p);
-                i = last;
-            }
-        };
-        auto outlined = [&](const DrawItem& it) {
-            return it.material && !it.transparent && it.look.outlineWidth > 0.0f &&
-                   it.still == stillLayer && it.over == overPass;
-        };
-        auto solid = [&] {
-            pass(false);
-            // The software renderer fills pixels only once its queue is flushed: handed the
-            // solid world now, its threads fill it while this one goes on with the outlines and
-            // the interface. To a graphics card it is a hint at most.
-            glFlush();
-            // Outlines: the back faces, pushed out along the normals, in the outline colour.
-            glCullFace(GL_FRONT);
-            for (size_t i = 0; i < d.items.size();) {
-                const DrawItem& it = d.items[i];
-                if (!outlined(it)) {
-                    ++i;
-                    continue;
-                }
-                size_t last = runEnd(i, true, outlined);
-                const Program& p = d.ProgramFor(Surface::Flat, SkinningOf(it), true);
-                use(p);
-                glUniform4fv(p.color, 1, glm::value_ptr(it.look.outlineColor));
-                glUniform1f(p.outlineWidth, it.look.outlineWidth);
-                draw(i, last, p);
-                i = last;
-            }
-            glCullFace(GL_BACK);
-        };
-        if (layer == StillLayer::Use::Rebuild) {
-            d.still.BeginRebuild(clearTo);
-            stillLayer = true;
-            solid();
-            stillLayer = false;
-        }
-        if (layer == StillLayer::Use::None) {
-            clear();
-        } else {
-            d.still.CopyInto(d.fbo);
-            glViewport(0, 0, d.size.x, d.size.y);
-        }
-        solid();
-
-        // See-through surfaces and particles blend over the solid world.
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        pass(true);
-        glEnable(GL_CULL_FACE);
-
-        // Particles: small quads turned towards the camera and spinning about their axis.
-        d.particleVertices.clear();
-        glm::vec3 camRight = camera->transform().right(), camUp = camera->transform().up();
-        if (ParticleWorld* particles = scene.FindSystem<ParticleWorld>()) {
-            for (ParticleSystem* ps : particles->systems()) {
-                float half = ps->size * 0.5f;
-                for (const auto& p : ps->particles()) {
-                    float fade = std::clamp((p.lifetime - p.age) / 0.4f, 0.0f, 1.0f);
-                    glm::vec4 c(p.color.r, p.color.g, p.color.b, p.color.a * fade);
-                    // A paper square tumbling: its width shrinks and grows with the spin.
-                    float s = std::sin(p.spin), co = std::cos(p.spin);
-                    glm::vec3 a = (camRight * co + camUp * s) * half;
-                    glm::vec3 b = (-camRight * s + camUp * co) * half *
-                                  (0.35f + 0.65f * std::abs(std::cos(p.spin * 0.7f)));
-                    glm::vec3 q[4] = {p.position - a - b, p.position + a - b, p.position + a + b,
-                                      p.position - a + b};
-                    for (int k : {0, 1, 2, 0, 2, 3})
-                        d.particleVertices.push_back({q[k], c});
-                    ++d.stats.particles;
-                }
-            }
-        }
-        if (!d.particleVertices.empty()) {
-            const Program& p = *d.particleProgram;
-            glUseProgram(p.gl.id());
-            glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-            glBindVertexArray(d.particleVao);
-            glBindBuffer(GL_ARRAY_BUFFER, d.particleVbo);
-            size_t bytes = d.particleVertices.size() * sizeof(ParticleVertex);
-            if (bytes > d.particleCapacity) {
-                d.particleCapacity = std::max(bytes, d.particleCapacity * 2);
-                glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d.particleCapacity), nullptr,
-                             GL_DYNAMIC_DRAW);
-            }
-            glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), d.particleVertices.data());
-            glDisable(GL_CULL_FACE);
-            glDrawArrays(GL_TRIANGLES, 0, GLsizei(d.particleVertices.size()));
-            glEnable(GL_CULL_FACE);
-            ++d.stats.drawCalls;
-        }
-        glDepthMask(GL_TRUE);
-        glFrontFace(GL_CW);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glBindVertexArray(0);
-
-        drawInterface();
-        if (anyOver) {
-            // Over the interface, with a depth of its own: its state is set again, as the
-            // interface left it otherwise.
-            glClear(GL_DEPTH_BUFFER_BIT);
-            solidState();
-            current = nullptr;
-            currentVao = 0;
-            currentTexture = 0;
-            currentMirrored = false;
-            overPass = true;
-            solid();
-            glBindVertexArray(0);
-        }
+    if (!camera || !world) {
+        d.frameView = FrameView{};
+        std::copy_n(kNoCameraBackground, 4, d.frameView.clearTo);
+        d.Clear();
+        d.DrawInterface(scene, camera);
         return;
     }
-    drawInterface();
+    d.frameView = ViewOf(*camera, *world);
+    d.Collect(*world);
+    d.Sort();
+    const StillLayer::Use layer = d.DecideStill();
+    d.MarkDrawnOver();
+    d.UploadInstances();
+    d.DrawWorld(layer);
+    d.DrawParticles(scene);
+    d.DrawInterface(scene, camera);
+    if (d.anyOver) d.DrawOverInterface();
 }
 
 void SceneRenderer::Present(glm::ivec2 windowSize) {

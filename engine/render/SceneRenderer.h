@@ -19,6 +19,7 @@ struct FrameStats {
     int particles = 0;
     bool stillRedrawn = false;  // the picture of the still world was drawn again
     bool stillUnused = false;   // the whole world was drawn, with no still picture
+    float stillCopied = 0.0f;   // the share of the picture copied from the still picture
 };
 
 // Draws a scene with OpenGL ES 3.0 into a picture of its own size (the render resolution),

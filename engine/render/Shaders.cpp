@@ -227,16 +227,19 @@ void main() {
 )";
 }
 
-std::string UiFragment() {
+std::string UiFragment(UiInk ink) {
+    const char* colour = ink == UiInk::Plain ? "vColor"
+                         : ink == UiInk::Glyphs
+                             ? "vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r)"
+                             : "vColor * texture(uTexture, vUv)";
     return std::string(kHeader) + R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform int uGlyphs;
 out vec4 fragColor;
 void main() {
-    vec4 t = texture(uTexture, vUv);
-    fragColor = uGlyphs == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+    fragColor = )" +
+           colour + R"(;
 }
 )";
 }

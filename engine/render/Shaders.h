@@ -25,9 +25,11 @@ std::string WorldFragment(Surface surface, bool glossy = false, bool faceted = f
 // Particles: world-space quads with their own colours.
 std::string ParticleVertex();
 std::string ParticleFragment();
-// The interface: pixel positions, a texture (pictures, or glyphs in its red channel).
+// The interface: pixel positions, a texture (pictures, or glyphs in its red channel), or
+// the vertices' colour alone, which spares the software renderer a texture read a pixel.
+enum class UiInk { Plain, Picture, Glyphs };
 std::string UiVertex();
-std::string UiFragment();
+std::string UiFragment(UiInk ink);
 
 }  // namespace shaders
 }  // namespace engine

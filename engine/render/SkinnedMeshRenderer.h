@@ -25,6 +25,7 @@ class SkinnedMeshRenderer : public Renderer {
     // the renderer object's local space), written into out (kMaxBones entries). Returns the
     // count used; a destroyed bone keeps the rest pose.
     int BoneMatrices(glm::mat4* out) const;
+    const SkinnedMeshRenderer* AsSkinned() const override { return this; }
 };
 
 }  // namespace engine

@@ -89,4 +89,17 @@ void StillLayer::CopyInto(unsigned target) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
 }
 
+void StillLayer::RestoreInto(unsigned target, const DirtyRects& drawnOver) {
+    if (drawnOver.whole()) {
+        CopyInto(target);
+        return;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    for (const DirtyRects::Rect& r : drawnOver.rects())
+        glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1,
+                          GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+}
+
 }  // namespace engine

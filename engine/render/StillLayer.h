@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/render/DirtyRects.h"
 
 namespace engine {
 
@@ -45,6 +46,9 @@ class StillLayer {
     void BeginRebuild(const float (&background)[4]);
     // Copies the picture's colour and depth into `target` (left bound for drawing).
     void CopyInto(unsigned target);
+    // Puts the picture's colour and depth back into `target` where it was drawn over: its
+    // other pixels hold the picture already, as the last frame started from it too.
+    void RestoreInto(unsigned target, const DirtyRects& drawnOver);
 
   private:
     struct Key {

@@ -6,18 +6,23 @@
 #include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/constants.hpp>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/render/GpuProgram.h"
 #include "engine/render/Shaders.h"
+#include "engine/render/SpriteCoverage.h"
 #include "engine/ui/Font.h"
 
 namespace engine {
 
 struct UiPass::Gl {
-    GpuProgram program;
+    struct Program {
+        GpuProgram gl;
+        GLint screen = -1, texture = -1;
+    };
+    Program programs[3];  // by UiInk
     GLuint vao = 0, vbo = 0, white = 0;
-    GLint screen = -1, glyphs = -1, texture = -1;
     size_t capacity = 0;
     ~Gl() {
         if (vbo) glDeleteBuffers(1, &vbo);
@@ -50,11 +55,14 @@ glm::vec4 Linear(Color c) {
 
 UiPass::UiPass() : _gl(std::make_unique<Gl>()) {
     std::string error;
-    if (!_gl->program.Build(shaders::UiVertex(), shaders::UiFragment(), error))
-        throw std::runtime_error("interface shader: " + error);
-    _gl->screen = _gl->program.Uniform("uScreen");
-    _gl->glyphs = _gl->program.Uniform("uGlyphs");
-    _gl->texture = _gl->program.Uniform("uTexture");
+    for (shaders::UiInk ink :
+         {shaders::UiInk::Plain, shaders::UiInk::Picture, shaders::UiInk::Glyphs}) {
+        Gl::Program& p = _gl->programs[int(ink)];
+        if (!p.gl.Build(shaders::UiVertex(), shaders::UiFragment(ink), error))
+            throw std::runtime_error("interface shader: " + error);
+        p.screen = p.gl.Uniform("uScreen");
+        p.texture = p.gl.Uniform("uTexture");
+    }
     glGenVertexArrays(1, &_gl->vao);
     glGenBuffers(1, &_gl->vbo);
     glBindVertexArray(_gl->vao);
@@ -77,13 +85,19 @@ UiPass::UiPass() : _gl(std::make_unique<Gl>()) {
 
 UiPass::~UiPass() {
     for (auto& [key, entry] : _sprites)
-        glDeleteTextures(1, &entry.second);
+        glDeleteTextures(1, &entry.texture);
     for (auto& [key, entry] : _fonts)
         glDeleteTextures(1, &entry.texture);
 }
 
 void UiPass::Begin(glm::vec2 screenSize) {
     _screen = glm::max(screenSize, glm::vec2(1.0f));
+    // Pieces on a screen of another size than those not yet taken cannot be told apart.
+    const glm::ivec2 size(glm::round(_screen));
+    if (_drawn.empty())
+        _drawn.Clear(size);
+    else if (_drawn.size() != size)
+        _drawn.AddWhole();
     _vertices.clear();
     _batches.clear();
     for (FontEntry* e : _pending)
@@ -100,15 +114,17 @@ void UiPass::Use(unsigned texture, bool glyphs) {
 
 void UiPass::Push(glm::vec2 p, glm::vec2 uv, const glm::vec4& c) {
     _vertices.push_back({p, uv, c});
+    _pieceMin = glm::min(_pieceMin, p);
+    _pieceMax = glm::max(_pieceMax, p);
     ++_batches.back().count;
 }
 
-unsigned UiPass::TextureFor(const std::shared_ptr<const Sprite>& sprite) {
+const UiPass::SpriteEntry* UiPass::EntryFor(const std::shared_ptr<const Sprite>& sprite) {
     if (!sprite || sprite->width <= 0 || sprite->height <= 0 ||
         sprite->Pixels().size() < size_t(sprite->width) * size_t(sprite->height) * 4)
-        return _gl->white;
+        return nullptr;
     auto it = _sprites.find(sprite.get());
-    if (it != _sprites.end()) return it->second.second;
+    if (it != _sprites.end()) return &it->second;
     // Rows come top first; the picture's v runs upwards, so flip once here.
     std::vector<uint8_t> flipped(sprite->pixels.size());
     size_t row = size_t(sprite->width) * 4;
@@ -116,8 +132,11 @@ unsigned UiPass::TextureFor(const std::shared_ptr<const Sprite>& sprite) {
         std::copy_n(sprite->pixels.begin() + long(size_t(sprite->height - 1 - y) * row), row,
                     flipped.begin() + long(size_t(y) * row));
     GLuint t = MakeTexture(sprite->width, sprite->height, GL_RGBA, flipped.data());
-    _sprites.emplace(sprite.get(), std::make_pair(sprite, t));
-    return t;
+    return &_sprites
+                .emplace(sprite.get(),
+                         SpriteEntry{sprite, t,
+                                     SpriteCoverage(flipped.data(), sprite->width, sprite->height)})
+                .first->second;
 }
 
 UiPass::FontEntry& UiPass::FontTexture(Font& font) {
@@ -156,11 +175,17 @@ void UiPass::DrawRect(glm::vec2 min, glm::vec2 max, Color color,
                       const std::shared_ptr<const Sprite>& sprite, FillMethod fill, float amount) {
     amount = std::clamp(std::isnan(amount) ? 0.0f : amount, 0.0f, 1.0f);
     if (color.a <= 0.0f || (fill != FillMethod::None && amount <= 0.0f)) return;
-    Use(TextureFor(sprite), false);
+    const SpriteEntry* entry = EntryFor(sprite);
+    Use(entry ? entry->texture : _gl->white, false);
     glm::vec4 c = Linear(color);
     glm::vec2 size = max - min;
     auto at = [&](glm::vec2 f) { Push(min + size * f, f, c); };
-    if (fill == FillMethod::Horizontal) {
+    if (fill == FillMethod::None && entry && !entry->coverage.full()) {
+        // Only the parts of the picture that show.
+        for (const SpriteCoverage::Span& s : entry->coverage.spans())
+            at({s.u0, s.v0}), at({s.u1, s.v0}), at({s.u1, s.v1}), at({s.u0, s.v0}),
+                at({s.u1, s.v1}), at({s.u0, s.v1});
+    } else if (fill == FillMethod::Horizontal) {
         float f = amount;
         at({0, 0}), at({f, 0}), at({f, 1}), at({0, 0}), at({f, 1}), at({0, 1});
     } else if (fill == FillMethod::Radial360 && amount < 1.0f) {
@@ -190,6 +215,7 @@ void UiPass::DrawRect(glm::vec2 min, glm::vec2 max, Color color,
     } else {
         at({0, 0}), at({1, 0}), at({1, 1}), at({0, 0}), at({1, 1}), at({0, 1});
     }
+    EndPiece();
 }
 
 float UiPass::PushGlyph(Font& font, unsigned texture, uint32_t codepoint, int pixelSize, float x,
@@ -242,6 +268,7 @@ void UiPass::DrawText(Font& font, std::string_view text, glm::vec2 pen, float pi
         x += PushGlyph(font, texture, cp, px, x, pen.y, c);
         previous = cp;
     }
+    EndPiece();
     if (_batches.back().count == 0) _batches.pop_back();  // nothing to show (spaces)
 }
 
@@ -254,6 +281,7 @@ void UiPass::DrawGlyphs(Font& font, std::span<const LaidOutChar> characters, glm
     for (const LaidOutChar& ch : characters)
         PushGlyph(font, texture, ch.codepoint, PixelSize(ch.size), ch.baseline.x + offset.x,
                   ch.baseline.y + offset.y, c);
+    EndPiece();
     if (_batches.back().count == 0) _batches.pop_back();
 }
 
@@ -268,9 +296,11 @@ void UiPass::Flush() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(_gl->program.id());
-    glUniform2f(_gl->screen, _screen.x, _screen.y);
-    glUniform1i(_gl->texture, 0);
+    for (Gl::Program& p : _gl->programs) {
+        glUseProgram(p.gl.id());
+        glUniform2f(p.screen, _screen.x, _screen.y);
+        glUniform1i(p.texture, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(_gl->vao);
     glBindBuffer(GL_ARRAY_BUFFER, _gl->vbo);
@@ -280,16 +310,37 @@ void UiPass::Flush() {
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_gl->capacity), nullptr, GL_DYNAMIC_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), _vertices.data());
+    const Gl::Program* current = &_gl->programs[std::size(_gl->programs) - 1];
     for (const Batch& b : _batches) {
         if (b.count == 0) continue;
+        const shaders::UiInk ink = b.glyphs                  ? shaders::UiInk::Glyphs
+                                   : b.texture == _gl->white ? shaders::UiInk::Plain
+                                                             : shaders::UiInk::Picture;
+        if (&_gl->programs[int(ink)] != current) {
+            current = &_gl->programs[int(ink)];
+            glUseProgram(current->gl.id());
+        }
         glBindTexture(GL_TEXTURE_2D, b.texture);
-        glUniform1i(_gl->glyphs, b.glyphs ? 1 : 0);
         glDrawArrays(GL_TRIANGLES, b.first, b.count);
         ++_calls;
     }
     glBindVertexArray(0);
     _vertices.clear();
     _batches.clear();
+}
+
+void UiPass::EndPiece() {
+    if (_pieceMin.x <= _pieceMax.x) _drawn.Add(_pieceMin, _pieceMax);
+    _pieceMin = glm::vec2(1e30f), _pieceMax = glm::vec2(-1e30f);
+}
+
+void UiPass::TakeDrawn(DirtyRects& into) {
+    if (_drawn.empty()) return;
+    if (_drawn.size() == into.size())
+        into.Add(_drawn);
+    else
+        into.AddWhole();
+    _drawn.Clear(_drawn.size());
 }
 
 int UiPass::End() {

@@ -11,6 +11,8 @@
 
 #include "engine/assets/Sprite.h"
 #include "engine/core/Color.h"
+#include "engine/render/DirtyRects.h"
+#include "engine/render/SpriteCoverage.h"
 #include "engine/ui/FillMethod.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/TextLayout.h"
@@ -44,6 +46,9 @@ class UiPass {
                     Color color);
     // Draws everything given since Begin. Returns the draw calls made since Begin.
     int End();
+    // Adds where it has drawn since the last call to `into` (a picture of `into.size()`
+    // pixels, as the screen it was drawn on), and forgets it.
+    void TakeDrawn(DirtyRects& into);
 
   private:
     struct Vertex {
@@ -70,7 +75,13 @@ class UiPass {
                     float baselineY, const glm::vec4& color);
     void UploadAtlas(FontEntry& entry);
     void Push(glm::vec2 p, glm::vec2 uv, const glm::vec4& c);
-    unsigned TextureFor(const std::shared_ptr<const Sprite>& sprite);
+    struct SpriteEntry {
+        std::shared_ptr<const Sprite> sprite;  // keeps the address from being reused
+        unsigned texture;
+        SpriteCoverage coverage;
+    };
+    // nullptr for no picture, or one that cannot be drawn: the rectangle is plain.
+    const SpriteEntry* EntryFor(const std::shared_ptr<const Sprite>& sprite);
     FontEntry& FontTexture(Font& font);
 
     struct Gl;
@@ -78,10 +89,15 @@ class UiPass {
     glm::vec2 _screen{1.0f};
     std::vector<Vertex> _vertices;
     std::vector<Batch> _batches;
-    std::unordered_map<const Sprite*, std::pair<std::shared_ptr<const Sprite>, unsigned>> _sprites;
+    std::unordered_map<const Sprite*, SpriteEntry> _sprites;
     std::unordered_map<const Font*, FontEntry> _fonts;
     std::vector<FontEntry*> _pending;  // fonts drawn with since the last upload
     int _calls = 0;
+    // Where the pieces given since the last TakeDrawn lie: each piece's box, taken as its
+    // vertices come.
+    void EndPiece();
+    glm::vec2 _pieceMin{1e30f}, _pieceMax{-1e30f};
+    DirtyRects _drawn;
 };
 
 }  // namespace engine

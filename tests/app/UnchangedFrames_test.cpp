@@ -12,8 +12,12 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/WorldLabel.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -34,10 +38,14 @@ class UnchangedFramesScreenshot : public ::testing::Test {
         ASSERT_TRUE(rig.Open(error, kPicture)) << error;
         Build();
     }
-    void TearDown() override { rig.Close(); }
+    void TearDown() override {
+        rig.Close();
+        engine::MeshLibrary::Clear();
+    }
 
-    // A fresh scene: a camera, a light, a box in view and one out of it, a canvas with an
-    // image and a text, a world label and a particle effect not yet played.
+    // A fresh scene: a camera, a light, a box in view and one out of it, a body on a rig of
+    // two bones, a canvas with an image and a text, a world label and a particle effect not
+    // yet played.
     void Build() {
         engine::Screen::ResetSafeArea();
         unchanged = {};
@@ -57,6 +65,27 @@ class UnchangedFramesScreenshot : public ::testing::Test {
         far = scene.CreateGameObject("Behind")->AddComponent<engine::MeshRenderer>();
         far->mesh.primitive = engine::PrimitiveType::Box;
         far->transform().localPosition = {0, 0, -40};  // behind the camera
+
+        // A square whose right half follows the arm, the arm a child of the hips, the hips
+        // under a rig that is no bone itself.
+        auto square = std::make_shared<engine::Mesh>(
+            engine::Primitives::Build(engine::PrimitiveType::Quad, {2, 2, 1}, 0));
+        square->name = "Square";
+        for (auto& v : square->vertices) {
+            v.joints = {v.position.x < 0 ? 0.0f : 1.0f, 0, 0, 0};
+            v.weights = {1, 0, 0, 0};
+        }
+        square->inverseBindMatrices.assign(2, glm::mat4(1.0f));
+        engine::MeshLibrary::AddModel("Test/Body", {square});
+        boneRig = scene.CreateGameObject("Rig");
+        engine::GameObject* hips = scene.CreateGameObject("Hips", boneRig);
+        arm = scene.CreateGameObject("Arm", hips);
+        auto* body = scene.CreateGameObject("Body")->AddComponent<engine::SkinnedMeshRenderer>();
+        body->transform().localPosition = {2, -2, 0};
+        body->mesh.model = "Test/Body";
+        body->mesh.mesh = "Square";
+        body->bones = {engine::Ref<engine::Transform>(&hips->transform()),
+                       engine::Ref<engine::Transform>(&arm->transform())};
 
         engine::GameObject* ui = scene.CreateGameObject("Canvas");
         ui->AddComponent<engine::Canvas>();
@@ -108,6 +137,7 @@ class UnchangedFramesScreenshot : public ::testing::Test {
     engine::Image* image = nullptr;
     engine::Text *text = nullptr, *signText = nullptr;
     engine::ParticleSystem* effect = nullptr;
+    engine::GameObject *boneRig = nullptr, *arm = nullptr;
 };
 
 TEST_F(UnchangedFramesScreenshot, AStillSceneDrawsItsFirstFrameThenSkips) {
@@ -129,6 +159,11 @@ TEST_F(UnchangedFramesScreenshot, EachKindOfChangeDraws) {
          [&] {
              box->transform().SetLocalEulerAngles({0, 1, 0});
          }},
+        {"a bone turning",
+         [&] {
+             arm->transform().SetLocalEulerAngles({0, 0, 20});
+         }},
+        {"the rig under the bones moving", [&] { boneRig->transform().localPosition.y += 0.1f; }},
         {"a material's colour",
          [&] {
              box->GetMaterial(0).SetColor("_Color", {0, 1, 0, 1});

@@ -330,6 +330,52 @@ TEST_F(SceneRendererTest, WhatStaysStillIsDrawnFromItsPictureExactlyAsDrawnAnew)
     EXPECT_EQ(Frame(), fresh());
 }
 
+// A frame that starts from the still picture as the last one did puts it back only where
+// the last frame drew over it: what moved in the world and on the interface, the particles
+// and an overlay drawn after the frame. Each frame is the picture a renderer with no past
+// draws, and the parts put back are a share of the picture.
+TEST_F(SceneRendererTest, TheStillPictureIsPutBackOnlyWhereTheLastFrameDrewOverIt) {
+    Box({-1.5f, 2, 0}, {1, 0.5f, 0, 1}, "Toon")->material()->SetFloat("_OutlineWidth", 0.2f);
+    Box({1.5f, -2, 1}, {0, 1, 0, 1});
+    auto* moving = Box({0, 0, 0}, {1, 0, 1, 1});
+    moving->transform().localScale = glm::vec3(0.4f);
+    engine::GameObject* ui = scene.CreateGameObject("Canvas");
+    ui->AddComponent<engine::Canvas>();
+    engine::GameObject* panel = scene.CreateGameObject("Panel", ui);
+    auto* rect = panel->AddComponent<engine::RectTransform>();
+    rect->sizeDelta = {120, 120};
+    panel->AddComponent<engine::Image>()->color = {1, 1, 1, 0.7f};
+    auto* effect = scene.CreateGameObject("Confetti")->AddComponent<engine::ParticleSystem>();
+    effect->burstCount = 6;
+    effect->lifetime = 0.3f;
+    auto fresh = [&] {
+        engine::SceneRenderer other;
+        other.SetPictureSize(renderer->pictureSize());
+        other.Render(scene);
+        return other.ReadPixels();
+    };
+    const int settle = 2 * int(engine::StillLayer::kSettleFrames);
+    float copied = 0;
+    for (int frame = 0; frame < settle + 12; ++frame) {
+        SCOPED_TRACE(frame);
+        moving->transform().localPosition = {2.5f * std::sin(float(frame) * 0.7f), -1, 0};
+        rect->anchoredPosition = {float(frame % 5) * 90 - 180, float(frame % 3) * 200 - 200};
+        if (frame == settle + 3) effect->Play();
+        renderer->Advance(scene, 1.0f / 60);
+        const std::vector<uint8_t> pixels = Frame();
+        if (frame < settle) continue;
+        copied += renderer->stats().stillCopied;
+        EXPECT_EQ(pixels, fresh());
+        if (frame == settle + 6) {  // an overlay over the picture, after the frame
+            engine::UiPass& overlay = renderer->ui();
+            overlay.Begin(glm::vec2(renderer->pictureSize()));
+            overlay.DrawRect({60, 120}, {88, 158}, {1, 1, 0, 1});
+            overlay.End();
+        }
+    }
+    EXPECT_LT(copied / 12, 0.8f) << "the picture is put back in part";
+}
+
 TEST_F(SceneRendererTest, ALongMeshSendsOnlyItsPiecesInView) {
     // A row of 2,000 thin boxes along x, 400 units long, of which the view holds a few.
     auto strip = std::make_shared<engine::Mesh>();

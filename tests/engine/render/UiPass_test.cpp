@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/assets/Sprite.h"
 #include "engine/core/Scene.h"
 #include "engine/render/DebugOverlay.h"
 #include "engine/render/SceneRenderer.h"
@@ -152,4 +155,40 @@ TEST_F(UiPassTest, ANoticeStandsAtTheFootForItsSecondsThenGoes) {
 }
 
 }  // namespace
+
+// A picture mostly transparent (a ring of dots on a bar, as the end screen's rays and
+// zones are) is drawn only where it shows; the pixels are those of the rectangle drawn
+// whole, at sizes that shrink, keep and stretch the picture, over a background it blends
+// with. (A horizontal fill of the whole width draws the rectangle whole.)
+TEST_F(UiPassTest, APictureDrawnOnlyWhereItShowsLooksAsDrawnWhole) {
+    auto picture = std::make_shared<engine::Sprite>();
+    picture->width = picture->height = 96;
+    picture->pixels.assign(96 * 96 * 4, 0);
+    auto paint = [&](int x, int y, uint8_t alpha) {
+        uint8_t* p = &picture->pixels[(size_t(y) * 96 + size_t(x)) * 4];
+        p[0] = uint8_t(x * 2), p[1] = uint8_t(y * 2), p[2] = 200, p[3] = alpha;
+    };
+    for (int x = 0; x < 96; ++x)
+        for (int y = 70; y < 80; ++y)
+            paint(x, y, 255);  // a bar near the bottom rows (the picture's top row comes first)
+    for (int k = 0; k < 12; ++k)
+        paint(48 + int(30 * std::cos(k * 0.52f)), 30 + int(20 * std::sin(k * 0.52f)), 90);
+    const engine::Color tint{1, 1, 1, 0.8f};
+    for (glm::vec2 size : {glm::vec2(40, 30), glm::vec2(96, 96), glm::vec2(250, 180)}) {
+        SCOPED_TRACE(size.x);
+        auto draw = [&](engine::FillMethod fill) {
+            return Frame([&](UiPass& ui) {
+                ui.DrawRect({0, 0}, {256, 256}, {0.2f, 0.5f, 0.3f, 1});
+                ui.DrawRect({3.5f, 2.25f}, glm::vec2(3.5f, 2.25f) + size, tint, picture, fill);
+            });
+        };
+        const std::vector<uint8_t> whole = draw(engine::FillMethod::Horizontal);
+        const std::vector<uint8_t> shown = draw(engine::FillMethod::None);
+        ASSERT_GT(Differing(whole, Frame([](UiPass&) {})), 100u) << "the picture shows";
+        size_t off = 0;  // by more than the rounding of a coordinate can move a level
+        for (size_t i = 0; i < whole.size(); ++i)
+            off += std::abs(int(whole[i]) - int(shown[i])) > 1;
+        EXPECT_EQ(off, 0u);
+    }
+}
 #endif

@@ -131,33 +131,44 @@ int WebDriver::Run(engine::Scene& scene, const std::function<void(double)>& feed
     return 0;
 }
 
-bool WebDriver::Open() {
-    _frames = std::make_unique<WindowFrames>(_options, *_scene, _feed);
-    engine::WindowSettings settings;
-    settings.vsync = true;  // the browser's animation frames
-    if (!_frames->Open(settings)) return false;
-    _frames->onPicture = ApplySafeArea;
-    _frames->finishDrawing = _benchmarkFrames > 0;
-    engine::Haptics::SetBackend([] {
-        EM_ASM({
-            if (Module.vibrate) Module.vibrate();
-        });
-    });
-    g_storeStamp = StoreStamp(_options.dataDir);
-    return true;
+bool WebDriver::OpenStep() {
+    switch (_opened++) {
+        case 0: {
+            _frames = std::make_unique<WindowFrames>(_options, *_scene, _feed);
+            _frames->onPicture = ApplySafeArea;
+            _frames->finishDrawing = _benchmarkFrames > 0;
+            _frames->watchLevels = false;  // the page's files never change
+            engine::WindowSettings settings;
+            settings.vsync = true;  // the browser's animation frames
+            return _frames->OpenWindow(settings);
+        }
+        case 1:
+            return _frames->OpenRenderer();
+        default:
+            _frames->OpenSound();
+            engine::Haptics::SetBackend([] {
+                EM_ASM({
+                    if (Module.vibrate) Module.vibrate();
+                });
+            });
+            g_storeStamp = StoreStamp(_options.dataDir);
+            return true;
+    }
 }
 
 void WebDriver::Frame() {
-    // The window opens with the first frame: a frame of its own would wait for the browser to
-    // set up the new context before drawing.
-    if (!_open) {
-        if (!Open()) {
+    // The window, the renderer and the sound device open in animation frames of their own
+    // before the first frame is played, each a step of the page's loading bar: one long
+    // task would hold the page still.
+    if (_opened < kOpenSteps) {
+        if (!OpenStep()) {
             emscripten_cancel_main_loop();
             EM_ASM({ Module.showError("The game could not start (status 1)."); });
             return;
         }
-        _open = true;
+        StartupStep();
         _last = emscripten_get_now();
+        return;
     }
     const double now = emscripten_get_now();
     double dt = std::clamp((now - _last) / 1000.0, 1e-4, double(engine::Time::maximumDeltaTime));

@@ -23,10 +23,11 @@ class WindowFrames;
 // game's haptic pulses reach the page's vibration call.
 //
 // Run does not return in a browser: the page's frames go on until it is closed, with the
-// game's setup kept alive on the stack. The window opens in the first animation frame, which
-// draws the game's first frame, so that the loaded scene and the first picture are tasks of
+// game's setup kept alive on the stack. The window, the renderer and the sound device open
+// in the first three animation frames, one each, and the fourth plays and draws the game's
+// first frame, so that the loaded scene, each of these and the first picture are tasks of
 // their own with the page's loading bar drawn between them; each step reaches the page's
-// Module.startupStep.
+// Module.startupStep. The page's level templates never change, so they are not watched.
 class WebDriver : public FrameDriver {
   public:
     explicit WebDriver(const Options& options);
@@ -52,8 +53,9 @@ class WebDriver : public FrameDriver {
     void Benchmark(int frames) { _benchmarkFrames = frames; }
 
   private:
+    static constexpr int kOpenSteps = 3;
     void Frame();
-    bool Open();
+    bool OpenStep();
     void FitCanvas();
     void Measured(double milliseconds);
     const Options& _options;
@@ -61,7 +63,7 @@ class WebDriver : public FrameDriver {
     engine::Scene* _scene = nullptr;
     std::unique_ptr<WindowFrames> _frames;
     double _last = 0.0;
-    bool _open = false;
+    int _opened = 0;  // steps of the opening done
     int _benchmarkFrames = 0;
     long long _frame = 0;
     std::vector<double> _times;

@@ -66,7 +66,7 @@ glm::ivec2 PictureSizeFor(glm::ivec2 window) {
 
 // The default sound device, or silence with one line on stderr. The sound libraries'
 // own complaints while probing for a device are kept off the terminal.
-void OpenSound() {
+void OpenSoundDevice() {
     std::vector<std::string> said;
     auto previous = engine::Log::SetSink([&](std::string_view m) { said.emplace_back(m); });
     std::fflush(stderr);
@@ -115,6 +115,12 @@ WindowFrames::~WindowFrames() {
 }
 
 bool WindowFrames::Open(const engine::WindowSettings& settings) {
+    if (!OpenWindow(settings) || !OpenRenderer()) return false;
+    OpenSound();
+    return true;
+}
+
+bool WindowFrames::OpenWindow(const engine::WindowSettings& settings) {
     std::string error;
     _window = engine::Window::Open(settings, error);
     if (!_window) {
@@ -122,12 +128,19 @@ bool WindowFrames::Open(const engine::WindowSettings& settings) {
         std::fprintf(stderr, "railleap: (%s)\n", error.c_str());
         return false;
     }
+    return true;
+}
+
+bool WindowFrames::OpenRenderer() {
     UseFont(_options);
     _renderer = MakeRenderer("cannot draw in this window");
     if (!_renderer) return false;
-    OpenSound();
     _overlay = std::make_unique<engine::DebugOverlay>();
     return true;
+}
+
+void WindowFrames::OpenSound() {
+    OpenSoundDevice();
 }
 
 bool WindowFrames::Step(double dt) {
@@ -178,6 +191,7 @@ bool WindowFrames::Step(double dt) {
 }
 
 void WindowFrames::WatchLevels(double dt, bool now) {
+    if (!watchLevels && !now) return;
     const game::LevelManager* lm = game::RootManager::Of(_scene).levelManager.get();
     if (!lm) return;
     if (!_levels) _levels = std::make_unique<LevelWatcher>(lm->levelCount());

@@ -35,6 +35,11 @@ class WindowFrames {
     // Opens the window (visible), the renderer and the default sound device; false after a
     // line on stderr saying what failed.
     bool Open(const engine::WindowSettings& settings);
+    // The same in its three steps, in this order, for a caller that gives each a task of
+    // its own (the browser's page).
+    bool OpenWindow(const engine::WindowSettings& settings);
+    bool OpenRenderer();
+    void OpenSound();
     // One frame of `dt` seconds. False, with nothing run, when the window was closed or a
     // stop was requested.
     bool Step(double dt);
@@ -46,6 +51,8 @@ class WindowFrames {
     // Benchmarks: each frame is drawn and waits for its drawing to finish, so its time
     // includes it.
     bool finishDrawing = false;
+    // Whether the level templates' files are looked at for changes; F5 reads them anyway.
+    bool watchLevels = true;
 
   private:
     const Options& _options;

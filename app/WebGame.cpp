@@ -71,6 +71,20 @@ void StartupStep() {
     });
 }
 
+// Whether the GPU side has done the opening's work, or has been waited for long enough.
+bool GpuCaughtUp() {
+    return EM_ASM_INT({
+        var fence = Module.openingFence;
+        if (!fence) return 1;
+        if (GLctx.getSyncParameter(fence, GLctx.SYNC_STATUS) != GLctx.SIGNALED &&
+            performance.now() < Module.openingFenceUntil)
+            return 0;
+        GLctx.deleteSync(fence);
+        Module.openingFence = null;
+        return 1;
+    });
+}
+
 }  // namespace
 
 WebDriver::WebDriver(const Options& options) : _options(options) {}
@@ -143,9 +157,20 @@ bool WebDriver::OpenStep() {
             return _frames->OpenWindow(settings);
         }
         case 1:
-            return _frames->OpenRenderer();
-        default:
+            if (!_frames->OpenRenderer()) return false;
+            // The renderer's programs are built by the browser's GPU side after the call
+            // returns, and the first frame's first question to it would wait for all of
+            // them: a fence tells when it has caught up, without waiting.
+            EM_ASM({
+                Module.openingFence = GLctx.fenceSync(GLctx.SYNC_GPU_COMMANDS_COMPLETE, 0);
+                Module.openingFenceUntil = performance.now() + 5000;
+                GLctx.flush();
+            });
+            return true;
+        case 2:
             _frames->OpenSound();
+            return true;
+        default:
             engine::Haptics::SetBackend([] {
                 EM_ASM({
                     if (Module.vibrate) Module.vibrate();
@@ -161,6 +186,7 @@ void WebDriver::Frame() {
     // before the first frame is played, each a step of the page's loading bar: one long
     // task would hold the page still.
     if (_opened < kOpenSteps) {
+        if (_opened == kOpenSteps - 1 && !GpuCaughtUp()) return;
         if (!OpenStep()) {
             emscripten_cancel_main_loop();
             EM_ASM({ Module.showError("The game could not start (status 1)."); });

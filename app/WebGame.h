@@ -24,10 +24,13 @@ class WindowFrames;
 //
 // Run does not return in a browser: the page's frames go on until it is closed, with the
 // game's setup kept alive on the stack. The window, the renderer and the sound device open
-// in the first three animation frames, one each, and the fourth plays and draws the game's
-// first frame, so that the loaded scene, each of these and the first picture are tasks of
-// their own with the page's loading bar drawn between them; each step reaches the page's
-// Module.startupStep. The page's level templates never change, so they are not watched.
+// in the first three animation frames, one each; the frames after them draw nothing until
+// the browser's GPU side has built the renderer's programs (a fence, waited for five
+// seconds at most), and the next plays and draws the game's first frame. So the loaded
+// scene, each of these and the first picture are tasks of their own, with the page's
+// loading bar drawn between them, and none waits for the GPU side; each step reaches the
+// page's Module.startupStep. The page's level templates never change, so they are not
+// watched.
 class WebDriver : public FrameDriver {
   public:
     explicit WebDriver(const Options& options);
@@ -53,7 +56,7 @@ class WebDriver : public FrameDriver {
     void Benchmark(int frames) { _benchmarkFrames = frames; }
 
   private:
-    static constexpr int kOpenSteps = 3;
+    static constexpr int kOpenSteps = 4;
     void Frame();
     bool OpenStep();
     void FitCanvas();

@@ -12,6 +12,7 @@
 #include "app/WindowGame.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/services/Haptics.h"
 #include "engine/store/OpenPlayerStore.h"
@@ -145,53 +146,53 @@ int WebDriver::Run(engine::Scene& scene, const std::function<void(double)>& feed
     return 0;
 }
 
-bool WebDriver::OpenStep() {
-    switch (_opened++) {
-        case 0: {
-            _frames = std::make_unique<WindowFrames>(_options, *_scene, _feed);
-            _frames->onPicture = ApplySafeArea;
-            _frames->finishDrawing = _benchmarkFrames > 0;
-            _frames->watchLevels = false;  // the page's files never change
-            engine::WindowSettings settings;
-            settings.vsync = true;  // the browser's animation frames
-            return _frames->OpenWindow(settings);
-        }
-        case 1:
-            if (!_frames->OpenRenderer()) return false;
-            // The renderer's programs are built by the browser's GPU side after the call
-            // returns, and the first frame's first question to it would wait for all of
-            // them: a fence tells when it has caught up, without waiting.
-            EM_ASM({
-                Module.openingFence = GLctx.fenceSync(GLctx.SYNC_GPU_COMMANDS_COMPLETE, 0);
-                Module.openingFenceUntil = performance.now() + 5000;
-                GLctx.flush();
-            });
-            return true;
-        case 2:
-            _frames->OpenSound();
-            return true;
-        default:
-            engine::Haptics::SetBackend([] {
-                EM_ASM({
-                    if (Module.vibrate) Module.vibrate();
-                });
-            });
-            g_storeStamp = StoreStamp(_options.dataDir);
-            return true;
-    }
+bool WebDriver::OpenWindow() {
+    engine::WindowSettings settings;
+    settings.vsync = true;  // the browser's animation frames
+    _window = WindowFrames::OpenWindow(settings);
+    if (!_window) return false;
+    StartupStep();
+    return true;
+}
+
+bool WebDriver::OpenRenderer() {
+    _renderer = WindowFrames::OpenRenderer(_options);
+    if (!_renderer) return false;
+    // The renderer's programs are built by the browser's GPU side after the call returns,
+    // and the first frame's first question to it would wait for all of them: a fence tells
+    // when it has caught up, without waiting.
+    EM_ASM({
+        Module.openingFence = GLctx.fenceSync(GLctx.SYNC_GPU_COMMANDS_COMPLETE, 0);
+        Module.openingFenceUntil = performance.now() + 5000;
+        GLctx.flush();
+    });
+    StartupStep();
+    return true;
 }
 
 void WebDriver::Frame() {
-    // The window, the renderer and the sound device open in animation frames of their own
-    // before the first frame is played, each a step of the page's loading bar: one long
-    // task would hold the page still.
-    if (_opened < kOpenSteps) {
-        if (_opened == kOpenSteps - 1 && !GpuCaughtUp()) return;
-        if (!OpenStep()) {
-            emscripten_cancel_main_loop();
-            EM_ASM({ Module.showError("The game could not start (status 1)."); });
-            return;
-        }
+    // The window and the renderer were opened before the scene was loaded; the first
+    // animation frame opens the sound device, the frames after it draw nothing until the
+    // GPU side has caught up, and the next plays the game's first frame.
+    if (!_frames) {
+        _frames = std::make_unique<WindowFrames>(_options, *_scene, _feed);
+        _frames->onPicture = ApplySafeArea;
+        _frames->finishDrawing = _benchmarkFrames > 0;
+        _frames->watchLevels = false;  // the page's files never change
+        _frames->Adopt(std::move(_window), std::move(_renderer));
+        _frames->OpenSound();
+        engine::Haptics::SetBackend([] {
+            EM_ASM({
+                if (Module.vibrate) Module.vibrate();
+            });
+        });
+        g_storeStamp = StoreStamp(_options.dataDir);
+        StartupStep();
+        return;
+    }
+    if (!_caughtUp) {
+        if (!GpuCaughtUp()) return;
+        _caughtUp = true;
         StartupStep();
         _last = emscripten_get_now();
         return;

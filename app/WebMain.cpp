@@ -120,6 +120,22 @@ void WarmUp(void*) {
     emscripten_async_call(Play, nullptr, 0);
 }
 
+void CannotStart() {
+    EM_ASM({ Module.showError("The game could not start (status 1)."); });
+}
+
+// The window and its renderer open first, each in a task of its own, so that the GPU side
+// builds the renderer's programs while the resources are read and the scene loads.
+void OpenRenderer(void*) {
+    if (!g_driver->OpenRenderer()) return CannotStart();
+    emscripten_async_call(WarmUp, nullptr, 0);
+}
+
+void OpenWindow(void*) {
+    if (!g_driver->OpenWindow()) return CannotStart();
+    emscripten_async_call(OpenRenderer, nullptr, 0);
+}
+
 }  // namespace
 
 int main() {
@@ -143,7 +159,7 @@ int main() {
         return 1;
     }
     g_warmup = &*warmup;
-    emscripten_async_call(WarmUp, nullptr, 0);
+    emscripten_async_call(OpenWindow, nullptr, 0);
     emscripten_exit_with_live_runtime();
     return 0;
 }

@@ -115,28 +115,35 @@ WindowFrames::~WindowFrames() {
 }
 
 bool WindowFrames::Open(const engine::WindowSettings& settings) {
-    if (!OpenWindow(settings) || !OpenRenderer()) return false;
+    std::unique_ptr<engine::Window> window = OpenWindow(settings);
+    if (!window) return false;
+    std::unique_ptr<engine::SceneRenderer> renderer = OpenRenderer(_options);
+    if (!renderer) return false;
+    Adopt(std::move(window), std::move(renderer));
     OpenSound();
     return true;
 }
 
-bool WindowFrames::OpenWindow(const engine::WindowSettings& settings) {
+std::unique_ptr<engine::Window> WindowFrames::OpenWindow(const engine::WindowSettings& settings) {
     std::string error;
-    _window = engine::Window::Open(settings, error);
-    if (!_window) {
+    std::unique_ptr<engine::Window> window = engine::Window::Open(settings, error);
+    if (!window) {
         std::fprintf(stderr, "%s\n", NoDisplayMessage().c_str());
         std::fprintf(stderr, "railleap: (%s)\n", error.c_str());
-        return false;
     }
-    return true;
+    return window;
 }
 
-bool WindowFrames::OpenRenderer() {
-    UseFont(_options);
-    _renderer = MakeRenderer("cannot draw in this window");
-    if (!_renderer) return false;
+std::unique_ptr<engine::SceneRenderer> WindowFrames::OpenRenderer(const Options& options) {
+    UseFont(options);
+    return MakeRenderer("cannot draw in this window");
+}
+
+void WindowFrames::Adopt(std::unique_ptr<engine::Window> window,
+                         std::unique_ptr<engine::SceneRenderer> renderer) {
+    _window = std::move(window);
+    _renderer = std::move(renderer);
     _overlay = std::make_unique<engine::DebugOverlay>();
-    return true;
 }
 
 void WindowFrames::OpenSound() {

@@ -35,10 +35,14 @@ class WindowFrames {
     // Opens the window (visible), the renderer and the default sound device; false after a
     // line on stderr saying what failed.
     bool Open(const engine::WindowSettings& settings);
-    // The same in its three steps, in this order, for a caller that gives each a task of
-    // its own (the browser's page).
-    bool OpenWindow(const engine::WindowSettings& settings);
-    bool OpenRenderer();
+    // The same in steps, for a caller that gives each a task of its own (the browser's
+    // page): the window and its renderer, which need no scene and may be opened before
+    // there is one (nullptr after a line on stderr saying what failed), handed over with
+    // Adopt, then the sound device.
+    static std::unique_ptr<engine::Window> OpenWindow(const engine::WindowSettings& settings);
+    static std::unique_ptr<engine::SceneRenderer> OpenRenderer(const Options& options);
+    void Adopt(std::unique_ptr<engine::Window> window,
+               std::unique_ptr<engine::SceneRenderer> renderer);
     void OpenSound();
     // One frame of `dt` seconds. False, with nothing run, when the window was closed or a
     // stop was requested.

@@ -12,6 +12,7 @@
 #include "app/WindowGame.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/services/Haptics.h"
 #include "engine/store/OpenPlayerStore.h"
@@ -68,6 +69,20 @@ long long g_framesDrawn = 0;
 void StartupStep() {
     EM_ASM({
         if (Module.startupStep) Module.startupStep();
+    });
+}
+
+// Whether the GPU side has done the opening's work, or has been waited for long enough.
+bool GpuCaughtUp() {
+    return EM_ASM_INT({
+        var fence = Module.openingFence;
+        if (!fence) return 1;
+        if (GLctx.getSyncParameter(fence, GLctx.SYNC_STATUS) != GLctx.SIGNALED &&
+            performance.now() < Module.openingFenceUntil)
+            return 0;
+        GLctx.deleteSync(fence);
+        Module.openingFence = null;
+        return 1;
     });
 }
 
@@ -131,33 +146,56 @@ int WebDriver::Run(engine::Scene& scene, const std::function<void(double)>& feed
     return 0;
 }
 
-bool WebDriver::Open() {
-    _frames = std::make_unique<WindowFrames>(_options, *_scene, _feed);
+bool WebDriver::OpenWindow() {
     engine::WindowSettings settings;
     settings.vsync = true;  // the browser's animation frames
-    if (!_frames->Open(settings)) return false;
-    _frames->onPicture = ApplySafeArea;
-    _frames->finishDrawing = _benchmarkFrames > 0;
-    engine::Haptics::SetBackend([] {
-        EM_ASM({
-            if (Module.vibrate) Module.vibrate();
-        });
+    _window = WindowFrames::OpenWindow(settings);
+    if (!_window) return false;
+    StartupStep();
+    return true;
+}
+
+bool WebDriver::OpenRenderer() {
+    _renderer = WindowFrames::OpenRenderer(_options);
+    if (!_renderer) return false;
+    // The renderer's programs are built by the browser's GPU side after the call returns,
+    // and the first frame's first question to it would wait for all of them: a fence tells
+    // when it has caught up, without waiting.
+    EM_ASM({
+        Module.openingFence = GLctx.fenceSync(GLctx.SYNC_GPU_COMMANDS_COMPLETE, 0);
+        Module.openingFenceUntil = performance.now() + 5000;
+        GLctx.flush();
     });
-    g_storeStamp = StoreStamp(_options.dataDir);
+    StartupStep();
     return true;
 }
 
 void WebDriver::Frame() {
-    // The window opens with the first frame: a frame of its own would wait for the browser to
-    // set up the new context before drawing.
-    if (!_open) {
-        if (!Open()) {
-            emscripten_cancel_main_loop();
-            EM_ASM({ Module.showError("The game could not start (status 1)."); });
-            return;
-        }
-        _open = true;
+    // The window and the renderer were opened before the scene was loaded; the first
+    // animation frame opens the sound device, the frames after it draw nothing until the
+    // GPU side has caught up, and the next plays the game's first frame.
+    if (!_frames) {
+        _frames = std::make_unique<WindowFrames>(_options, *_scene, _feed);
+        _frames->onPicture = ApplySafeArea;
+        _frames->finishDrawing = _benchmarkFrames > 0;
+        _frames->watchLevels = false;  // the page's files never change
+        _frames->Adopt(std::move(_window), std::move(_renderer));
+        _frames->OpenSound();
+        engine::Haptics::SetBackend([] {
+            EM_ASM({
+                if (Module.vibrate) Module.vibrate();
+            });
+        });
+        g_storeStamp = StoreStamp(_options.dataDir);
+        StartupStep();
+        return;
+    }
+    if (!_caughtUp) {
+        if (!GpuCaughtUp()) return;
+        _caughtUp = true;
+        StartupStep();
         _last = emscripten_get_now();
+        return;
     }
     const double now = emscripten_get_now();
     double dt = std::clamp((now - _last) / 1000.0, 1e-4, double(engine::Time::maximumDeltaTime));

@@ -7,6 +7,11 @@
 #include "app/FrameDriver.h"
 #include "app/Options.h"
 
+namespace engine {
+class SceneRenderer;
+class Window;
+}  // namespace engine
+
 namespace app {
 
 class WindowFrames;
@@ -23,14 +28,23 @@ class WindowFrames;
 // game's haptic pulses reach the page's vibration call.
 //
 // Run does not return in a browser: the page's frames go on until it is closed, with the
-// game's setup kept alive on the stack. The window opens in the first animation frame, which
-// draws the game's first frame, so that the loaded scene and the first picture are tasks of
-// their own with the page's loading bar drawn between them; each step reaches the page's
-// Module.startupStep.
+// game's setup kept alive on the stack. The window and its renderer are opened before the
+// scene is loaded (OpenWindow, OpenRenderer), each in a task of its own, so that the
+// browser's GPU side builds the renderer's programs while the scene loads; the first
+// animation frame opens the sound device; the frames after it draw nothing until the GPU
+// side has caught up (a fence, waited for five seconds at most), and the next plays and
+// draws the game's first frame. So no task waits for the GPU side, and the page's loading
+// bar is drawn between the steps; each reaches the page's Module.startupStep. The page's
+// level templates never change, so they are not watched.
 class WebDriver : public FrameDriver {
   public:
     explicit WebDriver(const Options& options);
     ~WebDriver() override;
+    // The window and its renderer, opened before the scene is loaded so that the browser's
+    // GPU side builds the renderer's programs while the scene loads; each a step of the
+    // page's loading bar. False, after a line on stderr, when they cannot be opened.
+    bool OpenWindow();
+    bool OpenRenderer();
     int Run(engine::Scene& scene, const std::function<void(double)>& feed) override;
 
     // The safe-area insets in CSS pixels of a page `pageWidth` CSS pixels wide (the page's
@@ -53,7 +67,6 @@ class WebDriver : public FrameDriver {
 
   private:
     void Frame();
-    bool Open();
     void FitCanvas();
     void Measured(double milliseconds);
     const Options& _options;
@@ -61,7 +74,9 @@ class WebDriver : public FrameDriver {
     engine::Scene* _scene = nullptr;
     std::unique_ptr<WindowFrames> _frames;
     double _last = 0.0;
-    bool _open = false;
+    std::unique_ptr<engine::Window> _window;  // opened before the scene, until adopted
+    std::unique_ptr<engine::SceneRenderer> _renderer;
+    bool _caughtUp = false;  // the GPU side has done the renderer's opening work
     int _benchmarkFrames = 0;
     long long _frame = 0;
     std::vector<double> _times;

@@ -3,11 +3,14 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 #include "app/HeadlessGame.h"
 #include "app/Options.h"
+#include "app/ResourceWarmup.h"
 #include "app/WebGame.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/RectTransform.h"
@@ -90,22 +93,73 @@ EMSCRIPTEN_KEEPALIVE const char* railleap_safe_area() {
 }
 }
 
-// Runs the game; the browser's frames go on after main has gone. Returns only when the
+namespace {
+
+app::Options g_options;
+app::WebDriver* g_driver = nullptr;
+app::ResourceWarmup* g_warmup = nullptr;
+
+// Runs the game; the browser's frames go on after this task has gone. Returns only when the
 // game could not start, and the page says so.
+void Play(void*) {
+    const int status = app::RunHeadless(g_options, g_driver);
+    EM_ASM({ Module.showError("The game could not start (status " + $0 + ")."); }, status);
+}
+
+// The resources are read ahead in tasks short enough that the page never stands still, and
+// the game starts in the task after the last.
+void WarmUp(void*) {
+    constexpr double kTaskSeconds = 0.005;
+    if (g_warmup->Step(kTaskSeconds)) {
+        emscripten_async_call(WarmUp, nullptr, 0);
+        return;
+    }
+    EM_ASM({
+        if (Module.startupStep) Module.startupStep();
+    });
+    emscripten_async_call(Play, nullptr, 0);
+}
+
+void CannotStart() {
+    EM_ASM({ Module.showError("The game could not start (status 1)."); });
+}
+
+// The window and its renderer open first, each in a task of its own, so that the GPU side
+// builds the renderer's programs while the resources are read and the scene loads.
+void OpenRenderer(void*) {
+    if (!g_driver->OpenRenderer()) return CannotStart();
+    emscripten_async_call(WarmUp, nullptr, 0);
+}
+
+void OpenWindow(void*) {
+    if (!g_driver->OpenWindow()) return CannotStart();
+    emscripten_async_call(OpenRenderer, nullptr, 0);
+}
+
+}  // namespace
+
 int main() {
-    static app::Options options;
-    options.resources = "/resources";
-    options.dataDir = "/data";
+    g_options.resources = "/resources";
+    g_options.dataDir = "/data";
     // The benchmark page (?benchmark=N) has the bot play N frames, on a store of its own.
     const int benchmarkFrames = EM_ASM_INT({ return Module.benchmarkFrames | 0; });
     if (benchmarkFrames > 0) {
-        options.bot = true;
-        options.seed = 7;
-        options.dataDir = "/tmp/benchmark";
+        g_options.bot = true;
+        g_options.seed = 7;
+        g_options.dataDir = "/tmp/benchmark";
     }
-    static app::WebDriver driver(options);
+    static app::WebDriver driver(g_options);
     driver.Benchmark(benchmarkFrames);
-    const int status = app::RunHeadless(options, &driver);
-    EM_ASM({ Module.showError("The game could not start (status " + $0 + ")."); }, status);
-    return status;
+    g_driver = &driver;
+    // A root that is not there is the game's own error to tell, when it starts.
+    static std::optional<app::ResourceWarmup> warmup;
+    if (engine::Resources::SetRoot(g_options.resources)) warmup.emplace();
+    if (!warmup) {
+        Play(nullptr);
+        return 1;
+    }
+    g_warmup = &*warmup;
+    emscripten_async_call(OpenWindow, nullptr, 0);
+    emscripten_exit_with_live_runtime();
+    return 0;
 }

@@ -67,7 +67,7 @@ glm::ivec2 PictureSizeFor(glm::ivec2 window) {
 
 // The default sound device, or silence with one line on stderr. The sound libraries'
 // own complaints while probing for a device are kept off the terminal.
-void OpenSound() {
+void OpenSoundDevice() {
     std::vector<std::string> said;
     auto previous = engine::Log::SetSink([&](std::string_view m) { said.emplace_back(m); });
     std::fflush(stderr);
@@ -116,20 +116,40 @@ WindowFrames::~WindowFrames() {
 }
 
 bool WindowFrames::Open(const engine::WindowSettings& settings) {
+    std::unique_ptr<engine::Window> window = OpenWindow(settings);
+    if (!window) return false;
+    std::unique_ptr<engine::SceneRenderer> renderer = OpenRenderer(_options);
+    if (!renderer) return false;
+    Adopt(std::move(window), std::move(renderer));
+    OpenSound();
+    return true;
+}
+
+std::unique_ptr<engine::Window> WindowFrames::OpenWindow(const engine::WindowSettings& settings) {
     std::string error;
-    _window = engine::Window::Open(settings, error);
-    if (!_window) {
+    std::unique_ptr<engine::Window> window = engine::Window::Open(settings, error);
+    if (!window) {
         std::fprintf(stderr, "%s\n", NoDisplayMessage().c_str());
         std::fprintf(stderr, "railleap: (%s)\n", error.c_str());
-        return false;
     }
-    UseFont(_options);
-    _renderer = MakeRenderer("cannot draw in this window");
-    if (!_renderer) return false;
-    OpenSound();
+    return window;
+}
+
+std::unique_ptr<engine::SceneRenderer> WindowFrames::OpenRenderer(const Options& options) {
+    UseFont(options);
+    return MakeRenderer("cannot draw in this window");
+}
+
+void WindowFrames::Adopt(std::unique_ptr<engine::Window> window,
+                         std::unique_ptr<engine::SceneRenderer> renderer) {
+    _window = std::move(window);
+    _renderer = std::move(renderer);
     _overlay = std::make_unique<engine::DebugOverlay>();
     _events = std::make_unique<engine::EventPump>();
-    return true;
+}
+
+void WindowFrames::OpenSound() {
+    OpenSoundDevice();
 }
 
 bool WindowFrames::Step(double dt) {
@@ -182,6 +202,7 @@ bool WindowFrames::Step(double dt) {
 }
 
 void WindowFrames::WatchLevels(double dt, bool now) {
+    if (!watchLevels && !now) return;
     const game::LevelManager* lm = game::RootManager::Of(_scene).levelManager.get();
     if (!lm) return;
     if (!_levels) _levels = std::make_unique<LevelWatcher>(lm->levelCount());

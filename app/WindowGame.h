@@ -36,6 +36,15 @@ class WindowFrames {
     // Opens the window (visible), the renderer and the default sound device; false after a
     // line on stderr saying what failed.
     bool Open(const engine::WindowSettings& settings);
+    // The same in steps, for a caller that gives each a task of its own (the browser's
+    // page): the window and its renderer, which need no scene and may be opened before
+    // there is one (nullptr after a line on stderr saying what failed), handed over with
+    // Adopt, then the sound device.
+    static std::unique_ptr<engine::Window> OpenWindow(const engine::WindowSettings& settings);
+    static std::unique_ptr<engine::SceneRenderer> OpenRenderer(const Options& options);
+    void Adopt(std::unique_ptr<engine::Window> window,
+               std::unique_ptr<engine::SceneRenderer> renderer);
+    void OpenSound();
     // One frame of `dt` seconds. False, with nothing run, when the window was closed or a
     // stop was requested.
     bool Step(double dt);
@@ -47,6 +56,8 @@ class WindowFrames {
     // Benchmarks: each frame is drawn and waits for its drawing to finish, so its time
     // includes it.
     bool finishDrawing = false;
+    // Whether the level templates' files are looked at for changes; F5 reads them anyway.
+    bool watchLevels = true;
 
   private:
     const Options& _options;

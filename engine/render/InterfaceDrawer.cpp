@@ -59,18 +59,12 @@ void DrawLaidOut(const Text& text, const TextLayout& layout, float unit, UiPass&
     }
     const float rim = text.outlineWidth * unit;
     if (text.outline && rim > 0.0f) {
-        // The letters drawn in the outline's colour all round them: sixteen directions keep
-        // a wide rim round without gaps at the corners.
-        // The rim stays solid while the letters are at least half opaque, so a label that
-        // pulses its alpha keeps its contrast; it fades out with their last half.
+        // The letters widened by the rim in the outline's colour, beneath them. The rim stays
+        // solid while the letters are at least half opaque, so a label that pulses its alpha
+        // keeps its contrast; it fades out with their last half.
         Color outline = text.outlineColor;
         outline.a *= std::min(1.0f, 2.0f * text.color.a);
-        const int steps = rim > 2.5f ? 16 : 8;
-        for (int i = 0; i < steps; ++i) {
-            const float a = 6.2831853f * float(i) / float(steps);
-            ui.DrawGlyphs(font, layout.characters, rim * glm::vec2(std::cos(a), std::sin(a)),
-                          outline);
-        }
+        ui.DrawGlyphs(font, layout.characters, {0.0f, 0.0f}, outline, rim);
     }
     ui.DrawGlyphs(font, layout.characters, {0.0f, 0.0f}, text.color);
 }

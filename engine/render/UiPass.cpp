@@ -219,15 +219,15 @@ void UiPass::DrawRect(glm::vec2 min, glm::vec2 max, Color color,
 }
 
 float UiPass::PushGlyph(Font& font, unsigned texture, uint32_t codepoint, int pixelSize, float x,
-                        float baselineY, const glm::vec4& c) {
-    Font::Glyph g = font.GetGlyph(codepoint, pixelSize);
+                        float baselineY, const glm::vec4& c, float rim) {
+    Font::Glyph g = font.GetGlyph(codepoint, pixelSize, rim);
     if (!g.inAtlas) {
         // The atlas is full: draw what points into it now, then make room.
         Flush();
         font.ClearAtlas();
         FontTexture(font);
         Use(texture, true);
-        g = font.GetGlyph(codepoint, pixelSize);
+        g = font.GetGlyph(codepoint, pixelSize, rim);
     }
     if (g.width > 0 && g.inAtlas) {
         float left = std::round(x) + float(g.left), top = std::round(baselineY) + float(g.top);
@@ -273,14 +273,14 @@ void UiPass::DrawText(Font& font, std::string_view text, glm::vec2 pen, float pi
 }
 
 void UiPass::DrawGlyphs(Font& font, std::span<const LaidOutChar> characters, glm::vec2 offset,
-                        Color color) {
+                        Color color, float rim) {
     if (color.a <= 0.0f || characters.empty()) return;
     const unsigned texture = FontTexture(font).texture;
     const glm::vec4 c = Linear(color);
     Use(texture, true);
     for (const LaidOutChar& ch : characters)
         PushGlyph(font, texture, ch.codepoint, PixelSize(ch.size), ch.baseline.x + offset.x,
-                  ch.baseline.y + offset.y, c);
+                  ch.baseline.y + offset.y, c, rim);
     EndPiece();
     if (_batches.back().count == 0) _batches.pop_back();
 }

@@ -41,9 +41,10 @@ class UiPass {
     // One line of text whose baseline starts at pen.
     void DrawText(Font& font, std::string_view text, glm::vec2 pen, float pixelSize, Color color);
     // Text as TextLayout placed it: each character at its own baseline and size, moved by
-    // offset; nothing is measured again.
+    // offset; nothing is measured again. With a `rim` (pixels) each letter is widened by it
+    // all round: an outline in one piece, drawn before the letters go over it.
     void DrawGlyphs(Font& font, std::span<const LaidOutChar> characters, glm::vec2 offset,
-                    Color color);
+                    Color color, float rim = 0.0f);
     // Draws everything given since Begin. Returns the draw calls made since Begin.
     int End();
     // Adds where it has drawn since the last call to `into` (a picture of `into.size()`
@@ -72,7 +73,7 @@ class UiPass {
     void Flush();
     // Queues a glyph's quad with its pen at (x, baselineY); returns the pen's advance.
     float PushGlyph(Font& font, unsigned texture, uint32_t codepoint, int pixelSize, float x,
-                    float baselineY, const glm::vec4& color);
+                    float baselineY, const glm::vec4& color, float rim = 0.0f);
     void UploadAtlas(FontEntry& entry);
     void Push(glm::vec2 p, glm::vec2 uv, const glm::vec4& c);
     struct SpriteEntry {

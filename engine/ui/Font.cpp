@@ -2,6 +2,8 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_STROKER_H
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +37,9 @@ int ClampSize(float pixelSize) {
 struct Font::Impl {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
+    FT_Stroker stroker = nullptr;  // made on the first outline
     ~Impl() {
+        if (stroker) FT_Stroker_Done(stroker);
         if (face) FT_Done_Face(face);
         if (library) FT_Done_FreeType(library);
     }
@@ -199,9 +203,30 @@ Font::AtlasRect Font::ChangedSince(const AtlasMark& mark) const {
     return {left, top, right - left, bottom - top};
 }
 
-const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
+void* Font::Widen(float rim) {
+    FT_Face face = _impl->face;
+    if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return nullptr;
+    if (!_impl->stroker && FT_Stroker_New(_impl->library, &_impl->stroker) != 0) return nullptr;
+    FT_Stroker_Set(_impl->stroker, FT_Fixed(std::lround(rim * 64.0f)), FT_STROKER_LINECAP_ROUND,
+                   FT_STROKER_LINEJOIN_ROUND, 0);
+    FT_Glyph glyph = nullptr;
+    if (FT_Get_Glyph(face->glyph, &glyph) != 0) return nullptr;
+    // The outside border of every contour encloses the letter and the rim round it, and
+    // narrows its holes by the rim.
+    if (FT_Glyph_StrokeBorder(&glyph, _impl->stroker, false, true) != 0 ||
+        FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, true) != 0) {
+        FT_Done_Glyph(glyph);
+        return nullptr;
+    }
+    return glyph;
+}
+
+const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize, float rim) {
     int px = std::clamp(pixelSize, 1, kMaxPixelSize);
-    uint64_t key = (uint64_t(codepoint) << 16) | uint64_t(px);
+    // Rims in steps of kRimStep: a label whose rim changes by less draws the same.
+    const int steps =
+        std::isfinite(rim) ? int(std::lround(std::clamp(rim, 0.0f, kMaxRim) / kRimStep)) : 0;
+    uint64_t key = (uint64_t(codepoint) << 32) | (uint64_t(steps) << 16) | uint64_t(px);
     if (auto it = _glyphs.find(key); it != _glyphs.end()) return it->second;
     FT_Face face = _impl->face;
     if (_currentSize != px) {
@@ -209,12 +234,19 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
         _currentSize = px;
     }
     Glyph g;
-    if (FT_Load_Char(face, codepoint, FT_LOAD_RENDER) == 0) {
-        const FT_Bitmap& bm = face->glyph->bitmap;
+    FT_Glyph widened = nullptr;
+    bool loaded = false;
+    if (steps > 0 && FT_Load_Char(face, codepoint, FT_LOAD_NO_BITMAP) == 0)
+        widened = static_cast<FT_Glyph>(Widen(float(steps) * kRimStep));
+    // A glyph that cannot be widened shows plain.
+    if (!widened) loaded = FT_Load_Char(face, codepoint, FT_LOAD_RENDER) == 0;
+    if (widened || loaded) {
+        const auto* bitmap = reinterpret_cast<const FT_BitmapGlyphRec*>(widened);
+        const FT_Bitmap& bm = widened ? bitmap->bitmap : face->glyph->bitmap;
         g.width = int(bm.width);
         g.height = int(bm.rows);
-        g.left = face->glyph->bitmap_left;
-        g.top = face->glyph->bitmap_top;
+        g.left = widened ? bitmap->left : face->glyph->bitmap_left;
+        g.top = widened ? bitmap->top : face->glyph->bitmap_top;
         g.advance = float(face->glyph->advance.x) / 64.0f;
         if (g.width > 0 && g.height > 0) {
             if (Place(g.width, g.height, g.x, g.y)) {
@@ -227,6 +259,7 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
             }
         }
     }
+    if (widened) FT_Done_Glyph(widened);
     return _glyphs.emplace(key, g).first->second;
 }
 

@@ -67,9 +67,13 @@ class Font {
     float Kerning(uint32_t left, uint32_t right, int pixelSize);
 
     // The glyph of a code point at a size (clamped to 1..kMaxPixelSize), drawn into the
-    // atlas when new. A glyph the font lacks is its missing-glyph box. The reference holds
-    // until the next ClearAtlas.
-    const Glyph& GetGlyph(uint32_t codepoint, int pixelSize);
+    // atlas when new. A glyph the font lacks is its missing-glyph box. With a `rim` (pixels,
+    // in steps of kRimStep, at most kMaxRim) the glyph is widened by it all round, with
+    // round corners: an outline drawn once beneath the letter. The metrics other than the
+    // picture's are those of the plain glyph. The reference holds until the next ClearAtlas.
+    const Glyph& GetGlyph(uint32_t codepoint, int pixelSize, float rim = 0.0f);
+    static constexpr float kRimStep = 0.25f;
+    static constexpr float kMaxRim = 64.0f;
 
     // kAtlasSize squared bytes of coverage. A full atlas is never cleared by the font itself:
     // glyphs already handed out keep their place until a drawer calls ClearAtlas, between
@@ -90,6 +94,9 @@ class Font {
   private:
     Font() = default;
     bool Place(int width, int height, int& x, int& y);
+    // The glyph loaded last as a bitmap widened by `rim` pixels, to be freed with
+    // FT_Done_Glyph (a FreeType FT_Glyph); nullptr when FreeType could not widen it.
+    void* Widen(float rim);
     struct Impl;
     std::unique_ptr<Impl> _impl;
     std::unordered_map<uint64_t, Glyph> _glyphs;

@@ -82,6 +82,60 @@ TEST(FontTest, TheAtlasTellsWhatChangedAndIsClearedOnlyWhenAsked) {
     EXPECT_TRUE(font->GetGlyph(cp, Font::kMaxPixelSize).inAtlas);
 }
 
+// A glyph with a rim is the letter grown by the rim all round, in one picture: it covers
+// every pixel of the plain letter, reaches the rim past its edges, narrows its holes, and
+// keeps the letter's advance.
+TEST(FontTest, ARimGrowsTheLetterAllRoundAndKeepsItsAdvance) {
+    std::string error;
+    auto font = Font::Load(kRegular, error);
+    ASSERT_TRUE(font) << error;
+    const Font::Glyph plain = font->GetGlyph('O', 40);
+    const Font::Glyph rimmed = font->GetGlyph('O', 40, 5.0f);
+    ASSERT_GT(plain.width, 10);
+    EXPECT_EQ(rimmed.advance, plain.advance);
+    EXPECT_NE(rimmed.x + rimmed.y * Font::kAtlasSize, plain.x + plain.y * Font::kAtlasSize);
+    EXPECT_NEAR(rimmed.width, plain.width + 10, 1);
+    EXPECT_NEAR(rimmed.height, plain.height + 10, 1);
+    EXPECT_NEAR(rimmed.left, plain.left - 5, 1);
+    EXPECT_NEAR(rimmed.top, plain.top + 5, 1);
+    const auto& atlas = font->atlas();
+    // The rimmed picture's pixel at the plain letter's (column, row).
+    auto at = [&](const Font::Glyph& g, int column, int row) {
+        column += plain.left - g.left, row += g.top - plain.top;
+        if (column < 0 || row < 0 || column >= g.width || row >= g.height) return 0;
+        return int(atlas[size_t(g.y + row) * Font::kAtlasSize + size_t(g.x + column)]);
+    };
+    for (int row = 0; row < plain.height; ++row)
+        for (int column = 0; column < plain.width; ++column)
+            if (at(plain, column, row) > 128) {
+                ASSERT_EQ(at(rimmed, column, row), 255) << column << ", " << row;
+            }
+    // Past the letter's left edge, half way up, the rim is solid for its width less a pixel.
+    int edge = 0;
+    while (at(plain, edge, plain.height / 2) < 128)
+        ++edge;
+    EXPECT_EQ(at(rimmed, edge - 4, plain.height / 2), 255);
+    EXPECT_EQ(at(rimmed, edge - 7, plain.height / 2), 0);
+    // The O's hole, empty plain, is narrower but open with this rim and shut with a wide one.
+    const int cx = plain.width / 2, cy = plain.height / 2;
+    EXPECT_EQ(at(plain, cx, cy), 0);
+    EXPECT_EQ(at(rimmed, cx, cy), 0);
+    EXPECT_EQ(at(font->GetGlyph('O', 40, 12.0f), cx, cy), 255);
+
+    // Rims that are none, or not numbers, give the plain glyph; rims are kept in quarter
+    // pixels, and a huge one is held to the largest.
+    struct Case {
+        float rim;
+        float same;
+    } cases[] = {{0.0f, 0.0f}, {-3.0f, 0.0f}, {std::nanf(""), 0.0f}, {INFINITY, 0.0f},
+                 {0.1f, 0.0f}, {5.1f, 5.0f},  {1e9f, Font::kMaxRim}};
+    for (const Case& c : cases) {
+        const Font::Glyph& a = font->GetGlyph('O', 40, c.rim);
+        const Font::Glyph& b = font->GetGlyph('O', 40, c.same);
+        EXPECT_TRUE(a.x == b.x && a.y == b.y && a.width == b.width) << c.rim;
+    }
+}
+
 TEST(FontTest, Utf8DecodingReplacesWhatIsNotText) {
     struct Case {
         std::string text;

@@ -112,5 +112,35 @@ TEST_F(PlayFramingTest, ALongerQueueAndATurnedScreenAreFramedAgain) {
     ExpectFramed();
 }
 
+// The window is not worked out again while nothing it depends on changes, so every way a
+// mark can move must still show: its own RectTransform, its Transform, an ancestor's.
+TEST_F(PlayFramingTest, AMarkMovedDuringTheLevelIsFramedAgain) {
+    const struct {
+        const char* what;
+        void (*move)(engine::GameObject& mark);
+    } moves[] = {
+        {"anchored lower",
+         [](engine::GameObject& m) {
+             m.GetComponent<engine::RectTransform>()->anchoredPosition.y -= 200.0f;
+         }},
+        {"taller", [](engine::GameObject& m) { m.transform().localScale.y = 3.0f; }},
+        {"its parent lower",
+         [](engine::GameObject& m) { m.parent()->transform().localPosition.y -= 150.0f; }},
+    };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.what);
+        Load();
+        Frames(2);
+        engine::GameObject* mark = FindUiObject(ui().gameObject(), "EnemyDeathCount");
+        ASSERT_NE(mark, nullptr);
+        const float before = engine::PixelRectOf(*mark).y;
+        move.move(*mark);
+        ASSERT_LT(engine::PixelRectOf(*mark).y, before - 50.0f);
+        Frames(1);
+        ExpectFramed();
+        scene.reset();
+    }
+}
+
 }  // namespace
 }  // namespace game

@@ -131,6 +131,30 @@ TEST_F(AnimatorTest, ABlendMixesTheOldPoseIntoTheNewAndAnExitTimeReturns) {
     EXPECT_EQ(animator->currentStateName(), "Idle");
 }
 
+// A pose that stands still (a stopped state, a clip held at its end) is sampled once, yet
+// every frame still puts it on the figure, and a new time or state is posed at once.
+TEST_F(AnimatorTest, AHeldPoseStaysOnTheFigureAndANewTimeIsPosed) {
+    animator->Play("Idle", 0, 0.5f);  // Wave stopped at 0.5: arm at 45
+    animator->Advance(0.1f);
+    animator->Advance(0.1f);
+    EXPECT_NEAR(ArmAngle(), -45.0f, 0.01f);
+    arm->transform().localRotation = glm::quat(1, 0, 0, 0);  // code moves the bone
+    animator->Advance(0.1f);
+    EXPECT_NEAR(ArmAngle(), -45.0f, 0.01f);
+    animator->Play("Idle", 0, 0.25f);
+    animator->Advance(0.1f);
+    EXPECT_NEAR(ArmAngle(), -22.5f, 0.01f);
+
+    animator->Play("Fall", 0, 1.0f);  // held at its end: hips down to 0
+    animator->Advance(0.1f);
+    hips->transform().localPosition.y = 5.0f;
+    animator->Advance(0.1f);
+    EXPECT_NEAR(hips->transform().localPosition.y, 0.0f, 1e-5f);
+    animator->Play("Fall", 0, 0.5f);
+    animator->Advance(0.0f);
+    EXPECT_NEAR(hips->transform().localPosition.y, 0.21f, 1e-4f);
+}
+
 TEST_F(AnimatorTest, PlayJumpsToANormalizedTimeOnTheOneLayer) {
     animator->Play("Wave", 0, 0.5f);
     animator->Advance(0.0f);

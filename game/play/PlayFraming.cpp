@@ -158,7 +158,7 @@ void PlayFraming::ReadWindowInputs(std::vector<uint32_t>& out) {
     };
     const glm::vec2 screen = engine::Screen::size();
     const engine::Rect safe = engine::Screen::safeArea();
-    add({screen.x, screen.y, safe.x, safe.y, safe.width, safe.height});
+    add({screen.x, screen.y, safe.x, safe.y, safe.width, safe.height, margin});
     for (const auto& ref : clearOf) {
         const engine::GameObject* mark = ref.get();
         out.push_back(0xffffffffu);  // a mark's start, also for one that is gone

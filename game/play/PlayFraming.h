@@ -45,8 +45,8 @@ class PlayFraming : public DuoBehaviour {
 
   private:
     void Frame();
-    // What the window is worked out from, as plain numbers: the screen, its safe area and
-    // each mark's own place and its ancestors' up to the canvas. The same numbers as last
+    // What the window is worked out from, as plain numbers: the screen, its safe area, the
+    // margin and each mark's own place and its ancestors'. The same numbers as last
     // frame give the same window, so it is not worked out again.
     void ReadWindowInputs(std::vector<uint32_t>& out);
 

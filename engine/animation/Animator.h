@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class ClipSamples;
 class Transform;
 
 // Plays a controller's clips on the named nodes under this object. Sampled once a frame
@@ -50,8 +51,8 @@ class Animator : public Behaviour {
     bool isInTransition() const { return _previous >= 0; }
 
     // Moves the state machine and the pose on by dt seconds of scene time. The animation
-    // system calls it; tests may too.
-    void Advance(float dt);
+    // system calls it, with the step's shared samples; tests may too, with or without.
+    void Advance(float dt, ClipSamples* shared = nullptr);
 
     void Awake() override;
     void OnEnable() override;
@@ -82,7 +83,7 @@ class Animator : public Behaviour {
     void Enter(int state, float duration, float time);
     // Seconds into a state's clip at `time` into the state: wrapped or held at its end.
     float ClipTime(int state, float time) const;
-    void SamplePose(int state, float local, std::vector<Pose>& out);
+    void SamplePose(int state, float local, std::vector<Pose>& out, ClipSamples* shared);
     void FireEvents(int state, float from, float to);
     void MoveRoot(int state, float from, float to);
     float Duration(int state) const;

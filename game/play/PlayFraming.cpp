@@ -1,7 +1,7 @@
 #include "game/play/PlayFraming.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 #include <initializer_list>
 
 #include "engine/camera/PointFraming.h"
@@ -148,13 +148,18 @@ void PlayFraming::ReadWindowInputs(std::vector<uint32_t>& out) {
     out.clear();
     // Bit patterns, so that equal numbers compare equal (NaN too) and a changed one never
     // passes for the same.
-    const auto add = [&out](std::initializer_list<float> values) {
-        for (float v : values)
-            out.push_back(std::bit_cast<uint32_t>(v));
+    const auto bits = [&out](float v) {
+        uint32_t u;
+        std::memcpy(&u, &v, sizeof u);
+        out.push_back(u);
     };
-    const auto addVec = [&out](const auto& v) {
+    const auto add = [&bits](std::initializer_list<float> values) {
+        for (float v : values)
+            bits(v);
+    };
+    const auto addVec = [&bits](const auto& v) {
         for (int i = 0; i < v.length(); ++i)
-            out.push_back(std::bit_cast<uint32_t>(v[i]));
+            bits(v[i]);
     };
     const glm::vec2 screen = engine::Screen::size();
     const engine::Rect safe = engine::Screen::safeArea();

@@ -28,7 +28,8 @@ void AnimationSystem::AnimationStep() {
     _stepping = true;
     // By index: an event may enable another animator, which is appended and sampled too.
     for (size_t i = 0; i < _animators.size(); ++i)
-        if (Animator* a = _animators[i]) a->Advance(dt);
+        if (Animator* a = _animators[i]) a->Advance(dt, &_samples);
+    _samples.Clear();
     _stepping = false;
     if (_removed) {
         std::erase(_animators, nullptr);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/animation/ClipSamples.h"
 #include "engine/core/SceneSystem.h"
 
 namespace engine {
@@ -10,8 +11,9 @@ namespace engine {
 class Animator;
 
 // Samples every enabled animator of a scene once a frame, at the animation step (after
-// every Update, before LateUpdate), in the order they were enabled. Created by the first
-// animator that wakes in a scene.
+// every Update, before LateUpdate), in the order they were enabled; animators playing the
+// same clip at the same time share its samples. Created by the first animator that wakes
+// in a scene.
 class AnimationSystem : public SceneSystem {
   public:
     using SceneSystem::SceneSystem;
@@ -22,6 +24,7 @@ class AnimationSystem : public SceneSystem {
 
   private:
     std::vector<Animator*> _animators;
+    ClipSamples _samples;  // of the current step
     bool _stepping = false;
     bool _removed = false;
 };

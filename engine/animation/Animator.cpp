@@ -131,6 +131,7 @@ void Animator::Bind() {
     _pose.assign(_targets.size(), Pose{});
     _blendPose.assign(_targets.size(), Pose{});
     _touched.assign(_targets.size(), 0);
+    _posedState = -1;
 }
 
 void Animator::SetTrigger(const std::string& name) {
@@ -316,19 +317,25 @@ void Animator::MoveRoot(int state, float from, float to) {
     t.localPosition += t.localRotation * (delta * t.localScale);
 }
 
-void Animator::SamplePose(int state, float time, std::vector<Pose>& out) {
+float Animator::ClipTime(int state, float time) const {
+    const C::State& s = _controller->states[size_t(state)];
+    const float d = s.clip->duration;
+    return d <= 0.0f ? 0.0f : s.loop ? std::fmod(time, d) : std::min(time, d);
+}
+
+void Animator::SamplePose(int state, float local, std::vector<Pose>& out, ClipSamples* shared) {
     const C::State& s = _controller->states[size_t(state)];
     const AnimationClip& clip = *s.clip;
-    float d = clip.duration;
-    float local = d <= 0.0f ? 0.0f : s.loop ? std::fmod(time, d) : std::min(time, d);
     for (size_t i = 0; i < _targets.size(); ++i)
         out[i] = {_targets[i].restPosition, _targets[i].restScale, _targets[i].restRotation};
     Binding& b = _bindings[size_t(state)];
+    const std::vector<glm::vec4>* values =
+        shared ? &shared->At(s.file, clip, local, b.keyHints) : nullptr;
     for (size_t i = 0; i < clip.channels.size(); ++i) {
         int target = b.targets[i];
         if (target < 0) continue;
         const AnimationClip::Channel& ch = clip.channels[i];
-        glm::vec4 v = AnimationClip::Sample(ch, local, b.keyHints[i]);
+        glm::vec4 v = values ? (*values)[i] : AnimationClip::Sample(ch, local, b.keyHints[i]);
         Pose& p = out[size_t(target)];
         _touched[size_t(target)] = 1;
         switch (ch.path) {
@@ -345,7 +352,7 @@ void Animator::SamplePose(int state, float time, std::vector<Pose>& out) {
     }
 }
 
-void Animator::Advance(float dt) {
+void Animator::Advance(float dt, ClipSamples* shared) {
     if (!_controller || _state < 0 || !(dt >= 0.0f)) return;
     float step = dt * _speed;
     CheckTransitions();
@@ -363,9 +370,16 @@ void Animator::Advance(float dt) {
         _blend += step;
         if (_blend >= _blendDuration) _previous = -1;
     }
-    SamplePose(_state, _time, _pose);
+    // A clip held at its end, or stopped, gives the pose it gave last frame.
+    const float local = ClipTime(_state, _time);
+    if (_previous >= 0 || _posedState != _state || _posedAt != local) {
+        SamplePose(_state, local, _pose, shared);
+        _posedState = _state;
+        _posedAt = local;
+    }
     if (_previous >= 0) {
-        SamplePose(_previous, _previousTime, _blendPose);
+        _posedState = -1;  // the blend below changes the pose
+        SamplePose(_previous, ClipTime(_previous, _previousTime), _blendPose, shared);
         float w = _blend / _blendDuration;
         for (size_t i = 0; i < _pose.size(); ++i) {
             Pose& p = _pose[i];

@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class ClipSamples;
 class Transform;
 
 // Plays a controller's clips on the named nodes under this object. Sampled once a frame
@@ -50,8 +51,8 @@ class Animator : public Behaviour {
     bool isInTransition() const { return _previous >= 0; }
 
     // Moves the state machine and the pose on by dt seconds of scene time. The animation
-    // system calls it; tests may too.
-    void Advance(float dt);
+    // system calls it, with the step's shared samples; tests may too, with or without.
+    void Advance(float dt, ClipSamples* shared = nullptr);
 
     void Awake() override;
     void OnEnable() override;
@@ -80,7 +81,9 @@ class Animator : public Behaviour {
     void CheckTransitions();
     bool Holds(const AnimatorController::Transition& t) const;
     void Enter(int state, float duration, float time);
-    void SamplePose(int state, float time, std::vector<Pose>& out);
+    // Seconds into a state's clip at `time` into the state: wrapped or held at its end.
+    float ClipTime(int state, float time) const;
+    void SamplePose(int state, float local, std::vector<Pose>& out, ClipSamples* shared);
     void FireEvents(int state, float from, float to);
     void MoveRoot(int state, float from, float to);
     float Duration(int state) const;
@@ -90,6 +93,9 @@ class Animator : public Behaviour {
     std::vector<Target> _targets;
     std::vector<Binding> _bindings;  // per state
     std::vector<Pose> _pose, _blendPose;
+    // The state and clip time _pose was sampled at, unblended; -1 for none.
+    int _posedState = -1;
+    float _posedAt = 0.0f;
     std::vector<char> _touched;     // per target: some state animates it
     std::vector<char> _timedExits;  // per state
     // The state and parameters for which no transition held at the last look.

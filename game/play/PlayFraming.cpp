@@ -1,6 +1,8 @@
 #include "game/play/PlayFraming.h"
 
 #include <algorithm>
+#include <cstring>
+#include <initializer_list>
 
 #include "engine/camera/PointFraming.h"
 #include "engine/core/ComponentRegistry.h"
@@ -108,8 +110,12 @@ void PlayFraming::LateUpdate() {
         _framedLevel = gm->world;
         _points = SightPoints(*gm, trackAhead, trackBehind, personHeight);
         _aspect = 0.0f;  // frame it anew
+        _rects.clear();  // and look its marks up again
     }
     if (_points.empty()) return;
+    ReadWindowInputs(_inputs);
+    if (_aspect != 0.0f && _inputs == _lastInputs) return;
+    std::swap(_inputs, _lastInputs);
     glm::vec2 min, max;
     PlayWindow(min, max);
     const glm::vec2 screen = engine::Screen::size();
@@ -119,6 +125,68 @@ void PlayFraming::LateUpdate() {
     _windowMax = max;
     _aspect = aspect;
     Frame();
+}
+
+const PlayFraming::RectLink& PlayFraming::LinkOf(const engine::GameObject& object) {
+    for (RectLink& link : _rects) {
+        if (link.object.id() != object.id()) continue;
+        // A component removed since is looked up again.
+        if (!link.rect.id().IsEmpty() && !link.rect)
+            link.rect = object.GetComponent<engine::RectTransform>();
+        if (!link.canvas.id().IsEmpty() && !link.canvas)
+            link.canvas = object.GetComponent<engine::Canvas>();
+        return link;
+    }
+    RectLink& link = _rects.emplace_back();
+    link.object = const_cast<engine::GameObject*>(&object);
+    link.rect = object.GetComponent<engine::RectTransform>();
+    link.canvas = object.GetComponent<engine::Canvas>();
+    return link;
+}
+
+void PlayFraming::ReadWindowInputs(std::vector<uint32_t>& out) {
+    out.clear();
+    // Bit patterns, so that equal numbers compare equal (NaN too) and a changed one never
+    // passes for the same.
+    const auto bits = [&out](float v) {
+        uint32_t u;
+        std::memcpy(&u, &v, sizeof u);
+        out.push_back(u);
+    };
+    const auto add = [&bits](std::initializer_list<float> values) {
+        for (float v : values)
+            bits(v);
+    };
+    const auto addVec = [&bits](const auto& v) {
+        for (int i = 0; i < v.length(); ++i)
+            bits(v[i]);
+    };
+    const glm::vec2 screen = engine::Screen::size();
+    const engine::Rect safe = engine::Screen::safeArea();
+    add({screen.x, screen.y, safe.x, safe.y, safe.width, safe.height, margin});
+    for (const auto& ref : clearOf) {
+        const engine::GameObject* mark = ref.get();
+        out.push_back(0xffffffffu);  // a mark's start, also for one that is gone
+        // The mark and every ancestor, by identity (a move to another parent shows) and by
+        // what places it: its Transform, RectTransform and a canvas's own size.
+        for (const engine::GameObject* o = mark; o; o = o->parent()) {
+            out.insert(out.end(), {o->id().index, o->id().generation});
+            const engine::Transform& t = o->transform();
+            addVec(t.localPosition);
+            addVec(t.localRotation);
+            addVec(t.localScale);
+            const RectLink& link = LinkOf(*o);
+            if (const engine::RectTransform* r = link.rect.get()) {
+                addVec(r->anchorMin);
+                addVec(r->anchorMax);
+                addVec(r->pivot);
+                addVec(r->anchoredPosition);
+                addVec(r->sizeDelta);
+            }
+            if (const engine::Canvas* c = link.canvas.get())
+                add({c->referenceWidth, c->referenceHeight, c->wideReferenceHeight});
+        }
+    }
 }
 
 void PlayFraming::Frame() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
@@ -7,6 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Schema.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/DuoBehaviour.h"
 
 namespace game {
@@ -42,6 +45,21 @@ class PlayFraming : public DuoBehaviour {
 
   private:
     void Frame();
+    // What the window is worked out from, as plain numbers: the screen, its safe area, the
+    // margin and each mark's own place and its ancestors'. The same numbers as last
+    // frame give the same window, so it is not worked out again.
+    void ReadWindowInputs(std::vector<uint32_t>& out);
+
+    // The RectTransform and Canvas of a mark or an ancestor, looked up once per object (an
+    // empty Ref for one without), so a frame reads their numbers without searching.
+    struct RectLink {
+        engine::Ref<engine::GameObject> object;
+        engine::Ref<engine::RectTransform> rect;
+        engine::Ref<engine::Canvas> canvas;
+    };
+    const RectLink& LinkOf(const engine::GameObject& object);
+    std::vector<RectLink> _rects;
+    std::vector<uint32_t> _inputs, _lastInputs;
 
     engine::Ref<engine::GameObject> _framedLevel;
     std::vector<glm::vec3> _points;

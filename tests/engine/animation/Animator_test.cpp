@@ -131,6 +131,30 @@ TEST_F(AnimatorTest, ABlendMixesTheOldPoseIntoTheNewAndAnExitTimeReturns) {
     EXPECT_EQ(animator->currentStateName(), "Idle");
 }
 
+// A pose that stands still (a stopped state, a clip held at its end) is sampled once, yet
+// every frame still puts it on the figure, and a new time or state is posed at once.
+TEST_F(AnimatorTest, AHeldPoseStaysOnTheFigureAndANewTimeIsPosed) {
+    animator->Play("Idle", 0, 0.5f);  // Wave stopped at 0.5: arm at 45
+    animator->Advance(0.1f);
+    animator->Advance(0.1f);
+    EXPECT_NEAR(ArmAngle(), -45.0f, 0.01f);
+    arm->transform().localRotation = glm::quat(1, 0, 0, 0);  // code moves the bone
+    animator->Advance(0.1f);
+    EXPECT_NEAR(ArmAngle(), -45.0f, 0.01f);
+    animator->Play("Idle", 0, 0.25f);
+    animator->Advance(0.1f);
+    EXPECT_NEAR(ArmAngle(), -22.5f, 0.01f);
+
+    animator->Play("Fall", 0, 1.0f);  // held at its end: hips down to 0
+    animator->Advance(0.1f);
+    hips->transform().localPosition.y = 5.0f;
+    animator->Advance(0.1f);
+    EXPECT_NEAR(hips->transform().localPosition.y, 0.0f, 1e-5f);
+    animator->Play("Fall", 0, 0.5f);
+    animator->Advance(0.0f);
+    EXPECT_NEAR(hips->transform().localPosition.y, 0.21f, 1e-4f);
+}
+
 TEST_F(AnimatorTest, PlayJumpsToANormalizedTimeOnTheOneLayer) {
     animator->Play("Wave", 0, 0.5f);
     animator->Advance(0.0f);
@@ -206,6 +230,39 @@ TEST_F(AnimatorTest, SamplingRunsAfterUpdateAndBeforeLateUpdate) {
     EXPECT_EQ(scene.System<engine::AnimationSystem>().count(), 1u);
     animator->SetEnabled(false);
     EXPECT_EQ(scene.System<engine::AnimationSystem>().count(), 0u);
+}
+
+// Figures sampled by the animation system share a clip's samples only at the same clip
+// time: the same clip at another time, or another clip at the same time, is posed as its own.
+TEST_F(AnimatorTest, FiguresShareSamplesOnlyOfTheSameClipAtTheSameTime) {
+    struct Figure {
+        const char* state;
+        float at;          // normalized
+        float degrees[2];  // the arm after 0.25 s, then after 0.5 s
+        GameObject* arm = nullptr;
+    };
+    Figure figures[] = {{"Wave", 0.0f, {22.5f, 45.0f}},
+                        {"Wave", 0.25f, {45.0f, 67.5f}},
+                        {"Wave", 0.0f, {22.5f, 45.0f}},
+                        {"Walk", 0.0f, {45.0f, 90.0f}}};
+    for (Figure& f : figures) {
+        GameObject* root = scene.CreateGameObject("Other");
+        f.arm = scene.CreateGameObject("ArmL", scene.CreateGameObject("Hips", root));
+        auto* a = root->AddComponent<Animator>();
+        a->SetController(AnimatorController::Load("Figure"));
+        a->Play(f.state, 0, f.at);
+    }
+    scene.Tick(0.0);
+    for (int frame = 0; frame < 2; ++frame) {
+        scene.Tick(0.25);
+        for (const Figure& f : figures) {
+            SCOPED_TRACE(std::string(f.state) + " from " + std::to_string(f.at));
+            const glm::quat q = f.arm->transform().localRotation;
+            EXPECT_NEAR(glm::dot(q, MirroredZ(f.degrees[frame])), 1.0f, 1e-5f);
+        }
+        EXPECT_EQ(figures[0].arm->transform().localRotation,
+                  figures[2].arm->transform().localRotation);
+    }
 }
 
 TEST_F(AnimatorTest, AFaultyControllerIsRefusedNamingTheFault) {

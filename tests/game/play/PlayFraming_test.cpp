@@ -112,5 +112,44 @@ TEST_F(PlayFramingTest, ALongerQueueAndATurnedScreenAreFramedAgain) {
     ExpectFramed();
 }
 
+// The window is not worked out again while nothing it depends on changes, so every way it
+// can change must still show: a mark's own RectTransform, its Transform, an ancestor's, and
+// the margin kept inside the window.
+TEST_F(PlayFramingTest, AMarkMovedDuringTheLevelIsFramedAgain) {
+    const struct {
+        const char* what;
+        void (*change)(PlayFraming& framing, engine::GameObject& mark);
+        bool movesMark;
+    } changes[] = {
+        {"anchored lower",
+         [](PlayFraming&, engine::GameObject& m) {
+             m.GetComponent<engine::RectTransform>()->anchoredPosition.y -= 200.0f;
+         },
+         true},
+        {"taller", [](PlayFraming&, engine::GameObject& m) { m.transform().localScale.y = 3.0f; },
+         true},
+        {"its parent lower",
+         [](PlayFraming&, engine::GameObject& m) {
+             m.parent()->transform().localPosition.y -= 150.0f;
+         },
+         true},
+        {"a wider margin", [](PlayFraming& f, engine::GameObject&) { f.margin = 120.0f; }, false},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        Load();
+        Frames(2);
+        engine::GameObject* mark = FindUiObject(ui().gameObject(), "EnemyDeathCount");
+        ASSERT_NE(mark, nullptr);
+        auto* framing = scene->FindWithTag(Tags::MainVCAM)->GetComponent<PlayFraming>();
+        const float before = engine::PixelRectOf(*mark).y;
+        change.change(*framing, *mark);
+        if (change.movesMark) ASSERT_LT(engine::PixelRectOf(*mark).y, before - 50.0f);
+        Frames(1);
+        ExpectFramed();
+        scene.reset();
+    }
+}
+
 }  // namespace
 }  // namespace game

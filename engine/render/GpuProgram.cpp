@@ -19,20 +19,24 @@ std::string InfoLog(GLuint id, GetInt getInt, GetLog getLog) {
     return log.data();
 }
 
-GLuint Compile(GLenum type, const std::string& source, std::string& error) {
+GLuint Compile(GLenum type, const std::string& source) {
     GLuint s = glCreateShader(type);
     const char* text = source.c_str();
     glShaderSource(s, 1, &text, nullptr);
     glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                " shader: " + InfoLog(s, glGetShaderiv, glGetShaderInfoLog);
-        glDeleteShader(s);
-        return 0;
-    }
     return s;
+}
+
+// Why a program did not link: a shader that did not compile, or else the link's own log.
+std::string LinkError(GLuint program, GLuint vs, GLuint fs) {
+    for (GLuint s : {vs, fs}) {
+        GLint ok = 0;
+        glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+        if (!ok)
+            return std::string(s == vs ? "vertex" : "fragment") +
+                   " shader: " + InfoLog(s, glGetShaderiv, glGetShaderInfoLog);
+    }
+    return "link: " + InfoLog(program, glGetProgramiv, glGetProgramInfoLog);
 }
 
 }  // namespace
@@ -41,24 +45,21 @@ GpuProgram::~GpuProgram() {
     if (_id) glDeleteProgram(_id);
 }
 
+// Each question to the driver waits for it (a browser's GPU side answers it only once it has
+// done all it was given), so the shaders' compile status is asked only when the link fails.
 bool GpuProgram::Build(const std::string& vertex, const std::string& fragment, std::string& error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
-    if (!vs) return false;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return false;
-    }
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
     _id = glCreateProgram();
     glAttachShader(_id, vs);
     glAttachShader(_id, fs);
     glLinkProgram(_id);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
     GLint ok = 0;
     glGetProgramiv(_id, GL_LINK_STATUS, &ok);
+    if (!ok) error = LinkError(_id, vs, fs);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
     if (!ok) {
-        error = "link: " + InfoLog(_id, glGetProgramiv, glGetProgramInfoLog);
         glDeleteProgram(_id);
         _id = 0;
         return false;

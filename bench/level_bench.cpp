@@ -36,7 +36,7 @@ constexpr int kTemplates = 20;
 
 void BM_LevelPlayedByTheBot(benchmark::State& state) {
     const int templateNumber = static_cast<int>(state.range(0));
-    double simulated = 0.0, objects = 0.0, pairs = 0.0;
+    double simulated = 0.0, objects = 0.0, pairs = 0.0, behaviours = 0.0;
     long long frames = 0;
     int won = 0;
     for (auto _ : state) {
@@ -61,6 +61,7 @@ void BM_LevelPlayedByTheBot(benchmark::State& state) {
                 bot.BeforeFrame(*scene, t);
                 objects += physics.objectCount();
                 pairs += physics.pairCount();
+                behaviours += static_cast<double>(scene->behaviourCount());
                 ++frames;
             };
             state.ResumeTiming();
@@ -77,6 +78,8 @@ void BM_LevelPlayedByTheBot(benchmark::State& state) {
     // Bullet's collision objects and overlapping pairs, on average over the level's frames.
     state.counters["bodies"] = objects / static_cast<double>(std::max(frames, 1LL));
     state.counters["pairs"] = pairs / static_cast<double>(std::max(frames, 1LL));
+    // The scene's behaviours, each walked by every frame's Update and LateUpdate passes.
+    state.counters["behaviours"] = behaviours / static_cast<double>(std::max(frames, 1LL));
 }
 BENCHMARK(BM_LevelPlayedByTheBot)
     ->DenseRange(1, kTemplates)

@@ -1,9 +1,16 @@
 #pragma once
 
+#include <array>
+#include <type_traits>
+
 #include "engine/core/Collision.h"
 #include "engine/core/Component.h"
 
 namespace engine {
+
+// The per-frame passes a scene walks its behaviours in; each walks only those that have one.
+enum TickPass : unsigned { kFixedUpdatePass, kUpdatePass, kLateUpdatePass, kTickPasses };
+constexpr unsigned kAllTickPasses = (1u << kTickPasses) - 1;
 
 // A component with an enabled flag and the per-frame callbacks. See Scene for their order.
 class Behaviour : public Component {
@@ -45,8 +52,30 @@ class Behaviour : public Component {
     bool _ticking = false;  // runs and started: gets the per-frame callbacks
     bool _started = false;
     bool _inStartQueue = false;
-    bool _disableOnDestroy = false;  // was running when marked for destruction
-    int _updateSlot = -1;            // index in the scene's behaviour list
+    bool _disableOnDestroy = false;                       // was running when marked for destruction
+    bool _registered = false;                             // in its scene's pass lists
+    std::array<int, kTickPasses> _passSlots{-1, -1, -1};  // index in each pass's list, or -1
 };
+
+// The passes whose callback T overrides, as bits of TickPass; a callback T declares out of
+// reach (private or protected) counts as overridden.
+template <class T>
+constexpr unsigned TickPassesOf() {
+    using Empty = void (Behaviour::*)();
+    unsigned passes = 0;
+    if constexpr (!requires { &T::FixedUpdate; })
+        passes |= 1u << kFixedUpdatePass;
+    else if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Empty>)
+        passes |= 1u << kFixedUpdatePass;
+    if constexpr (!requires { &T::Update; })
+        passes |= 1u << kUpdatePass;
+    else if constexpr (!std::is_same_v<decltype(&T::Update), Empty>)
+        passes |= 1u << kUpdatePass;
+    if constexpr (!requires { &T::LateUpdate; })
+        passes |= 1u << kLateUpdatePass;
+    else if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Empty>)
+        passes |= 1u << kLateUpdatePass;
+    return passes;
+}
 
 }  // namespace engine

@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/Schema.h"
 
@@ -17,6 +19,7 @@ struct ComponentType {
     std::unique_ptr<Component> (*create)();
     void* (*fields)(Component*);  // the address that the schema's field addresses start from
     Schema schema;
+    unsigned tickPasses = kAllTickPasses;  // for behaviours: the passes that call it
 };
 
 class ComponentRegistry {
@@ -30,6 +33,7 @@ class ComponentRegistry {
                           []() -> std::unique_ptr<Component> { return std::make_unique<T>(); },
                           [](Component* c) -> void* { return static_cast<T*>(c); }, Schema{}});
         t->schema.typeName = t->name;
+        if constexpr (std::is_base_of_v<Behaviour, T>) t->tickPasses = TickPassesOf<T>();
         if constexpr (requires(SchemaBuilder<T> & b) { T::Describe(b); }) {
             SchemaBuilder<T> b(t->schema);
             T::Describe(b);

@@ -16,8 +16,12 @@ GameObject::GameObject(std::string n) : name(std::move(n)) {
 // Children and components die with their owner; the object table forgets each of them.
 GameObject::~GameObject() {
     _children.clear();
-    while (_components.size() > 1)
+    // A dying component may still look up its siblings: none may find one already gone.
+    _lookups.clear();
+    while (_components.size() > 1) {
         _components.pop_back();
+        _lookups.clear();
+    }
     _components.clear();
 }
 
@@ -26,6 +30,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
     raw->_gameObject = this;
     raw->_destroying = _destroying;  // joining a dying object: it dies with it, unwoken
     _components.push_back(std::move(c));
+    _lookups.clear();
     if (_scene) {
         _scene->Register(*raw);
         _scene->WakeComponent(*raw);

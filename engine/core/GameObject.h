@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -51,11 +52,18 @@ class GameObject : public Object {
     // Adds an already built component; the registry's factories use this.
     Component* AddComponent(std::unique_ptr<Component> c) { return Attach(std::move(c)); }
 
+    // Answers are remembered per type until the object's components change: the frame asks
+    // the same objects for the same types many times, and each miss is a chain of dynamic_casts.
     template <class T>
     T* GetComponent() const {
+        const std::type_info* type = &typeid(T);
+        for (const Lookup& l : _lookups)
+            if (l.type == type) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+        _lookups.push_back({type, const_cast<std::remove_cv_t<T>*>(found)});
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -93,6 +101,10 @@ class GameObject : public Object {
   private:
     friend class Transform;
     friend class Scene;
+    struct Lookup {
+        const std::type_info* type;
+        void* found;  // a T*, nullptr when the object has none
+    };
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !_activeInHierarchy) return;
@@ -109,6 +121,7 @@ class GameObject : public Object {
     void SetSceneRecursive(Scene* scene);
 
     std::vector<std::unique_ptr<Component>> _components;  // [0] is the transform
+    mutable std::vector<Lookup> _lookups;                 // cleared whenever _components changes
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<GameObject>> _children;
     GameObject* _parent = nullptr;

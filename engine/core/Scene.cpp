@@ -4,6 +4,7 @@
 #include <cassert>
 #include <chrono>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -130,20 +131,44 @@ void Scene::WakeComponent(Component& c) {
 void Scene::Register(Component& c) {
     if (!c.IsBehaviour()) return;
     auto& b = static_cast<Behaviour&>(c);
-    if (b._updateSlot >= 0) return;
-    b._updateSlot = static_cast<int>(_behaviours.size());
-    _behaviours.push_back(&b);
+    if (b._registered) return;
+    b._registered = true;
+    const ComponentType* type = b.type();
+    const unsigned passes = type ? type->tickPasses : kAllTickPasses;
+    for (unsigned p = 0; p < kTickPasses; ++p)
+        if (passes & (1u << p)) {
+            b._passSlots[p] = static_cast<int>(_passes[p].size());
+            _passes[p].push_back(&b);
+        }
     ++_behaviourCount;
 }
 
 void Scene::Unregister(Component& c) {
     if (!c.IsBehaviour()) return;
     auto& b = static_cast<Behaviour&>(c);
-    if (b._updateSlot < 0) return;
-    _behaviours[b._updateSlot] = nullptr;
-    b._updateSlot = -1;
-    _behavioursHaveHoles = true;
+    if (!b._registered) return;
+    b._registered = false;
+    for (unsigned p = 0; p < kTickPasses; ++p)
+        if (b._passSlots[p] >= 0) {
+            _passes[p][static_cast<size_t>(b._passSlots[p])] = nullptr;
+            b._passSlots[p] = -1;
+            _passesHaveHoles = true;
+        }
     --_behaviourCount;
+}
+
+void Scene::CompactPasses() {
+    for (unsigned p = 0; p < kTickPasses; ++p) {
+        auto& list = _passes[p];
+        size_t out = 0;
+        for (Behaviour* b : list)
+            if (b) {
+                b->_passSlots[p] = static_cast<int>(out);
+                list[out++] = b;
+            }
+        list.resize(out);
+    }
+    _passesHaveHoles = false;
 }
 
 void Scene::QueueStart(Behaviour& b) {
@@ -173,9 +198,9 @@ void Scene::RunFixedSteps(double dt) {
     while (_fixedAccumulator + 1e-7 >= Time::fixedDeltaTime) {
         _fixedAccumulator -= Time::fixedDeltaTime;
         _clock.deltaTime = Time::fixedDeltaTime;
-        const size_t n = _behaviours.size();
+        const size_t n = _passes[kFixedUpdatePass].size();
         for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = _behaviours[i];
+            Behaviour* b = _passes[kFixedUpdatePass][i];
             if (b && b->_ticking) RAILLEAP_GUARDED("FixedUpdate", *b, b->FixedUpdate());
         }
         for (size_t i = 0; i < _systems.size(); ++i)
@@ -212,9 +237,9 @@ void Scene::TickFrame(double dt) {
     // Start at the next pass.
     StartPass();
     {
-        const size_t n = _behaviours.size();
+        const size_t n = _passes[kUpdatePass].size();
         for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = _behaviours[i];
+            Behaviour* b = _passes[kUpdatePass][i];
             if (b && b->_ticking) RAILLEAP_GUARDED("Update", *b, b->Update());
         }
     }
@@ -225,9 +250,9 @@ void Scene::TickFrame(double dt) {
         _systems[i].system->SequenceStep();
     // 8. LateUpdate, then cameras.
     {
-        const size_t n = _behaviours.size();
+        const size_t n = _passes[kLateUpdatePass].size();
         for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = _behaviours[i];
+            Behaviour* b = _passes[kLateUpdatePass][i];
             if (b && b->_ticking) RAILLEAP_GUARDED("LateUpdate", *b, b->LateUpdate());
         }
     }
@@ -248,16 +273,7 @@ void Scene::TickFrame(double dt) {
     }
     for (int guard = 0; guard < 16 && !_pendingDestroy.empty(); ++guard)
         FlushDestroys();
-    if (_behavioursHaveHoles) {
-        size_t out = 0;
-        for (Behaviour* b : _behaviours)
-            if (b) {
-                b->_updateSlot = static_cast<int>(out);
-                _behaviours[out++] = b;
-            }
-        _behaviours.resize(out);
-        _behavioursHaveHoles = false;
-    }
+    if (_passesHaveHoles) CompactPasses();
     for (size_t i = 0; i < _systems.size(); ++i)
         _systems[i].system->EndOfFrame();
     // 10. Render.
@@ -349,10 +365,13 @@ void Scene::DestroyNow(Object* object) {
     auto* c = static_cast<Component*>(object);
     finish(*c);
     Unregister(*c);
-    auto& list = c->_gameObject->_components;
+    GameObject& owner = *c->_gameObject;
+    auto& list = owner._components;
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == c) {
+            owner._lookups.clear();
             list.erase(it);
+            owner._lookups.clear();  // in case the dying component looked itself up
             break;
         }
 }

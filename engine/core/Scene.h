@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -95,6 +96,7 @@ class Scene {
     };
 
     void TickFrame(double dt);
+    void CompactPasses();
     void StartPass();
     void RunFixedSteps(double dt);
     void FlushDestroys();
@@ -111,9 +113,10 @@ class Scene {
     Time _clock;
     Input _input;
     std::vector<std::unique_ptr<GameObject>> _roots;
-    std::vector<Behaviour*> _behaviours;  // creation order; nullptr where one was removed
+    // Per pass, the behaviours it calls, in creation order; nullptr where one was removed.
+    std::array<std::vector<Behaviour*>, kTickPasses> _passes;
     size_t _behaviourCount = 0;
-    bool _behavioursHaveHoles = false;
+    bool _passesHaveHoles = false;
     std::vector<ObjectId> _startQueue, _startWalk;
     std::vector<ObjectId> _pendingDestroy, _destroyWalk;
     std::vector<DelayedDestroy> _delayedDestroy;

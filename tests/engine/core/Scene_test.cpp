@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -374,3 +375,62 @@ TEST_F(SceneTest, WhatJoinsADyingObjectDiesWithItSilently) {
 }
 
 }  // namespace
+
+namespace pass_test {
+
+std::vector<std::string>& Passes() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+// An override inherited from a base, one declared private, and none at all: the scene must
+// still call the first two in their passes.
+class UpdatesInBase : public Behaviour {
+  public:
+    void Update() override { Passes().push_back("base.Update"); }
+};
+class InheritsUpdate : public UpdatesInBase {};
+class PrivateLateUpdate : public Behaviour {
+    void LateUpdate() override { Passes().push_back("private.LateUpdate"); }
+    void FixedUpdate() override { Passes().push_back("private.FixedUpdate"); }
+};
+class NoPasses : public Behaviour {};
+RAILLEAP_COMPONENT(InheritsUpdate);
+RAILLEAP_COMPONENT(PrivateLateUpdate);
+RAILLEAP_COMPONENT(NoPasses);
+
+}  // namespace pass_test
+
+TEST_F(SceneTest, RegisteredBehavioursGetThePassesTheyOverride) {
+    using namespace pass_test;
+    static_assert(engine::TickPassesOf<NoPasses>() == 0);
+    Passes().clear();
+    GameObject* o = scene.CreateGameObject("o");
+    o->AddComponent<NoPasses>();
+    o->AddComponent<InheritsUpdate>();
+    o->AddComponent<PrivateLateUpdate>();
+    scene.Tick(0.02);  // one fixed step
+    EXPECT_EQ(Passes(), (std::vector<std::string>{"private.FixedUpdate", "base.Update",
+                                                  "private.LateUpdate"}));
+    // Removing one leaves the others in their passes, in order.
+    scene.Destroy(o->GetComponent<InheritsUpdate>());
+    scene.Tick(0.02);
+    Passes().clear();
+    scene.Tick(0.02);
+    EXPECT_EQ(Passes(), (std::vector<std::string>{"private.FixedUpdate", "private.LateUpdate"}));
+}
+
+TEST_F(SceneTest, GetComponentFollowsComponentsAddedAndRemoved) {
+    GameObject* o = scene.CreateGameObject("o");
+    EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);  // asked before there is one
+    auto* first = o->AddComponent<Recorder>();
+    auto* second = o->AddComponent<Recorder>();
+    EXPECT_EQ(o->GetComponent<Recorder>(), first);
+    EXPECT_EQ(o->GetComponent<Behaviour>(), first);  // by a base type too
+    scene.Destroy(first);
+    scene.Tick(kFrame);
+    EXPECT_EQ(o->GetComponent<Recorder>(), second);
+    EXPECT_EQ(o->GetComponent<Behaviour>(), second);
+    scene.Destroy(second);
+    scene.Tick(kFrame);
+    EXPECT_EQ(o->GetComponent<Behaviour>(), nullptr);
+}

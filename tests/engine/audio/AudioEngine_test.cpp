@@ -101,6 +101,7 @@ TEST(AudioEngineTest, WithoutInitTheFirstSoundIsSilentAndQuiet) {
     AudioEngine::Shutdown();
 }
 
+#if RAILLEAP_NATIVE_TESTS  // listens to OpenAL Soft's loopback mixer
 TEST_F(SilentAudioTest, ASwitchOfBackendKeepsWhatPlaysAtItsPlace) {
     // The page's case: the menu music and a sound start silent, the device opens later.
     auto source = [&](double hz, double seconds, bool loop) -> AudioSource& {
@@ -110,10 +111,8 @@ TEST_F(SilentAudioTest, ASwitchOfBackendKeepsWhatPlaysAtItsPlace) {
         s.Play();
         return s;
     };
-    {
-        testing_support::LoopbackAudio probe;
-        if (!probe.ok()) GTEST_SKIP() << "no loopback mixer";
-    }
+    testing_support::LoopbackAudio audio;  // silent again when the test ends
+    ASSERT_TRUE(audio.ok()) << "no loopback mixer";
     AudioEngine::Init(AudioBackendKind::Silent);
     AudioSource& music = source(440.0, 1.0, true);
     AudioSource& shot = source(1000.0, 2.0, false);
@@ -135,6 +134,7 @@ TEST_F(SilentAudioTest, ASwitchOfBackendKeepsWhatPlaysAtItsPlace) {
     const auto mix = AudioEngine::Render(AudioEngine::kMixRate / 4);
     EXPECT_NEAR(testing_support::ZeroCrossingHz(mix), 440.0, 2.0);
 }
+#endif
 
 TEST(AudioEngineTest, GlobalVolumeOutlivesReinitialisingAndIsClamped) {
     AudioEngine::SetVolume(0.0f);

@@ -172,15 +172,14 @@ bool WebDriver::OpenRenderer() {
 
 void WebDriver::Frame() {
     // The window and the renderer were opened before the scene was loaded; the first
-    // animation frame opens the sound device, the frames after it draw nothing until the
-    // GPU side has caught up, and the next plays the game's first frame.
+    // animation frame takes them over, the frames after it draw nothing until the GPU side
+    // has caught up, and the next plays the game's first frame.
     if (!_frames) {
         _frames = std::make_unique<WindowFrames>(_options, *_scene, _feed);
         _frames->onPicture = ApplySafeArea;
         _frames->finishDrawing = _benchmarkFrames > 0;
         _frames->watchLevels = false;  // the page's files never change
         _frames->Adopt(std::move(_window), std::move(_renderer));
-        _frames->OpenSound();
         engine::Haptics::SetBackend([] {
             EM_ASM({
                 if (Module.vibrate) Module.vibrate();
@@ -209,8 +208,10 @@ void WebDriver::Frame() {
     // The page's loading time ends with the first picture.
     if (_frames->drew() && ++g_framesDrawn == 1) {
         EM_ASM({ Module.firstFrameAt = performance.now(); });
+        _firstFrameAt = now;
         StartupStep();
     }
+    MaybeOpenSound(now);
     if (_benchmarkFrames > 0) Measured(emscripten_get_now() - now);
     // A frame that committed to the store writes it through to the browser's storage.
     std::string stamp = StoreStamp(_options.dataDir);
@@ -220,6 +221,25 @@ void WebDriver::Frame() {
             if (Module.writeStore) Module.writeStore();
         });
     }
+}
+
+// Browsers play nothing before the player's first touch, click or key, so the device waits
+// for it (or for a few seconds of play, where a browser lets a page play on its own); it
+// opens in a task of its own, and what plays silently until then goes on on it.
+void WebDriver::MaybeOpenSound(double now) {
+    constexpr double kUntouchedMs = 5000.0;
+    if (_soundOpening || g_framesDrawn == 0) return;
+    const bool wanted = EM_ASM_INT({ return Module.soundWanted ? 1 : 0; }) != 0;
+    if (!wanted && now - _firstFrameAt < kUntouchedMs) return;
+    _soundOpening = true;
+    emscripten_async_call(
+        [](void* self) {
+            static_cast<WebDriver*>(self)->_frames->OpenSound();
+            EM_ASM({
+                if (Module.soundOpened) Module.soundOpened();
+            });
+        },
+        this, 0);
 }
 
 void WebDriver::Measured(double milliseconds) {

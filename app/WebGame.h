@@ -30,12 +30,13 @@ class WindowFrames;
 // Run does not return in a browser: the page's frames go on until it is closed, with the
 // game's setup kept alive on the stack. The window and its renderer are opened before the
 // scene is loaded (OpenWindow, OpenRenderer), each in a task of its own, so that the
-// browser's GPU side builds the renderer's programs while the scene loads; the first
-// animation frame opens the sound device; the frames after it draw nothing until the GPU
-// side has caught up (a fence, waited for five seconds at most), and the next plays and
-// draws the game's first frame. So no task waits for the GPU side, and the page's loading
-// bar is drawn between the steps; each reaches the page's Module.startupStep. The page's
-// level templates never change, so they are not watched.
+// browser's GPU side builds the renderer's programs while the scene loads; the frames after
+// the first draw nothing until the GPU side has caught up (a fence, waited for five seconds
+// at most), and the next plays and draws the game's first frame. The sound device opens at
+// the player's first touch, click or key, or five seconds after the first frame, in a task
+// of its own; the sounds begun before it go on on it where they are. So no task waits for the GPU
+// side, and the page's loading bar is drawn between the steps; each reaches the page's
+// Module.startupStep. The page's level templates never change, so they are not watched.
 class WebDriver : public FrameDriver {
   public:
     explicit WebDriver(const Options& options);
@@ -69,6 +70,7 @@ class WebDriver : public FrameDriver {
     void Frame();
     void FitCanvas();
     void Measured(double milliseconds);
+    void MaybeOpenSound(double now);
     const Options& _options;
     std::function<void(double)> _feed;
     engine::Scene* _scene = nullptr;
@@ -77,6 +79,8 @@ class WebDriver : public FrameDriver {
     std::unique_ptr<engine::Window> _window;  // opened before the scene, until adopted
     std::unique_ptr<engine::SceneRenderer> _renderer;
     bool _caughtUp = false;  // the GPU side has done the renderer's opening work
+    double _firstFrameAt = 0.0;
+    bool _soundOpening = false;
     int _benchmarkFrames = 0;
     long long _frame = 0;
     std::vector<double> _times;

@@ -65,8 +65,9 @@ glm::ivec2 PictureSizeFor(glm::ivec2 window) {
             std::clamp(int(std::lround(float(w.y) * k)), 64, 8192)};
 }
 
-// The default sound device, or silence with one line on stderr. The sound libraries'
-// own complaints while probing for a device are kept off the terminal.
+// The default sound device, or silence with one line on stderr; what already plays goes on
+// on it. The sound libraries' own complaints while probing for a device are kept off the
+// terminal.
 void OpenSoundDevice() {
     std::vector<std::string> said;
     auto previous = engine::Log::SetSink([&](std::string_view m) { said.emplace_back(m); });
@@ -74,7 +75,7 @@ void OpenSoundDevice() {
     int saved = dup(STDERR_FILENO);
     int quiet = open("/dev/null", O_WRONLY);
     if (saved >= 0 && quiet >= 0) dup2(quiet, STDERR_FILENO);
-    engine::AudioEngine::Init(engine::AudioBackendKind::Device);
+    engine::AudioEngine::Switch(engine::AudioBackendKind::Device);
     std::fflush(stderr);
     if (saved >= 0) {
         dup2(saved, STDERR_FILENO);

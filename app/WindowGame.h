@@ -39,7 +39,7 @@ class WindowFrames {
     // The same in steps, for a caller that gives each a task of its own (the browser's
     // page): the window and its renderer, which need no scene and may be opened before
     // there is one (nullptr after a line on stderr saying what failed), handed over with
-    // Adopt, then the sound device.
+    // Adopt, then the sound device, at any time: what plays goes on on it.
     static std::unique_ptr<engine::Window> OpenWindow(const engine::WindowSettings& settings);
     static std::unique_ptr<engine::SceneRenderer> OpenRenderer(const Options& options);
     void Adopt(std::unique_ptr<engine::Window> window,

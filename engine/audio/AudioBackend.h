@@ -35,6 +35,8 @@ class AudioBackend {
     virtual void Start(int slot, std::shared_ptr<const AudioClip> clip,
                        const VoiceSettings& settings) = 0;
     virtual void Apply(int slot, const VoiceSettings& settings) = 0;
+    // Moves a playing slot to `seconds` into its clip.
+    virtual void Seek(int slot, double seconds) = 0;
     virtual void Stop(int slot) = 0;
     virtual bool IsPlaying(int slot) const = 0;
     // Seconds into the clip.

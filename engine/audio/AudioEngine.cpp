@@ -33,6 +33,9 @@ struct SlotState {
     uint32_t generation = 0;
     uint64_t startedAt = 0;  // start order, to find the oldest
     bool loop = false;
+    // What the slot last started, so that a switch of backend can start it again.
+    std::shared_ptr<const AudioClip> clip;
+    VoiceSettings settings;
 };
 
 struct State {
@@ -93,6 +96,30 @@ AudioBackendKind AudioEngine::Init(AudioBackendKind kind, const std::string& dev
     return AudioBackendKind::Silent;
 }
 
+AudioBackendKind AudioEngine::Switch(AudioBackendKind kind, const std::string& deviceName) {
+    struct Playing {
+        int slot;
+        SlotState state;
+        double position;
+    };
+    std::vector<Playing> playing;
+    State& s = S();
+    if (s.backend)
+        for (int i = 0; i < static_cast<int>(s.slots.size()); ++i)
+            if (s.backend->IsPlaying(i) && s.slots[i].clip)
+                playing.push_back({i, s.slots[i], s.backend->Position(i)});
+    const AudioBackendKind opened = Init(kind, deviceName);
+    // Each sound keeps its slot, so its voice still names it; a backend with fewer slots
+    // loses those beyond its count.
+    for (Playing& p : playing) {
+        if (p.slot >= static_cast<int>(s.slots.size())) continue;
+        s.slots[p.slot] = p.state;
+        s.backend->Start(p.slot, p.state.clip, p.state.settings);
+        s.backend->Seek(p.slot, p.position);
+    }
+    return opened;
+}
+
 void AudioEngine::Shutdown() {
     State& s = S();
     s.backend.reset();
@@ -139,6 +166,8 @@ AudioVoice AudioEngine::Play(std::shared_ptr<const AudioClip> clip, const VoiceS
     slot.generation = NextGeneration();
     slot.startedAt = ++s.starts;
     slot.loop = settings.loop;
+    slot.clip = clip;
+    slot.settings = settings;
     backend.Start(pick, std::move(clip), settings);
     return {static_cast<uint32_t>(pick), slot.generation};
 }
@@ -146,12 +175,14 @@ AudioVoice AudioEngine::Play(std::shared_ptr<const AudioClip> clip, const VoiceS
 void AudioEngine::Apply(AudioVoice voice, const VoiceSettings& settings) {
     if (!Current(voice)) return;
     S().slots[voice.slot].loop = settings.loop;
+    S().slots[voice.slot].settings = settings;
     S().backend->Apply(static_cast<int>(voice.slot), settings);
 }
 
 void AudioEngine::Stop(AudioVoice voice) {
     if (!Current(voice)) return;
     S().slots[voice.slot].generation = NextGeneration();  // the slot is free for anyone now
+    S().slots[voice.slot].clip.reset();
     S().backend->Stop(static_cast<int>(voice.slot));
 }
 

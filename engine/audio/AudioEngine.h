@@ -29,6 +29,10 @@ class AudioEngine {
     // one message (`deviceName` "" is the system's default output). Re-initialising stops
     // every sound; the global volume is kept.
     static AudioBackendKind Init(AudioBackendKind kind, const std::string& deviceName = "");
+    // Opens another backend as Init does, and carries over what plays: each sound goes on
+    // at its place with its settings, and its voice stays valid. A page opens the device
+    // late (browsers play nothing before a gesture), after the menu music has started.
+    static AudioBackendKind Switch(AudioBackendKind kind, const std::string& deviceName = "");
     static void Shutdown();
     static AudioBackendKind kind();
 

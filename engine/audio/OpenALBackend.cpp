@@ -219,6 +219,10 @@ void OpenALBackend::Apply(int slot, const VoiceSettings& settings) {
     _impl->ApplyTo(_impl->slots[slot].source, settings);
 }
 
+void OpenALBackend::Seek(int slot, double seconds) {
+    alSourcef(_impl->slots[slot].source, AL_SEC_OFFSET, static_cast<ALfloat>(seconds));
+}
+
 void OpenALBackend::Stop(int slot) {
     alSourceStop(_impl->slots[slot].source);
 }

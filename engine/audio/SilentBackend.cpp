@@ -1,5 +1,6 @@
 #include "engine/audio/SilentBackend.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -19,6 +20,11 @@ void SilentBackend::Start(int slot, std::shared_ptr<const AudioClip> clip,
 
 void SilentBackend::Apply(int slot, const VoiceSettings& settings) {
     _slots[slot].settings = settings;
+}
+
+void SilentBackend::Seek(int slot, double seconds) {
+    Slot& s = _slots[slot];
+    if (s.playing) s.position = std::clamp(seconds, 0.0, s.clip->length());
 }
 
 void SilentBackend::Stop(int slot) {

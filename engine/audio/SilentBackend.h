@@ -18,6 +18,7 @@ class SilentBackend : public AudioBackend {
     void Start(int slot, std::shared_ptr<const AudioClip> clip,
                const VoiceSettings& settings) override;
     void Apply(int slot, const VoiceSettings& settings) override;
+    void Seek(int slot, double seconds) override;
     void Stop(int slot) override;
     bool IsPlaying(int slot) const override;
     double Position(int slot) const override;

@@ -7,7 +7,9 @@
 // the main thread is blocked are printed, not judged: here the GPU is software (SwiftShader),
 // so the game's first context, shaders and frames are CPU work, which the preset slows
 // fourfold again.
-// Usage: node tests/web/lighthouse.mjs (RAILLEAP_NODE_MODULES: the web tests' node_modules)
+// Usage: node tests/web/lighthouse.mjs [PAGE_DIR]  (the built page, default build/web;
+// RAILLEAP_NODE_MODULES: the web tests' node_modules). A page elsewhere is how two builds are
+// audited side by side.
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
@@ -21,7 +23,7 @@ const puppeteer = createRequire(path.join(modules, 'index.js'))('puppeteer-core'
 const { default: lighthouse } = await import(
   pathToFileURL(path.join(modules, 'lighthouse/core/index.js')).href);
 
-const server = await serve(root);
+const server = await serve(root, process.argv[2] ? { dir: path.resolve(process.argv[2]) } : {});
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'railleap-lighthouse-'));
 const flags = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--mute-audio',
   '--no-first-run', '--disable-background-networking', '--disable-component-update',

@@ -101,6 +101,41 @@ TEST(AudioEngineTest, WithoutInitTheFirstSoundIsSilentAndQuiet) {
     AudioEngine::Shutdown();
 }
 
+#if RAILLEAP_NATIVE_TESTS  // listens to OpenAL Soft's loopback mixer
+TEST_F(SilentAudioTest, ASwitchOfBackendKeepsWhatPlaysAtItsPlace) {
+    // The page's case: the menu music and a sound start silent, the device opens later.
+    auto source = [&](double hz, double seconds, bool loop) -> AudioSource& {
+        AudioSource& s = *scene.CreateGameObject("s")->AddComponent<AudioSource>();
+        s.SetClip(testing_support::SineClip(hz, seconds));
+        s.SetLoop(loop);
+        s.Play();
+        return s;
+    };
+    testing_support::LoopbackAudio audio;  // silent again when the test ends
+    ASSERT_TRUE(audio.ok()) << "no loopback mixer";
+    AudioEngine::Init(AudioBackendKind::Silent);
+    AudioSource& music = source(440.0, 1.0, true);
+    AudioSource& shot = source(1000.0, 2.0, false);
+    AudioSource& stopped = source(660.0, 2.0, false);
+    Run(24);
+    stopped.Stop();
+    ASSERT_EQ(AudioEngine::Switch(AudioBackendKind::Loopback), AudioBackendKind::Loopback);
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_TRUE(shot.isPlaying());
+    EXPECT_FALSE(stopped.isPlaying());
+    EXPECT_EQ(AudioEngine::playingCount(), 2);
+    EXPECT_NEAR(shot.time(), 0.4, 0.01);
+    EXPECT_GT(testing_support::Rms(AudioEngine::Render(AudioEngine::kMixRate / 4)), 0.1);
+
+    // The sound ends where it would have without the switch, and the music goes on.
+    AudioEngine::Render(AudioEngine::kMixRate * 3 / 2);
+    EXPECT_FALSE(shot.isPlaying());
+    ASSERT_TRUE(music.isPlaying());
+    const auto mix = AudioEngine::Render(AudioEngine::kMixRate / 4);
+    EXPECT_NEAR(testing_support::ZeroCrossingHz(mix), 440.0, 2.0);
+}
+#endif
+
 TEST(AudioEngineTest, GlobalVolumeOutlivesReinitialisingAndIsClamped) {
     AudioEngine::SetVolume(0.0f);
     AudioEngine::Init(AudioBackendKind::Silent);

@@ -15,21 +15,9 @@ namespace fs = std::filesystem;
 using engine::AssetKind;
 using engine::Resources;
 
-// The kind of asset a file is read as, by its name; nullopt for what is not read ahead.
-std::optional<AssetKind> KindOf(const std::string& path, const std::string& extension) {
-    if (extension == ".glb" || extension == ".gltf") return AssetKind::Template;
-    if (extension == ".png" || extension == ".jpg" || extension == ".jpeg")
-        return AssetKind::Sprite;
-    if (extension == ".ogg" || extension == ".wav") return AssetKind::AudioClip;
-    if (extension == ".txt") return AssetKind::Text;
-    if (extension != ".json") return std::nullopt;
-    std::optional<AssetKind> kind = Resources::JsonKind(path);
-    if (kind != AssetKind::Template && kind != AssetKind::Material) return std::nullopt;
-    return kind;
-}
-
 void Read(const std::string& path, const std::string& extension) {
-    const std::optional<AssetKind> kind = KindOf(path, extension);
+    // Scenes are left to their loader.
+    const std::optional<AssetKind> kind = Resources::FileKind(path, extension);
     if (!kind) return;
     switch (*kind) {
         case AssetKind::Template:

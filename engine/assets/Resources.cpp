@@ -190,6 +190,16 @@ std::optional<AssetKind> Resources::JsonKind(std::string_view path) {
     return JsonDocument::KindOf(JsonDocument::Parse(ReadBytes(*file, name), name));
 }
 
+std::optional<AssetKind> Resources::FileKind(std::string_view path, std::string_view extension) {
+    if (extension == ".json") return JsonKind(path);
+    for (AssetKind kind :
+         {AssetKind::Template, AssetKind::Sprite, AssetKind::AudioClip, AssetKind::Text}) {
+        const std::vector<std::string_view> all = Extensions(kind);
+        if (std::find(all.begin(), all.end(), extension) != all.end()) return kind;
+    }
+    return std::nullopt;
+}
+
 std::string Resources::ReadBytes(const fs::path& file, const std::string& name) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw LoadError(name, "", "", "cannot be read");

@@ -63,6 +63,9 @@ class Resources {
                                                              bool* outside = nullptr);
     // What a JSON resource holds, without building it; nullopt when there is no JSON file.
     static std::optional<AssetKind> JsonKind(std::string_view path);
+    // What the file `path` + `extension` is read as, by the extensions each kind takes (a
+    // JSON file by what it holds); nullopt for a file no loader reads.
+    static std::optional<AssetKind> FileKind(std::string_view path, std::string_view extension);
     // The bytes of a located file; throws LoadError naming name when it cannot be read or is
     // larger than kMaxFileSize.
     static std::string ReadBytes(const std::filesystem::path& file, const std::string& name);
